@@ -1,0 +1,68 @@
+#include "app/startup_placement.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace venmora::startup {
+
+namespace {
+
+int ToInt(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// One axis of the saved placement: far edge first, then the near one.
+int PlaceOnAxis(int start, int extent, int screenStart, int screenExtent)
+{
+    const std::int64_t far = std::int64_t{screenStart} + screenExtent;
+    std::int64_t pos = start;
+    if (pos + extent > far)
+        pos = far - extent;
+    if (pos < screenStart)
+        pos = screenStart;
+    return ToInt(pos);
+}
+
+} // namespace
+
+OuterBounds RestoredBounds(const OuterBounds &stored, const OuterBounds &current,
+                           const ScreenArea &screen)
+{
+    OuterBounds out;
+    out.width = stored.width > 0 ? stored.width : current.width;
+    out.height = stored.height > 0 ? stored.height : current.height;
+    out.left = PlaceOnAxis(stored.left, out.width, screen.x, screen.width);
+    out.top = PlaceOnAxis(stored.top, out.height, screen.y, screen.height);
+    return out;
+}
+
+int RestoredPanelHeight(int stored)
+{
+    return stored < 1 ? 1 : stored;
+}
+
+ClientSize DefaultClientSize(int pixelsPerInch)
+{
+    const std::int64_t ppi = pixelsPerInch;
+    return {ToInt(ppi * 260 / 96), ToInt(ppi * 340 / 96)};
+}
+
+int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight)
+{
+    return ToInt(std::int64_t{lowestRowTop} + lowestRowHeight + 2);
+}
+
+OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &screen)
+{
+    OuterBounds out;
+    out.width = outerWidth;
+    out.height = outerHeight;
+    out.left = ToInt(screen.x + (std::int64_t{screen.width} - outerWidth) / 2);
+    out.top = ToInt(screen.y + (std::int64_t{screen.height} - outerHeight) / 2);
+    return out;
+}
+
+} // namespace venmora::startup

@@ -1,0 +1,57 @@
+#pragma once
+// Where the main window opens at start-up: the arithmetic alone, over the
+// primary screen and the values the settings file kept, so that it can be
+// checked without a display.
+
+namespace venmora::startup {
+
+// The primary screen in screen coordinates: the whole display, the area
+// under a task bar or panel included.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A window's outer bounds (frame and caption included).
+struct OuterBounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const OuterBounds &) const = default;
+};
+
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ClientSize &) const = default;
+};
+
+// Saved placement: `stored` holds the four values as read from the [Window]
+// section (each is already the current value when its key was missing or not
+// a whole number). A window past the right or bottom edge is pulled back
+// flush with it, then the top-left corner is kept at or past the screen's
+// origin; a window larger than the screen keeps its size and overhangs.
+// A stored width or height of 0 or less would make the window vanish, so the
+// current one is kept instead. The sums are formed in 64 bits: values near
+// the ends of the int range cannot wrap.
+OuterBounds RestoredBounds(const OuterBounds &stored, const OuterBounds &current,
+                           const ScreenArea &screen);
+
+// A stored panel height, at least 1 pixel.
+int RestoredPanelHeight(int stored);
+
+// First start: the client size scaled to the screen's logical density
+// (260 x 340 at 96 dpi); product first, quotient truncated.
+ClientSize DefaultClientSize(int pixelsPerInch);
+
+// First start: the properties panels end 2 pixels below their last row.
+int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight);
+
+// First start: the window centred on the whole screen, halves truncated
+// toward zero (a window larger than the screen overhangs both sides).
+OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &screen);
+
+} // namespace venmora::startup

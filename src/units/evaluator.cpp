@@ -1,0 +1,333 @@
+// The flow formula evaluator: a hand-written lexer and a recursive-descent
+// parser over one working text. Recursion depth is bounded by the text length
+// (255 characters): every nested call consumes at least one token.
+#include "units/evaluator.h"
+
+#include "units/number_text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace venmora {
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || IsDigit(c);
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Utf8Char {
+    std::size_t bytes;  // length of the sequence; 1 for an invalid byte
+    int utf16Units;     // 2 for a character beyond U+FFFF, else 1
+};
+
+// One character of UTF-8 at `pos`. A byte that does not start a well-formed
+// sequence (overlong forms and encoded surrogates included) stands alone.
+Utf8Char DecodeUtf8(std::string_view s, std::size_t pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b0 = byte(pos);
+    if (b0 < 0x80)
+        return {1, 1};
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return {1, 1};
+    }
+    if (s.size() - pos < len || byte(pos + 1) < lo || byte(pos + 1) > hi)
+        return {1, 1};
+    for (std::size_t i = 2; i < len; ++i) {
+        if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF)
+            return {1, 1};
+    }
+    return {len, len == 4 ? 2 : 1};
+}
+
+// Length of the text in UTF-16 code units, counted no further than `limit`.
+std::size_t Utf16Length(std::string_view s, std::size_t limit)
+{
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < s.size() && units <= limit;) {
+        const Utf8Char c = DecodeUtf8(s, pos);
+        pos += c.bytes;
+        units += static_cast<std::size_t>(c.utf16Units);
+    }
+    return units;
+}
+
+struct Function {
+    std::string_view name;
+    double (*apply)(double);
+};
+
+// Tried in this order, before "pi" and before the variables.
+constexpr Function Functions[] = {
+    {"sqrt", [](double x) { return std::sqrt(x); }},
+    {"sqr", [](double x) { return x * x; }},
+    {"ln", [](double x) { return std::log(x); }},
+    {"log10", [](double x) { return std::log10(x); }},
+    {"exp", [](double x) { return std::exp(x); }},
+    {"sin", [](double x) { return std::sin(x * Pi / 180.0); }},
+    {"cos", [](double x) { return std::cos(x * Pi / 180.0); }},
+    {"tan", [](double x) { return std::tan(x * Pi / 180.0); }},
+    {"atan", [](double x) { return std::atan(x) * 180.0 / Pi; }},
+    {"asin", [](double x) { return std::asin(x) * 180.0 / Pi; }},
+    {"acos", [](double x) { return std::acos(x) * 180.0 / Pi; }},
+    {"fabs", [](double x) { return std::fabs(x); }},
+    {"ceil", [](double x) { return std::ceil(x); }},
+    {"floor", [](double x) { return std::floor(x); }},
+    {"round", [](double x) { return std::floor(x + 0.5); }},
+    {"rad", [](double x) { return x * Pi / 180.0; }},
+    {"deg", [](double x) { return x * 180.0 / Pi; }},
+};
+
+// A number written with a leading "." is read as 0 and its fraction.
+constexpr std::string_view LeadingDotRepairs[][2] = {
+    {" .", " 0."}, {"+.", "+0."}, {"-.", "-0."}, {"*.", "*0."},
+    {"/.", "/0."}, {"^.", "^0."}, {"(.", "(0."}, {").", ")0."},
+};
+
+}  // namespace
+
+std::string FlowEvaluator::EvaluateFlowText(std::string_view text)
+{
+    try {
+        // The repairs only lengthen the text, so a text already too long
+        // ends here without copying it.
+        if (text.empty() || Utf16Length(text, MaxFormulaLength) > MaxFormulaLength)
+            return {};
+        std::string work;
+        if (text.front() == '.')
+            work = "0";
+        work.append(text);
+        if (work.find('.') != std::string::npos) {
+            for (const auto& repair : LeadingDotRepairs)
+                work = ReplaceAllIgnoreCase(work, repair[0], repair[1]);
+        }
+        if (Utf16Length(work, MaxFormulaLength) > MaxFormulaLength)
+            return {};
+
+        text_ = std::move(work);
+        failed_ = false;
+        state_.cursor = 0;
+        state_.token = NextToken();
+        const double value = ParseExpression();
+        if (failed_)
+            return {};
+        return FloatToText(value);
+    } catch (...) {
+        return {};
+    }
+}
+
+int FlowEvaluator::NextToken()
+{
+    if (failed_)
+        return TokenEnd;
+    const std::size_t size = text_.size();
+    std::size_t& pos = state_.cursor;
+    while (pos < size && IsBlank(text_[pos]))
+        ++pos;
+    // The working text ends at its first NUL, as a C string would.
+    if (pos >= size || text_[pos] == '\0')
+        return TokenEnd;
+
+    const char c = text_[pos];
+    if (IsDigit(c)) {
+        const std::size_t start = pos;
+        while (pos < size && IsDigit(text_[pos]))
+            ++pos;
+        if (pos < size && text_[pos] == '.') {
+            ++pos;
+            while (pos < size && IsDigit(text_[pos]))
+                ++pos;
+        }
+        if (pos < size && (text_[pos] == 'e' || text_[pos] == 'E')) {
+            std::size_t exp = pos + 1;
+            if (exp < size && (text_[exp] == '+' || text_[exp] == '-'))
+                ++exp;
+            if (exp < size && IsDigit(text_[exp])) {
+                while (exp < size && IsDigit(text_[exp]))
+                    ++exp;
+                pos = exp;
+            }
+        }
+        // The literal is well formed, so the conversion only fails when it
+        // overflows (a too small value reads as 0).
+        if (!TextToFloat(std::string_view(text_).substr(start, pos - start), state_.number))
+            state_.number = std::numeric_limits<double>::infinity();
+        return TokenNumber;
+    }
+    if (IsNameStart(c)) {
+        std::size_t length = 0;
+        while (pos < size && IsNameChar(text_[pos])) {
+            if (length + 1 < state_.name.size())
+                state_.name[length++] = text_[pos];
+            ++pos;
+        }
+        state_.name[length] = '\0';
+        return TokenName;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+        pos += DecodeUtf8(text_, pos).bytes;
+        return TokenForeign;
+    }
+    ++pos;
+    return static_cast<unsigned char>(c);
+}
+
+double FlowEvaluator::ParseExpression()
+{
+    const auto term = [this] {
+        double value = ParseUnary();
+        while (state_.token == '*' || state_.token == '/') {
+            const int op = state_.token;
+            state_.token = NextToken();
+            const double rhs = ParseUnary();
+            if (op == '*')
+                value *= rhs;
+            else if (rhs != 0)  // a division by zero is skipped
+                value /= rhs;
+        }
+        return value;
+    };
+    double value = term();
+    while (state_.token == '+' || state_.token == '-') {
+        const int op = state_.token;
+        state_.token = NextToken();
+        const double rhs = term();
+        value = op == '+' ? value + rhs : value - rhs;
+    }
+    return value;
+}
+
+double FlowEvaluator::ParseUnary()
+{
+    if (state_.token == '-') {
+        state_.token = NextToken();
+        return -ParseUnary();
+    }
+    return ParsePower();
+}
+
+double FlowEvaluator::ParsePower()
+{
+    const double base = ParsePrimary();
+    if (state_.token != '^')
+        return base;
+    state_.token = NextToken();
+    const double exponent = ParsePower();
+    return std::pow(base, exponent);
+}
+
+double FlowEvaluator::ParsePrimary()
+{
+    switch (state_.token) {
+    case TokenNumber: {
+        const double value = state_.number;
+        state_.token = NextToken();
+        return value;
+    }
+    case '(': {
+        state_.token = NextToken();
+        const double value = ParseExpression();
+        state_.token = NextToken();  // normally ")", skipped whatever it is
+        return value;
+    }
+    case TokenName:
+        break;
+    default:
+        return 0.0;  // no value here; the token stays for the caller
+    }
+
+    const std::string_view name(state_.name.data());
+    for (const Function& f : Functions) {
+        if (EqualIgnoreCase(name, f.name)) {
+            state_.token = NextToken();  // normally "(", skipped whatever it is
+            state_.token = NextToken();
+            const double x = ParseExpression();
+            state_.token = NextToken();  // normally ")"
+            return f.apply(x);
+        }
+    }
+    if (EqualIgnoreCase(name, "pi")) {
+        state_.token = NextToken();
+        return Pi;
+    }
+    return ParseVariable();
+}
+
+double FlowEvaluator::ParseVariable()
+{
+    const std::string_view name =
+        std::string_view(state_.name.data()).substr(0, VariableNameLength);
+    int slot = 0;
+    while (slot < state_.count && !EqualIgnoreCase(name, state_.varNames[slot].data()))
+        ++slot;
+    if (slot == state_.count) {
+        if (state_.count == MaxVariables) {
+            failed_ = true;
+            state_.token = TokenEnd;
+            return 0.0;
+        }
+        auto& stored = state_.varNames[slot];
+        name.copy(stored.data(), name.size());
+        stored[name.size()] = '\0';
+        state_.varValues[slot] = 0.0;
+        ++state_.count;
+    }
+    state_.token = NextToken();
+    if (state_.token != '=')
+        return state_.varValues[slot];
+    state_.token = NextToken();
+    const double value = ParseExpression();
+    if (failed_)
+        return 0.0;
+    state_.varValues[slot] = value;
+    return value;
+}
+
+}  // namespace venmora

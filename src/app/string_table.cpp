@@ -1,0 +1,82 @@
+#include "app/string_table.h"
+
+#include "app/language_module.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace venmora {
+namespace {
+
+const std::string *Find(const StringEntries &entries, int id)
+{
+    const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                      [](const auto &e, int key) { return e.first < key; });
+    return it != entries.end() && it->first == id ? &it->second : nullptr;
+}
+
+const StringEntries &English()
+{
+    static const StringEntries table = [] {
+        StringEntries t;
+        for (const StringEntry &e : EnglishStringTable())
+            t.emplace_back(e.id, e.text);
+        return t;
+    }();
+    return table;
+}
+
+// Every module loaded in this run. Tables are kept after they are replaced
+// so that references handed out by LoadStr never dangle.
+std::vector<std::unique_ptr<const StringEntries>> &LoadedModules()
+{
+    static std::vector<std::unique_ptr<const StringEntries>> modules;
+    return modules;
+}
+
+const StringEntries *g_module = nullptr;
+
+const std::string &Empty()
+{
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+const std::string &LoadStrEnglish(int id)
+{
+    const std::string *text = Find(English(), id);
+    return text ? *text : Empty();
+}
+
+const std::string &LoadStr(int id)
+{
+    if (g_module)
+        if (const std::string *text = Find(*g_module, id))
+            return *text;
+    return LoadStrEnglish(id);
+}
+
+bool LoadLanguageModule(const std::string &path)
+{
+    std::optional<StringEntries> entries = ReadLanguageModule(path);
+    if (!entries)
+        return false;
+    LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(*entries)));
+    g_module = LoadedModules().back().get();
+    return true;
+}
+
+void ResetToBuiltInTexts()
+{
+    g_module = nullptr;
+}
+
+bool LanguageModuleLoaded()
+{
+    return g_module != nullptr;
+}
+
+}  // namespace venmora

@@ -1,0 +1,46 @@
+// The program's string table: every message and most captions by number.
+//
+// The built-in texts are English. A language module (see language_module.h)
+// replaces them for the run; an entry the module lacks still reads as the
+// built-in English text, and an id that no table knows reads as the empty
+// text. Entry 1089 names the language of the texts in force: "ENU" for the
+// built-in table, "JPN" for the Japanese module.
+//
+// Used from the GUI thread only. A reference returned by LoadStr stays valid
+// for the whole run, also after another module has been loaded: replaced
+// tables are kept, never freed.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace venmora {
+
+// One entry of the built-in English table.
+struct StringEntry {
+    int id;
+    const char *text;  // UTF-8
+};
+
+// The built-in English table, sorted by id, ids unique.
+std::span<const StringEntry> EnglishStringTable();
+
+// Text of entry id in the language in force; the built-in English text when
+// the loaded module lacks the entry; the empty text for an unknown id.
+const std::string &LoadStr(int id);
+
+// Text of entry id in the built-in English table (empty for an unknown id).
+const std::string &LoadStrEnglish(int id);
+
+// Replaces the texts in force with those of the module file at path. On any
+// failure (missing, unreadable or malformed file) the texts in force stay as
+// they were and the result is false.
+bool LoadLanguageModule(const std::string &path);
+
+// Back to the built-in English texts.
+void ResetToBuiltInTexts();
+
+// True when a language module supplies the texts in force.
+bool LanguageModuleLoaded();
+
+}  // namespace venmora

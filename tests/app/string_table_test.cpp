@@ -1,0 +1,261 @@
+// The string table, the formatter of its format texts and the Japanese
+// module shipped with the program.
+#include "app/language_module.h"
+#include "app/message_format.h"
+#include "app/string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace venmora;
+
+namespace {
+
+// A module file in a fresh temporary folder.
+class ModuleFile {
+public:
+    explicit ModuleFile(const std::string &content)
+    {
+        std::string pattern = (fs::temp_directory_path() / "venmora-st-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            dir_ = pattern;
+        path_ = dir_ + "/venmora.JPN";
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~ModuleFile()
+    {
+        std::error_code ec;
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
+    }
+    const std::string &path() const { return path_; }
+
+private:
+    std::string dir_, path_;
+};
+
+class StringTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetToBuiltInTexts(); }
+    void TearDown() override { ResetToBuiltInTexts(); }
+};
+
+TEST_F(StringTableTest, BuiltInEnglishTexts)
+{
+    EXPECT_FALSE(LanguageModuleLoaded());
+    EXPECT_EQ(LoadStr(1089), "ENU");
+    EXPECT_EQ(LoadStr(1094), "Venmora - Error");
+    EXPECT_EQ(LoadStr(1126), "Properties of selected Duct  ");
+    EXPECT_EQ(LoadStr(1111), "] are not found.\nCan not start.");
+    EXPECT_EQ(LoadStr(1219), "Style Name:\n\n  \"");
+    EXPECT_EQ(LoadStr(1097), "\\Brivane\\Venmora");
+    EXPECT_EQ(LoadStr(1151), "Smooth(PVC planstic pipe)");
+    EXPECT_EQ(LoadStr(1), "");
+    EXPECT_EQ(LoadStr(1102), "");
+    EXPECT_EQ(LoadStr(-5), "");
+
+    // Every header line of a style file is a comment line.
+    for (int id : {1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208, 1209, 1210, 1211, 1212, 1213,
+                   1214, 1215, 1216, 1234, 1267, 1268, 1269, 1270})
+        EXPECT_EQ(LoadStr(id).substr(0, 1), ";") << id;
+}
+
+TEST_F(StringTableTest, ModuleReplacesTextsAndMissingEntriesStayEnglish)
+{
+    ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n5000=extra\n");
+    const std::string &englishCaption = LoadStr(1094);
+    ASSERT_TRUE(LoadLanguageModule(module.path()));
+    EXPECT_TRUE(LanguageModuleLoaded());
+
+    EXPECT_EQ(LoadStr(1089), "JPN");
+    EXPECT_EQ(LoadStr(1094), "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
+    EXPECT_EQ(LoadStr(1095), "Flow Rate is too big.");  // not in the module
+    EXPECT_EQ(LoadStr(5000), "extra");
+    EXPECT_EQ(LoadStr(4999), "");
+    EXPECT_EQ(LoadStrEnglish(1089), "ENU");
+    EXPECT_EQ(englishCaption, "Venmora - Error");  // earlier references stay valid
+
+    // A second module replaces the first as a whole.
+    ModuleFile second("1095=big\n");
+    const std::string &japaneseCaption = LoadStr(1094);
+    ASSERT_TRUE(LoadLanguageModule(second.path()));
+    EXPECT_EQ(LoadStr(1094), "Venmora - Error");
+    EXPECT_EQ(LoadStr(1095), "big");
+    EXPECT_EQ(japaneseCaption, "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
+
+    ResetToBuiltInTexts();
+    EXPECT_EQ(LoadStr(1089), "ENU");
+    EXPECT_EQ(LoadStr(1095), "Flow Rate is too big.");
+}
+
+TEST(MessageFormat, SubstitutesLikeTheCFormats)
+{
+    struct Case {
+        const char *format;
+        std::vector<FormatArg> args;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"configs: %s, %s, %s, %s", {"\xCF\x81=1.17kg/m\xC2\xB3", "\xCE\xB5=0.150mm", "p", "v=10.0m/s"},
+         "configs: \xCF\x81=1.17kg/m\xC2\xB3, \xCE\xB5=0.150mm, p, v=10.0m/s"},
+        {"configs: FreeArea - %3d %%, Velocity - %s %s", {75, "2.00", "m/s"},
+         "configs: FreeArea -  75 %, Velocity - 2.00 m/s"},
+        {"%3d,\"%s\",%3d,%7.2f,%7.2f,%7.2f,%7.2f,%9.5f,%7.2f,%5.2f,%2d,%2d,%2d,%2d,%2d,%2d",
+         {1, "Standard", 2, 10.0, 0.102, 4.0, 0.15, 101.325, 20.0, 60.0, 0, 1, 0, 0, 0, 0},
+         "  1,\"Standard\",  2,  10.00,   0.10,   4.00,   0.15,101.32500,  20.00,60.00, 0, 1, 0, 0, 0, 0"},
+        {"%3d,\"%s\",%7.2f,%7.2f,%7.2f,%2d,%2d,%2d,%2d", {12, "Grille", 75.0, 2.0, 10.0, 0, 0, 0, 0},
+         " 12,\"Grille\",  75.00,   2.00,  10.00, 0, 0, 0, 0"},
+        {"%05d|%-4d|%4s|%-3s|%08.3f|%.0f|%f", {-42, 7, "ab", "x", -3.14159, 2.5, 1.0},
+         "-0042|7   |  ab|x  |-003.142|2|1.000000"},
+        {"%3s|%1d", {"\xCF\x86", 1234}, "  \xCF\x86|1234"},  // width counts characters
+        {"100%% %s", {"%d%s"}, "100% %d%s"},                  // arguments are not formats
+    };
+    for (const Case &c : cases) {
+        const auto result = FormatChecked(c.format, c.args);
+        ASSERT_TRUE(result) << c.format;
+        EXPECT_EQ(*result, c.expected) << c.format;
+    }
+}
+
+TEST(MessageFormat, RefusesSpecifiersThatDoNotFit)
+{
+    struct Case {
+        const char *format;
+        std::vector<FormatArg> args;
+    };
+    const Case cases[] = {
+        {"%s %s", {"one"}},          // too few arguments
+        {"%s", {"one", "two"}},      // too many
+        {"%d", {"7"}},               // kind
+        {"%s", {7}},
+        {"%f", {7}},
+        {"%d", {7.0}},
+        {"%x", {7}},                 // foreign specifiers
+        {"%n", {7}},
+        {"%i", {7}},
+        {"%ls", {"a"}},
+        {"%*d", {3, 7}},
+        {"%.2d", {7}},
+        {"%.f", {7.0}},
+        {"%1000d", {7}},
+        {"%.100f", {7.0}},
+        {"50%", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(FormatChecked(c.format, c.args)) << c.format;
+}
+
+TEST(MessageFormat, SpecifierLists)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(FormatSpecifiers("configs: FreeArea - %3d %%, Velocity - %s %s"), (V{"%3d", "%s", "%s"}));
+    EXPECT_EQ(FormatSpecifiers("no specifier"), V{});
+    EXPECT_EQ(FormatSpecifiers("%-08.3f"), V{"%-08.3f"});
+    EXPECT_FALSE(FormatSpecifiers("%p"));
+}
+
+TEST_F(StringTableTest, FormatStrFallsBackToEnglishWhenTheModuleTextDoesNotFit)
+{
+    EXPECT_EQ(FormatStr(1149, {"/tmp/a.cfg"}), "Unable to open \"/tmp/a.cfg\" for reading.");
+
+    ModuleFile module(
+        "1089=JPN\n"
+        "1149=\xE3\x80\x8C%s\xE3\x80\x8D\n"       // fits: 「%s」
+        "1148=%d %s\n"                            // wrong kind and count
+        "1266=%s %s %s\n"                         // one too many
+        "1107=%n%s, %s, %s, %s\n"                 // foreign specifier
+        "1114=%3d %%, %s\n");                     // one too few
+    ASSERT_TRUE(LoadLanguageModule(module.path()));
+
+    EXPECT_EQ(FormatStr(1149, {"/tmp/a.cfg"}), "\xE3\x80\x8C/tmp/a.cfg\xE3\x80\x8D");
+    EXPECT_EQ(FormatStr(1148, {"/x"}), "The file \"/x\" already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(FormatStr(1266, {"-100\xC2\xB0" "C", "360\xC2\xB0" "C"}),
+              "Temperature is between -100\xC2\xB0" "C and 360\xC2\xB0" "C.");
+    EXPECT_EQ(FormatStr(1107, {"a", "b", "c", "d"}), "configs: a, b, c, d");
+    EXPECT_EQ(FormatStr(1114, {75, "2.00", "m/s"}), "configs: FreeArea -  75 %, Velocity - 2.00 m/s");
+}
+
+TEST_F(StringTableTest, FormatStrWithArgumentsThatFitNoTextStillGivesText)
+{
+    // A caller's mistake: shown as far as it goes, never a crash.
+    EXPECT_EQ(FormatStr(1107, {"a"}), "configs: a, , , ");
+    EXPECT_EQ(FormatStr(1114, {"x", 2, 3.5, "extra"}), "configs: FreeArea -   x %, Velocity - 2 3.5");
+    EXPECT_EQ(FormatStr(999, {"a"}), "");
+}
+
+// The Japanese module shipped beside the program.
+std::string ShippedModulePath()
+{
+    const fs::path source = fs::path(__FILE__).parent_path() / ".." / ".." / "data" / "venmora.JPN";
+    if (fs::exists(source))
+        return source.string();
+    return "venmora.JPN";  // copied beside the test programs
+}
+
+int Count(const std::string &s, const std::string &what)
+{
+    int n = 0;
+    for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size()))
+        ++n;
+    return n;
+}
+
+std::size_t TrailingBlanks(const std::string &s)
+{
+    const std::size_t last = s.find_last_not_of(' ');
+    return last == std::string::npos ? s.size() : s.size() - last - 1;
+}
+
+TEST(ShippedJapaneseModule, TranslatesEveryEntryWithTheSameSpecifiers)
+{
+    ModuleError error;
+    const auto entries = ReadLanguageModule(ShippedModulePath(), &error);
+    ASSERT_TRUE(entries) << ShippedModulePath() << ":" << error.line << ": " << error.message;
+
+    const auto japanese = [&](int id) -> const std::string * {
+        const auto it = std::find_if(entries->begin(), entries->end(),
+                                     [id](const auto &e) { return e.first == id; });
+        return it == entries->end() ? nullptr : &it->second;
+    };
+
+    for (const StringEntry &entry : EnglishStringTable()) {
+        const std::string english = entry.text;
+        const std::string *text = japanese(entry.id);
+        ASSERT_NE(text, nullptr) << "no Japanese text for " << entry.id;
+        EXPECT_FALSE(text->empty()) << entry.id;
+        EXPECT_EQ(FormatSpecifiers(*text), FormatSpecifiers(english)) << entry.id;
+        EXPECT_EQ(Count(*text, "%%"), Count(english, "%%")) << entry.id;
+        EXPECT_EQ(Count(*text, "&"), Count(english, "&")) << entry.id;
+        EXPECT_EQ(Count(*text, "\n"), Count(english, "\n")) << entry.id;
+        EXPECT_EQ(TrailingBlanks(*text), TrailingBlanks(english)) << entry.id;
+        if (english.starts_with(";")) {
+            EXPECT_TRUE(text->starts_with(";")) << entry.id;
+        }
+    }
+    for (const auto &[id, text] : *entries)
+        EXPECT_NE(LoadStrEnglish(id), "") << "entry " << id << " is unknown to the program";
+
+    // Names of files, sections and formats are shared by both languages.
+    for (int id : {1096, 1097, 1104, 1108, 1139, 1201})
+        EXPECT_EQ(*japanese(id), LoadStrEnglish(id)) << id;
+    EXPECT_EQ(*japanese(1089), "JPN");
+    EXPECT_EQ(*japanese(1157), "Vnmra_Help_jp.html");
+}
+
+TEST_F(StringTableTest, ShippedJapaneseModuleLoads)
+{
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    EXPECT_EQ(LoadStr(1089), "JPN");
+    EXPECT_NE(LoadStr(1119), LoadStrEnglish(1119));
+    const std::string summary = FormatStr(1114, {75, "2.00", "m/s"});
+    EXPECT_NE(summary.find(" 75 %"), std::string::npos) << summary;
+    EXPECT_NE(summary, FormatChecked(LoadStrEnglish(1114), std::vector<FormatArg>{75, "2.00", "m/s"}));
+}
+
+}  // namespace

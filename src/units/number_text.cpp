@@ -11,7 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace venmora {
@@ -141,8 +141,9 @@ bool IsAmbiguous(const Decimal& d, int keep)
 
 // The shortest text that reads back as the same double. When it has at most
 // 15 significant digits it is also the exact value rounded to any count of
-// digits from its own up to 15 (a double is closer to it than half a unit of
-// the 15th digit), so the rounding needs no further work.
+// digits from its own up to 15 (a normal double is closer to it than half a
+// unit of the 15th digit), so the rounding needs no further work. Subnormal
+// doubles are too coarse for that and take the long way.
 Decimal Shortest(double a)
 {
     std::array<char, 40> buf;
@@ -154,7 +155,7 @@ Decimal Shortest(double a)
 // may be missing.
 Decimal RoundSignificant(double a, int n)
 {
-    if (n <= 15) {
+    if (n <= 15 && a >= std::numeric_limits<double>::min()) {
         Decimal s = Shortest(a);
         if (s.digits.size() <= static_cast<std::size_t>(n))
             return s;
@@ -176,10 +177,12 @@ Decimal RoundSignificant(double a, int n)
 // `a` (positive, finite) rounded to `decimals` places after the point.
 Decimal RoundFixed(double a, int decimals)
 {
-    Decimal s = Shortest(a);
-    if (s.digits.size() <= 15 && s.point + decimals <= 15 &&
-        static_cast<int>(s.digits.size()) - s.point <= decimals)
-        return s;
+    if (a >= std::numeric_limits<double>::min()) {
+        Decimal s = Shortest(a);
+        if (s.digits.size() <= 15 && s.point + decimals <= 15 &&
+            static_cast<int>(s.digits.size()) - s.point <= decimals)
+            return s;
+    }
     int precision = decimals + 3;
     for (;;) {
         CharBuffer buf(static_cast<std::size_t>(precision) + 330);

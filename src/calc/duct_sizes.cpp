@@ -1,0 +1,221 @@
+#include "calc/duct_sizes.h"
+
+#include <cmath>
+
+#include "calc/air.h"
+#include "calc/factors.h"
+#include "calc/velocity_search.h"
+#include "calc/whole_floor.h"
+#include "units/number_text.h"
+
+namespace venmora {
+
+namespace {
+
+constexpr double kSquareFactor = 0.9147747038;  // 2^0.25 / 1.3
+constexpr double kLowestHeight = 100.0;         // mm, below it the rectangle run ends
+
+bool FinitePositive(double x) { return std::isfinite(x) && x > 0.0; }
+
+class CandidateBuilder {
+public:
+    CandidateBuilder(double c, const CalcEnv& env, const FrictionAir& air, std::vector<DuctCandidate>& out)
+        : c_(c), env_(env), air_(air), out_(out) {}
+
+    void Round(double D) {
+        DuctCandidate k;
+        k.shape = DuctShape::Round;
+        k.width = D;
+        k.velocity = c_ / (env_.pi * ((D / 2000.0) * (D / 2000.0)));
+        k.loss = CalcFrictionLoss(air_, D, k.velocity);
+        k.dynamicPressure = k.velocity * k.velocity * env_.density * 0.5 * 0.001;
+        out_.push_back(k);
+    }
+
+    void Rectangle(DuctShape shape, double W, double H) {
+        DuctCandidate k;
+        k.shape = shape;
+        k.width = W;
+        k.height = H;
+        k.velocity = c_ / (W / 1000.0 * H / 1000.0);
+        k.loss = RectLoss(W, H);
+        k.dynamicPressure = k.velocity * k.velocity * env_.density * 0.5 * 0.001;
+        out_.push_back(k);
+    }
+
+    // Friction loss of W x H: that of its equivalent round duct carrying the
+    // same flow.
+    double RectLoss(double W, double H) const {
+        const double De = EquivalentDiameter(W, H);
+        const double ve = c_ / (env_.pi * ((De / 2000.0) * (De / 2000.0)));
+        return CalcFrictionLoss(air_, De, ve);
+    }
+
+    double RectVelocity(double W, double H) const { return c_ / (W * H / 1e6); }
+
+private:
+    double c_;
+    const CalcEnv& env_;
+    const FrictionAir& air_;
+    std::vector<DuctCandidate>& out_;
+};
+
+}  // namespace
+
+DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& style,
+                                     const CalcEnv& env, const UnitTable& units) {
+    DuctCandidates result;
+    const DuctFactors f = FactorsOf(style, units);
+    if (!f.valid || !(flowM3h > 0.0)) return result;
+
+    const double Vmax = style.maxVelocity;
+    const double Rmax = style.maxLoss;
+    // A limit of 0 or less (or NaN) can never be met; a negative one used to
+    // slip past an "= 0" test and keep the rectangle run going for ever.
+    if (!(Rmax > 0.0) || !(Vmax > 0.0)) {
+        result.status = CalcStatus::Message;
+        result.message = MsgCorrectDuctLimits;
+        return result;
+    }
+    if (flowM3h > kMaxDuctFlow) {
+        result.status = CalcStatus::Message;
+        result.message = MsgFlowTooBig;
+        return result;
+    }
+    // Without stored air no friction loss is a number, so no size can be
+    // tested; there is nothing sound to list.
+    if (!FinitePositive(env.density) || !FinitePositive(env.viscosity)) return result;
+
+    const double c = flowM3h / 3600.0;
+    const FrictionAir air{env.density, env.viscosity, style.roughness, env.gravity};
+
+    const double dmm = RoundDiameterSearch(c, Vmax, Rmax, env.pi, air);
+    if (!(dmm > 0.0)) {
+        // Even 0.1 m/s breaks a limit: the limits admit no duct at all.
+        result.status = CalcStatus::Message;
+        result.message = MsgCorrectDuctLimits;
+        return result;
+    }
+
+    const double s = f.inch ? 0.5 / f.inchPerMm : 25.0;  // standard round step
+    const double S = f.inch ? 2.0 / f.inchPerMm : 50.0;  // rectangle step
+
+    result.status = CalcStatus::Ok;
+    auto& rows = result.rows;
+    CandidateBuilder add(c, env, air, rows);
+
+    // Round: whole display units by the 0.9 rule. A diameter under a tenth of
+    // a display unit would show as 0 with no finite values: left out.
+    const double D1 = std::floor(dmm * f.length + 0.9) / f.length;
+    if (D1 > 0.0) add.Round(D1);
+
+    // Standard round, then the preferred one when the standard is listed.
+    double D2 = s * std::floor(dmm / s + 0.9);
+    if (D2 < s) D2 = s;
+    if (FormatFloat("0", D2 * f.length) != FormatFloat("0", D1 * f.length)) {
+        add.Round(D2);
+        double D3 = 0.0;
+        if (D2 < 99.0)
+            D3 = 100.0;
+        else if (D2 == 175.0)
+            D3 = 200.0;
+        else if (D2 == 225.0)
+            D3 = 250.0;
+        if (D3 > 0.0) add.Round(D3);
+    }
+
+    // Square whose equivalent diameter matches the round one.
+    double a = S * std::floor(dmm * kSquareFactor / S + 0.9);
+    if (a < S) a = S;
+    add.Rectangle(DuctShape::Square, a, a);
+
+    // Rectangles, one step wider each, each with its lowest passing height.
+    // Whenever the velocity of a height breaks Vmax the height ends one step
+    // above it whatever its friction loss, so the friction loss is only
+    // evaluated for heights that pass the velocity test; the heights are the
+    // same as testing friction first.
+    if (style.maxAspect >= 1.0) {
+        const double ARmax = style.maxAspect;
+        double W = a;
+        double H = a;
+        std::size_t rectangles = 0;
+        for (std::size_t widths = 0; widths < 2 * kMaxDuctRectangleRows; ++widths) {
+            double Hs;
+            if (add.RectVelocity(W, H) > Vmax || add.RectLoss(W, H) > Rmax) {
+                Hs = H + S;
+            } else {
+                for (;;) {
+                    // (the velocity of H is known to pass here)
+                    if (H - S < S) {
+                        Hs = H;
+                        break;
+                    }
+                    H = H - S;
+                    if (add.RectVelocity(W, H) > Vmax || add.RectLoss(W, H) > Rmax) {
+                        Hs = H + S;
+                        break;
+                    }
+                }
+            }
+            if (Hs < W) {
+                if (W / Hs > ARmax) break;
+                H = Hs;
+                add.Rectangle(DuctShape::Rectangle, W, H);
+                if (++rectangles >= kMaxDuctRectangleRows) break;
+            }
+            if (Hs < kLowestHeight || W / Hs > ARmax) break;
+            W = W + S;
+            H = Hs;
+        }
+    }
+    return result;
+}
+
+std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
+                                                   const DuctStyleValues& style,
+                                                   const CalcEnv& env, const UnitTable& units) {
+    std::vector<DuctCandidateRow> out;
+    const DuctFactors f = FactorsOf(style, units);
+    if (!f.valid) return out;
+    out.reserve(rows.size());
+    for (const DuctCandidate& k : rows) {
+        DuctCandidateRow r;
+        const double wShown = k.width * f.length;
+        if (k.shape == DuctShape::Round) {
+            r.size = FormatFloat("0", wShown) + env.roundMark;
+            r.aspect = "1.00";
+        } else {
+            const double hShown = k.height * f.length;
+            r.size = FormatFloat("0", wShown) + "x" + FormatFloat("0", hShown);
+            r.aspect = k.shape == DuctShape::Square
+                           ? "1.00"
+                           : FormatFloat("0.00", WholeFloor(wShown) / WholeFloor(hShown));
+        }
+        r.velocity = FormatResult(k.velocity * f.velocity, 3, env.localeSep);
+        r.loss = FormatResult(k.loss * f.loss, 3, env.localeSep);
+        r.dynamicPressure = FormatResult(k.dynamicPressure * f.pressure, 3, env.localeSep);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues& style,
+                              const CalcEnv& env, const UnitTable& units) {
+    DuctSizesResult result;
+    const DuctFactors f = FactorsOf(style, units);
+    if (!f.valid) return result;
+    const std::string text = NormalizeDecimal(flowText, env.localeSep);
+    if (text.empty()) return result;
+    double value = 0.0;
+    if (!TextToFloat(text, value)) return result;
+    const double Q = value / f.flow;
+    if (!(Q > 0.0)) return result;
+
+    DuctCandidates k = ComputeDuctCandidates(Q, style, env, units);
+    result.status = k.status;
+    result.message = k.message;
+    if (k.status == CalcStatus::Ok) result.rows = FormatDuctCandidates(k.rows, style, env, units);
+    return result;
+}
+
+}  // namespace venmora

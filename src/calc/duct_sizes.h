@@ -1,0 +1,78 @@
+// Duct size selection: from a flow and a duct style, the round, standard
+// round, preferred round, square and rectangular candidates, each with the
+// texts of the five parallel result lists.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "calc/calc_types.h"
+#include "units/unit_table.h"
+
+namespace venmora {
+
+// Flows above this many m³/h are refused (message 1095).
+inline constexpr double kMaxDuctFlow = 10'000'000.0;
+// The rectangle run stops after this many rows. No real duct list comes near
+// it (a 10,000,000 m³/h flow with aspect limit 4 gives about 320); it only
+// bounds the work for absurd limits.
+inline constexpr std::size_t kMaxDuctRectangleRows = 1000;
+
+enum class DuctShape { Round, Square, Rectangle };
+
+// One candidate in internal units.
+struct DuctCandidate {
+    DuctShape shape = DuctShape::Round;
+    double width = 0;            // mm; the diameter of a round candidate
+    double height = 0;           // mm; 0 for a round candidate
+    double velocity = 0;         // mean velocity, m/s
+    double loss = 0;             // friction loss, mmAq/m
+    double dynamicPressure = 0;  // kPa
+};
+
+struct DuctCandidates {
+    CalcStatus status = CalcStatus::Silent;  // Ok, Silent or Message
+    int message = 0;                         // with Message: 1093 or 1095
+    std::vector<DuctCandidate> rows;
+};
+
+// Reads a flow in m³/h, the style's limits and length unit, and the air
+// (density, viscosity, gravity, pi). Returns the candidates in list order, or
+// message 1093 (a limit of 0 or less, or no diameter meets the limits even at
+// the lowest search velocity), message 1095 (flow above 10,000,000 m³/h), or
+// Silent (flow of 0 or less, air never stored, unit offset out of range).
+DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& style,
+                                     const CalcEnv& env, const UnitTable& units);
+
+// The texts of one row of the five parallel lists, in the style's units:
+// size ("250φ", "400x200"), velocity, friction loss, aspect ("1.00", "2.67";
+// always with "."), dynamic pressure.
+struct DuctCandidateRow {
+    std::string size;             // whl
+    std::string velocity;         // dvlst
+    std::string loss;             // dplst
+    std::string aspect;           // aslst
+    std::string dynamicPressure;  // aplst
+};
+
+struct DuctSizesResult {
+    CalcStatus status = CalcStatus::Silent;  // Ok, Silent or Message
+    int message = 0;                         // with Message: 1093 or 1095
+    std::vector<DuctCandidateRow> rows;      // with Ok (may be empty)
+};
+
+// Reads the flow text as typed (locale separator), the style and the program
+// values. Returns Silent for an empty or unconvertible text or a flow of 0 or
+// less, a Message (1093 before 1095), or Ok with the rows to append to the
+// five lists (the caller then re-lays out the tab).
+DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues& style,
+                              const CalcEnv& env, const UnitTable& units);
+
+// The row texts of computed candidates (CalcDuctSizes = read flow, compute,
+// format).
+std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
+                                                   const DuctStyleValues& style,
+                                                   const CalcEnv& env, const UnitTable& units);
+
+}  // namespace venmora

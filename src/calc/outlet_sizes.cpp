@@ -1,0 +1,86 @@
+#include "calc/outlet_sizes.h"
+
+#include <cmath>
+
+#include "calc/entry_text.h"
+#include "calc/factors.h"
+#include "units/number_text.h"
+
+namespace venmora {
+
+OutletCandidates ComputeOutletCandidates(double flowM3h, const OutletStyleValues& style,
+                                         const CalcEnv& env, const UnitTable& units) {
+    OutletCandidates out;
+    const OutletFactors f = FactorsOf(style, units);
+    if (!f.valid) return out;
+    out.valid = true;
+
+    const double fa = style.freeRatio;
+    const double q = flowM3h / 3600.0;
+    const double Ae = q / style.velocity;
+    const double An = Ae / fa;
+    out.effectiveArea = Ae;
+    out.necessaryArea = An;
+
+    const bool large = !(std::sqrt(An) < 1.0);
+    const double step = f.inch ? (large ? 4.0 : 2.0) / f.inchPerMm : (large ? 100.0 : 50.0);
+    out.step = step;
+    // Up to the next multiple of the step, unless the excess over one is
+    // below a thousandth of the step.
+    auto up = [step](double x) { return step * std::floor(x / step + 0.999); };
+
+    auto& rows = out.rows;
+    double D = up(2000.0 * std::sqrt(An / env.pi));
+    if (D < step) D = step;
+    rows.push_back({true, D, 0.0, q / (env.pi * ((D / 2000.0) * (D / 2000.0))) / fa});
+
+    double S = up(1000.0 * std::sqrt(An));
+    if (S < step) S = step;
+    rows.push_back({false, S, S, q / ((S / 1000.0) * (S / 1000.0)) / fa});
+
+    const double H1 = up(1000000.0 * An / S);
+    if (H1 > step && S > step && H1 < S)
+        rows.push_back({false, S, H1, q / (S / 1000.0 * H1 / 1000.0) / fa});
+
+    double W = S;
+    double H = H1;
+    while (H > step && W > step && W / H < style.maxAspect && rows.size() < kMaxOutletRows) {
+        W = W + step;
+        H = up(1000000.0 * An / W);
+        rows.push_back({false, W, H, q / (W / 1000.0 * H / 1000.0) / fa});
+    }
+    return out;
+}
+
+OutletSizesResult CalcDiffuserSizes(const std::string& flowText, const OutletStyleValues& style,
+                                    const CalcEnv& env, const UnitTable& units) {
+    OutletSizesResult out;
+    const OutletFactors f = FactorsOf(style, units);
+    const std::string& sep = env.localeSep;
+    if (!f.valid || !PassesNumberTest(flowText, sep)) return out;
+    double value = 0.0;
+    if (!ReadEditNumber(flowText, sep, value)) {
+        out.status = CalcStatus::ConversionError;
+        out.badText = NormalizeDecimal(flowText, sep);
+        return out;
+    }
+
+    const OutletCandidates k = ComputeOutletCandidates(value / f.flow, style, env, units);
+    out.status = CalcStatus::Ok;
+    out.effectiveArea = FormatResult(k.effectiveArea * f.area, 3, sep);
+    out.necessaryArea = FormatResult(k.necessaryArea * f.area, 3, sep);
+    out.freeRatio = FormatResult(style.freeRatio * 100.0, 2, sep);
+    out.rows.reserve(k.rows.size());
+    for (const OutletCandidate& c : k.rows) {
+        OutletRow r;
+        if (c.round)
+            r.size = FormatFloat("0", c.width * f.length) + env.roundMark;
+        else
+            r.size = FormatFloat("0", c.width * f.length) + "x" + FormatFloat("0", c.height * f.length);
+        r.surfaceVelocity = FormatResult(c.surfaceVelocity * f.velocity, 3, sep);
+        out.rows.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace venmora

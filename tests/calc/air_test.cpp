@@ -1,0 +1,95 @@
+#include "calc/air.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace venmora {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(AirPropertiesTest, DensityAndViscosityOfPossibleStates) {
+    struct Case {
+        double P, t, RH;
+        double density;
+    };
+    const Case cases[] = {
+        {101.325, 20.0, 0.0, 1.2047858},
+        {101.325, 20.0, 100.0, 1.1942719},
+        {101.325, 100.0, 99.0, 0.5919661},  // last °C of the first vapour formula
+        {101.325, 150.0, 10.0, 0.6863891},  // second vapour formula
+    };
+    for (const Case& c : cases) {
+        const AirProperties a = CalcAirProperties(c.P, c.t, c.RH);
+        EXPECT_EQ(a.result, 1) << c.t << " °C " << c.RH << " %";
+        EXPECT_NEAR(a.density, c.density, 5e-8) << c.t << " °C " << c.RH << " %";
+        // The viscosity follows the temperature alone.
+        EXPECT_DOUBLE_EQ(a.viscosity, 0.00001859 + 0.0000000432 * (c.t - 27.0));
+    }
+    EXPECT_NEAR(CalcAirProperties(101.325, 20.0, 0.0).viscosity, 1.82876e-5, 1e-12);
+}
+
+TEST(AirPropertiesTest, VapourAboveAirPressureIsImpossible) {
+    // At exactly 100 °C the vapour pressure is about 1014.19 hPa.
+    EXPECT_EQ(CalcAirProperties(101.325, 100.0, 100.0).result, -1);
+    EXPECT_EQ(CalcAirProperties(101.325, 100.0, 99.0).result, 1);
+}
+
+// States outside the formulas used to come back as 1 with a NaN, zero or
+// negative density, which then became every friction loss of the style.
+TEST(AirPropertiesTest, StatesWithoutFinitePositiveAirAreRefused) {
+    const struct {
+        double P, t, RH;
+    } cases[] = {
+        {101.325, 400.0, 0.0},   // beyond the critical point: no vapour pressure
+        {101.325, 374.0, 50.0},  // just beyond it
+        {0.0, 20.0, 0.0},        // no air pressure
+        {-10.0, 20.0, 0.0},
+        {101.325, -273.15, 0.0},  // absolute zero
+        {101.325, -300.0, 0.0},
+        {NaN, 20.0, 0.0},
+        {101.325, NaN, 0.0},
+        {101.325, 20.0, NaN},
+    };
+    for (const auto& c : cases) {
+        const AirProperties a = CalcAirProperties(c.P, c.t, c.RH);
+        EXPECT_EQ(a.result, -1) << c.P << " kPa " << c.t << " °C " << c.RH << " %";
+    }
+}
+
+TEST(FrictionLossTest, TurbulentAndLaminarBranches) {
+    const AirProperties a = CalcAirProperties(101.325, 20.0, 0.0);
+    struct Case {
+        double D, v, roughness, loss;
+    };
+    const Case cases[] = {
+        {200.0, 5.0, 0.15, 0.17205},
+        {500.0, 10.0, 0.15, 0.20672},
+        {200.0, 5.0, 0.0, 0.15079},  // smooth wall
+        {10.0, 0.2, 0.15, 0.11935},  // laminar: the roughness plays no part
+        {10.0, 0.2, 3.0, 0.11935},
+    };
+    for (const Case& c : cases) {
+        const FrictionAir air{a.density, a.viscosity, c.roughness, 9.80665};
+        EXPECT_NEAR(CalcFrictionLoss(air, c.D, c.v), c.loss, 5e-6) << c.D << " mm " << c.v << " m/s";
+    }
+}
+
+TEST(FrictionLossTest, ReynoldsNumberOf2000IsTurbulent) {
+    // Unit density and viscosity over a 1 m duct make Re = v exactly.
+    const FrictionAir air{1.0, 1.0, 0.15, 9.80665};
+    auto laminar = [](double v) { return 64.0 / v * (v * v) * 0.5 / 9.80665; };
+    EXPECT_NEAR(CalcFrictionLoss(air, 1000.0, 1999.0), laminar(1999.0), 1e-9 * laminar(1999.0));
+    EXPECT_GT(CalcFrictionLoss(air, 1000.0, 2000.0), 1.2 * laminar(2000.0));
+}
+
+TEST(FrictionLossTest, EquivalentDiameter) {
+    EXPECT_NEAR(EquivalentDiameter(400.0, 200.0), 304.675, 5e-4);
+    // A square's equivalent diameter is 1.3 / 2^0.25 times its side.
+    EXPECT_NEAR(EquivalentDiameter(250.0, 250.0), 250.0 / 0.9147747038, 1e-6);
+}
+
+}  // namespace
+}  // namespace venmora

@@ -1,0 +1,61 @@
+// Shared set-up of the calculation tests: the unit table, the air of the
+// example styles (101.325 kPa, 20 °C, 0 %) and the two example styles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/air.h"
+#include "calc/calc_types.h"
+#include "units/unit_table.h"
+
+namespace venmora::test {
+
+inline const UnitTable& Units() {
+    static const UnitTable table = [] {
+        UnitTable t;
+        InitUnits(t, 9.80665);
+        return t;
+    }();
+    return table;
+}
+
+// Density 1.2047858 kg/m³, viscosity 1.82876e-5 Pa·s.
+inline CalcEnv StandardAir() {
+    CalcEnv env;
+    const AirProperties a = CalcAirProperties(101.325, 20.0, 0.0);
+    env.density = a.density;
+    env.viscosity = a.viscosity;
+    return env;
+}
+
+// 10 m/s, 0.102 mmAq/m, aspect 4, roughness 0.15 mm, every unit the first
+// of its group except the friction loss in mmAq/m.
+inline DuctStyleValues ExampleDuctStyle() {
+    DuctStyleValues s;
+    s.maxVelocity = 10.0;
+    s.maxLoss = 0.102;
+    s.maxAspect = 4.0;
+    s.roughness = 0.15;
+    s.lossUnit = 1;
+    return s;
+}
+
+// The "Standard" style as a style file stores it: 1.00 Pa/m, all units 0.
+inline DuctStyleValues StandardDuctStyle() {
+    DuctStyleValues s = ExampleDuctStyle();
+    s.maxLoss = 1.00 / 9.80665;
+    s.lossUnit = 0;
+    return s;
+}
+
+// 75 % free area, 2.0 m/s, aspect limit 10, m³/h, m/s, mm, m².
+inline OutletStyleValues ExampleOutletStyle() {
+    OutletStyleValues s;
+    s.velocity = 2.0;
+    s.freeRatio = 0.75;
+    s.maxAspect = 10.0;
+    return s;
+}
+
+}  // namespace venmora::test

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file so that a crash, a full disk or a failed write never
+// leaves it half written: the new content goes to a temporary file in the
+// same folder, is flushed to disk and then renamed over the old file.
+
+#include <string>
+#include <string_view>
+
+namespace venmora {
+
+// Writes `bytes` as the whole new content of `path`. An existing file keeps
+// its permissions; a symbolic link is followed, so the file it points at is
+// replaced and the link stays. On failure the old file is left as it was,
+// no temporary file remains, and `error` (when given) says why.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+}  // namespace venmora

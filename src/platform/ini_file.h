@@ -1,0 +1,137 @@
+#pragma once
+// The per-user settings file: an INI file of [sections] holding key=value
+// lines, written by hand or by Windows programs as well as by this one.
+//
+// Reading follows the Windows INI conventions: LF or CR LF line ends, an
+// optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, UTF-8 when
+// valid, else the legacy code page), blanks and tabs around names, "=" and
+// values ignored, lines starting with ";" are comments, section and key
+// names compared without regard to ASCII letter case. Keys keep the order
+// they have in the file (a style list stored under "0", "1", ... "10" must
+// come back in that order), and writing changes only the lines concerned.
+//
+// Every write reaches the file at once and replaces it atomically; a failed
+// write throws IniWriteError ("Unable to write to <path>") and leaves the
+// file as it was.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace venmora {
+
+using IniValues = std::vector<std::pair<std::string, std::string>>;
+
+class IniWriteError : public std::runtime_error {
+ public:
+  explicit IniWriteError(const std::string& path);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Reads an integer as the settings file stores it: optional sign, then
+// decimal digits or "0x" and hexadecimal digits (up to 32 bits, so
+// 0xFFFFFFFF is -1). Anything else, or a number out of range, is false.
+bool ParseIniInteger(std::string_view text, int& value);
+
+// The content of an INI file in memory, line by line, so that what is not
+// changed is written back exactly as it was read.
+class IniDocument {
+ public:
+  IniDocument() = default;
+  // Parses the raw bytes of a file (any of the encodings above).
+  static IniDocument Parse(std::string_view bytes);
+  // The bytes to write: UTF-8, with the file's line ends (LF for a new
+  // file) and its UTF-8 byte-order mark when it had one (or was UTF-16).
+  std::string Serialize() const;
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  // The value of the first key of that name in the first section of that
+  // name; `def` when the key is absent, "" when it is present and empty.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def) const;
+  std::vector<std::string> ReadSections() const;
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  // Every key line of the section with its own value, in file order.
+  IniValues ReadSectionValues(std::string_view section) const;
+
+  void WriteString(std::string_view section, std::string_view key,
+                   std::string_view value);
+  void DeleteKey(std::string_view section, std::string_view key);
+  void EraseSection(std::string_view section);
+  // Makes the section hold exactly `values` in this order (no section at
+  // all when `values` is empty).
+  void ReplaceSection(std::string_view section, const IniValues& values);
+
+ private:
+  enum class Kind { Other, Section, Key };
+  struct Line {
+    Kind kind = Kind::Other;
+    std::string text;   // the line as read or written, without its end
+    std::string name;   // section or key name, trimmed
+    std::string value;  // key value, trimmed
+  };
+
+  // [first, last) line range of the first section of that name, or
+  // first == npos when there is none. The range starts at the header.
+  std::pair<std::size_t, std::size_t> FindSection(std::string_view section) const;
+  std::size_t SectionEnd(std::size_t header) const;
+  std::size_t FindKey(std::pair<std::size_t, std::size_t> range,
+                      std::string_view key) const;
+  std::size_t InsertPoint(std::pair<std::size_t, std::size_t> range) const;
+  std::size_t AppendSectionHeader(std::string_view section);
+  static Line MakeKey(std::string_view key, std::string_view value);
+
+  std::vector<Line> lines_;
+  std::string eol_ = "\n";
+  bool bom_ = false;
+};
+
+// One settings file on disk, opened for one use: the constructor reads it
+// (a missing or unreadable file reads as empty), reads come from that
+// snapshot, and each write re-reads the file, applies the change and
+// replaces the file.
+class IniFile {
+ public:
+  explicit IniFile(std::string path);
+
+  const std::string& FileName() const { return path_; }
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def) const;
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  // True for every integer but 0; `def` when the value is no integer.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  std::vector<std::string> ReadSections() const;
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  IniValues ReadSectionValues(std::string_view section) const;
+
+  // Writers; each throws IniWriteError when the file cannot be written.
+  // Carriage returns, line feeds and NULs in names and values are written
+  // as blanks: they would otherwise break the file's lines.
+  void WriteString(std::string_view section, std::string_view key,
+                   std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+  void DeleteKey(std::string_view section, std::string_view key);
+  void EraseSection(std::string_view section);
+  // Replaces the whole section in one write: either the new keys are in
+  // the file or the old ones still are.
+  void ReplaceSection(std::string_view section, const IniValues& values);
+
+ private:
+  template <typename Change>
+  void Update(Change&& change);
+
+  std::string path_;
+  IniDocument doc_;
+};
+
+}  // namespace venmora

@@ -1,0 +1,65 @@
+#pragma once
+// Plain-text files as lists of lines: reading with the encoding chosen by
+// the byte-order mark (or guessed when there is none) and writing as UTF-8
+// with a byte-order mark and CR LF after every line. All text inside the
+// program is UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace venmora {
+
+// The code page of text files written by older Windows programs, which carry
+// no byte-order mark and are not UTF-8.
+enum class LegacyCodePage { Windows1252, Cp932 };
+
+// The legacy code page for the user: CP932 for Japanese, Windows-1252
+// otherwise. Until SetLegacyCodePage is called it follows the locale
+// (LC_ALL, LC_CTYPE, LANG naming a "ja" locale gives CP932).
+LegacyCodePage CurrentLegacyCodePage();
+void SetLegacyCodePage(LegacyCodePage codePage);
+
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Legacy };
+
+// Files larger than this are not loaded (a style or settings file is a few
+// kilobytes; anything this large is not one).
+inline constexpr std::size_t kMaxTextFileSize = 32u << 20;
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Turns the bytes of a text file into UTF-8. A UTF-8 byte-order mark, or a
+// UTF-16 one in either byte order, decides the encoding; without one the
+// bytes are taken as UTF-8 when they are valid UTF-8, else in `legacy`.
+// Undecodable sequences become U+FFFD; decoding never fails.
+std::string DecodeText(std::string_view bytes, LegacyCodePage legacy,
+                       TextEncoding* encoding = nullptr);
+
+// Splits text into lines ending at CR, LF or CR LF. A terminator at the very
+// end adds no empty line; an empty text gives no line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The bytes a list of lines is saved as: UTF-8 byte-order mark, then every
+// line followed by CR LF.
+std::string EncodeLinesUtf8Bom(const std::vector<std::string>& lines);
+
+// Reads a whole file, at most maxSize bytes; false (with a reason in
+// `error`) when it cannot be opened or read or is larger.
+bool ReadFileBytes(const std::string& path, std::string& bytes,
+                   std::size_t maxSize = kMaxTextFileSize,
+                   std::string* error = nullptr);
+
+// Loads a text file as lines (see DecodeText and SplitLines), in the
+// current legacy code page when the file needs one.
+bool LoadTextFile(const std::string& path, std::vector<std::string>& lines,
+                  std::string* error = nullptr,
+                  TextEncoding* encoding = nullptr);
+
+// Saves lines as UTF-8 with a byte-order mark and CR LF, replacing the file
+// atomically. False (with a reason in `error`) when it cannot be written;
+// the old file is then unchanged.
+bool SaveTextFile(const std::string& path, const std::vector<std::string>& lines,
+                  std::string* error = nullptr);
+
+}  // namespace venmora

@@ -1,0 +1,211 @@
+#include "platform/ini_file.h"
+#include "platform/test_temp_dir.h"
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace venmora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// A settings file as a user or a Windows program leaves it: byte-order mark,
+// CR LF, letter case that differs from the program's, blanks around "=",
+// comments, keys of a style list out of numeric order.
+const std::string kHandWritten =
+    "\xEF\xBB\xBF; written by hand\r\n"
+    "[window]\r\n"
+    "Top = 120\r\n"
+    "LEFT=0x10\r\n"
+    "  Width\t=  abc \r\n"
+    "Height=\r\n"
+    "\r\n"
+    "[SETTINGS]\r\n"
+    "s_top = 2\r\n"
+    "S_cnt=-3\r\n"
+    "CfgPath = /home/user/Styles/ \r\n"
+    ";S_TOP=0\r\n"
+    "[Venmora_Duct.CFG]\r\n"
+    "0=  1,\"Standard\",  2,  10.00\r\n"
+    "2 =  3,\"B\"\r\n"
+    "10=  11,\"K\"\r\n"
+    "1=  2,\"A\"\r\n"
+    "stray line without equals\r\n";
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("settings.ini");
+    WriteBytes(path_, kHandWritten);
+  }
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(IniFileTest, ReadsAHandWrittenWindowsFile) {
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), 120);
+  EXPECT_EQ(ini.ReadInteger("WINDOW", "left", -1), 16);
+  EXPECT_EQ(ini.ReadInteger("Window", "Width", 77), 77);   // not an integer
+  EXPECT_EQ(ini.ReadInteger("Window", "Height", 55), 55);  // present but empty
+  EXPECT_EQ(ini.ReadString("Window", "Height", "dflt"), "");
+  EXPECT_EQ(ini.ReadString("Window", "Missing", "dflt"), "dflt");
+  EXPECT_TRUE(ini.ReadBool("Settings", "S_TOP", false));
+  EXPECT_EQ(ini.ReadInteger("Settings", "S_CNT", 0), -3);
+  EXPECT_EQ(ini.ReadString("settings", "cfgpath", ""), "/home/user/Styles/");
+  EXPECT_FALSE(ini.SectionExists("Font"));
+  EXPECT_TRUE(ini.SectionExists("venmora_duct.cfg"));
+  EXPECT_EQ(ini.ReadSections(),
+            (std::vector<std::string>{"window", "SETTINGS", "Venmora_Duct.CFG"}));
+  const IniValues expected{{"0", "1,\"Standard\",  2,  10.00"},
+                           {"2", "3,\"B\""},
+                           {"10", "11,\"K\""},
+                           {"1", "2,\"A\""}};
+  EXPECT_EQ(ini.ReadSectionValues("Venmora_Duct.cfg"), expected);
+  EXPECT_EQ(ini.ReadSection("Venmora_Duct.cfg"),
+            (std::vector<std::string>{"0", "2", "10", "1"}));
+}
+
+TEST(ParseIniInteger, DecimalOrHexElseNothing) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"12", 12},          {"-5", -5},           {"+7", 7},
+      {"0x1F", 31},        {"0XfF", 255},        {"0xFFFFFFFF", -1},
+      {"-0x10", -16},      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+      {"2147483648", {}},  {"0x100000000", {}},  {"12abc", {}},
+      {"1.5", {}},         {"", {}},             {"0x", {}},
+      {"-", {}},           {"$1F", {}},          {" 1", {}},
+  };
+  for (const auto& [text, expected] : cases) {
+    int v = 12345;
+    const bool ok = ParseIniInteger(text, v);
+    EXPECT_EQ(ok, expected.has_value()) << text;
+    if (ok && expected) {
+      EXPECT_EQ(v, *expected) << text;
+    }
+  }
+}
+
+TEST_F(IniFileTest, WritesChangeOnlyTheirLines) {
+  IniFile ini(path_);
+  ini.WriteInteger("window", "TOP", -40);     // existing key, other case
+  ini.WriteBool("Settings", "S_TOP", false);   // existing key
+  ini.WriteString("Window", "D_prop", "7");   // new key in a section
+  ini.WriteString("Common", "Lang", "1");     // new section
+  std::string expected = kHandWritten;
+  expected.replace(expected.find("Top = 120"), 9, "Top=-40");
+  expected.replace(expected.find("s_top = 2"), 9, "s_top=0");
+  expected.replace(expected.find("Height=\r\n") + 9, 0, "D_prop=7\r\n");
+  expected += "\r\n[Common]\r\nLang=1\r\n";
+  EXPECT_EQ(ReadBytes(path_), expected);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), -40);
+  EXPECT_EQ(IniFile(path_).ReadInteger("common", "lang", 0), 1);
+}
+
+TEST_F(IniFileTest, ValuesCannotBreakLines) {
+  IniFile ini(path_);
+  ini.WriteString("Settings", "SKM_SkinName", "evil\r\n[Window]\r\nTop=1\0x");
+  const IniFile again(path_);
+  EXPECT_EQ(again.ReadInteger("Window", "Top", 0), 120);
+  EXPECT_EQ(again.ReadString("Settings", "SKM_SkinName", ""), "evil  [Window]  Top=1");
+}
+
+TEST_F(IniFileTest, ReplaceSectionRewritesTheWholeSection) {
+  IniFile ini(path_);
+  ini.ReplaceSection("venmora_duct.cfg", {{"0", "a"}, {"1", "b"}});
+  EXPECT_EQ(IniFile(path_).ReadSectionValues("Venmora_Duct.cfg"),
+            (IniValues{{"0", "a"}, {"1", "b"}}));
+  ini.ReplaceSection("Venmora_Defu.cfg", {{"0", "x"}});
+  ini.ReplaceSection("Venmora_Duct.cfg", {});
+  const IniFile after(path_);
+  EXPECT_FALSE(after.SectionExists("Venmora_Duct.cfg"));
+  EXPECT_EQ(after.ReadSectionValues("Venmora_Defu.cfg"), (IniValues{{"0", "x"}}));
+  EXPECT_EQ(after.ReadInteger("Settings", "S_cnt", 0), -3);
+}
+
+TEST(IniDocument, DuplicateSectionsAreReadFirstAndErasedAll) {
+  IniDocument doc = IniDocument::Parse("[A]\nk=1\n[b]\nx=0\n[a]\nk=2\nj=3\n");
+  EXPECT_EQ(doc.ReadString("A", "k", ""), "1");
+  EXPECT_EQ(doc.ReadString("A", "j", "none"), "none");
+  doc.ReplaceSection("A", {{"k", "9"}});
+  EXPECT_EQ(doc.Serialize(), "[A]\nk=9\n[b]\nx=0\n");
+  doc.EraseSection("b");
+  doc.DeleteKey("a", "K");
+  EXPECT_EQ(doc.Serialize(), "[A]\n");
+}
+
+TEST(IniDocument, OddLinesAreTolerated) {
+  const IniDocument doc = IniDocument::Parse(
+      "k=before any section\n[  Spaced  ]  trailing\n=empty name\n[unclosed\nk=v\n[]\nz=1\n");
+  EXPECT_TRUE(doc.SectionExists("Spaced"));
+  EXPECT_EQ(doc.ReadSectionValues("spaced"), (IniValues{{"", "empty name"}}));
+  EXPECT_EQ(doc.ReadString("unclosed", "k", ""), "v");
+  EXPECT_EQ(doc.ReadString("", "z", ""), "1");
+}
+
+TEST(IniDocument, Utf16FileIsReadAndWrittenBackAsUtf8) {
+  const std::string utf16("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x19\x6A\r\0\n\0", 22);
+  IniDocument doc = IniDocument::Parse(utf16);
+  EXPECT_EQ(doc.ReadString("a", "K", ""), "\xE6\xA8\x99");
+  EXPECT_EQ(doc.Serialize(), "\xEF\xBB\xBF[A]\r\nk=\xE6\xA8\x99\r\n");
+}
+
+TEST(IniFile, MissingFileReadsDefaultsAndIsCreatedByTheFirstWrite) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("Common", "Lang", -1), -1);
+  EXPECT_TRUE(ini.ReadSectionValues("Venmora_Duct.cfg").empty());
+  ini.WriteInteger("Common", "Lang", 0);
+  EXPECT_EQ(ReadBytes(path), "[Common]\nLang=0\n");
+}
+
+TEST(IniFile, FailedWriteRaisesAndKeepsTheFile) {
+  TempDir dir;
+  const std::string missingFolder = dir.File("nowhere/settings.ini");
+  try {
+    IniFile(missingFolder).WriteString("Window", "Top", "1");
+    FAIL() << "no exception";
+  } catch (const IniWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + missingFolder);
+    EXPECT_EQ(e.path(), missingFolder);
+  }
+
+  const std::string path = dir.File("settings.ini");
+  const std::string before = "[Venmora_Duct.cfg]\n0=" + std::string(200, 'x') + "\n";
+  WriteBytes(path, before);
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit low = old;
+  low.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &low);
+  bool threw = false;
+  try {
+    IniFile(path).ReplaceSection("Venmora_Duct.cfg", {{"0", std::string(300, 'y')}});
+  } catch (const IniWriteError&) {
+    threw = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(test::CountEntries(dir.path()), 1u);
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  WriteBytes(path, std::string(kMaxTextFileSize + 1, ';'));
+  EXPECT_THROW(IniFile(path).WriteString("A", "b", "c"), IniWriteError);
+  EXPECT_EQ(ReadBytes(path).size(), kMaxTextFileSize + 1);
+}
+
+}  // namespace
+}  // namespace venmora

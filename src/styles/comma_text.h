@@ -1,0 +1,30 @@
+#pragma once
+// Splitting a style-list line into fields. Fields are separated by commas or
+// by blanks and control characters; a field that begins with a double quote
+// runs to the matching closing quote and may hold blanks and commas, a
+// doubled quote inside it standing for one quote.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace venmora {
+
+// Appends the fields of `line` to `fields`:
+// - characters 1..32 before the first field are skipped;
+// - a quoted field runs to the next quote not followed by another one (to the
+//   end of the line when there is none); "" inside it is one quote;
+// - any other field runs up to the next comma or character 1..32;
+// - after a field, characters 1..32 are skipped, then a comma with the
+//   characters 1..32 after it; a comma that is the very last character of
+//   the line adds one empty field;
+// - a NUL ends the line.
+void SplitCommaText(std::string_view line, std::vector<std::string>& fields);
+
+// The text of a style name as a quoted field that splits back to the same
+// name: quotes are doubled, and the characters that would end or break a line
+// of a style file or settings file (NUL, bytes 1..8 that make a file read
+// as binary, CR, LF) become blanks.
+std::string QuoteField(std::string_view text);
+
+}  // namespace venmora

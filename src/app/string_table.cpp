@@ -53,9 +53,12 @@ const std::string &LoadStrEnglish(int id)
 
 const std::string &LoadStr(int id)
 {
-    if (g_module)
-        if (const std::string *text = Find(*g_module, id))
-            return *text;
+    // A loaded module stands for the whole table, as a resource module does:
+    // an entry it lacks reads as the empty text, not as English.
+    if (g_module) {
+        const std::string *text = Find(*g_module, id);
+        return text ? *text : Empty();
+    }
     return LoadStrEnglish(id);
 }
 

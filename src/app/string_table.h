@@ -1,9 +1,9 @@
 // The program's string table: every message and most captions by number.
 //
 // The built-in texts are English. A language module (see language_module.h)
-// replaces them for the run; an entry the module lacks still reads as the
-// built-in English text, and an id that no table knows reads as the empty
-// text. Entry 1089 names the language of the texts in force: "ENU" for the
+// replaces them as a whole for the run: an entry the module lacks reads as
+// the empty text, like an id that no table knows. (Formats used by FormatStr
+// still fall back to English when the module's text does not fit.) Entry 1089 names the language of the texts in force: "ENU" for the
 // built-in table, "JPN" for the Japanese module.
 //
 // Used from the GUI thread only. A reference returned by LoadStr stays valid
@@ -25,8 +25,8 @@ struct StringEntry {
 // The built-in English table, sorted by id, ids unique.
 std::span<const StringEntry> EnglishStringTable();
 
-// Text of entry id in the language in force; the built-in English text when
-// the loaded module lacks the entry; the empty text for an unknown id.
+// Text of entry id in the language in force; the empty text when the loaded
+// module lacks the entry or the id is unknown.
 const std::string &LoadStr(int id);
 
 // Text of entry id in the built-in English table (empty for an unknown id).

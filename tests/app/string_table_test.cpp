@@ -66,7 +66,7 @@ TEST_F(StringTableTest, BuiltInEnglishTexts)
         EXPECT_EQ(LoadStr(id).substr(0, 1), ";") << id;
 }
 
-TEST_F(StringTableTest, ModuleReplacesTextsAndMissingEntriesStayEnglish)
+TEST_F(StringTableTest, ModuleReplacesTheWholeTableAndMissingEntriesReadEmpty)
 {
     ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n5000=extra\n");
     const std::string &englishCaption = LoadStr(1094);
@@ -75,7 +75,7 @@ TEST_F(StringTableTest, ModuleReplacesTextsAndMissingEntriesStayEnglish)
 
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_EQ(LoadStr(1094), "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
-    EXPECT_EQ(LoadStr(1095), "Flow Rate is too big.");  // not in the module
+    EXPECT_EQ(LoadStr(1095), "");  // not in the module
     EXPECT_EQ(LoadStr(5000), "extra");
     EXPECT_EQ(LoadStr(4999), "");
     EXPECT_EQ(LoadStrEnglish(1089), "ENU");
@@ -85,7 +85,7 @@ TEST_F(StringTableTest, ModuleReplacesTextsAndMissingEntriesStayEnglish)
     ModuleFile second("1095=big\n");
     const std::string &japaneseCaption = LoadStr(1094);
     ASSERT_TRUE(LoadLanguageModule(second.path()));
-    EXPECT_EQ(LoadStr(1094), "Venmora - Error");
+    EXPECT_EQ(LoadStr(1094), "");
     EXPECT_EQ(LoadStr(1095), "big");
     EXPECT_EQ(japaneseCaption, "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
 

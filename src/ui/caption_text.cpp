@@ -1,0 +1,70 @@
+#include "ui/caption_text.h"
+
+#include "app/string_table.h"
+#include "units/number_text.h"
+
+namespace venmora::ui {
+
+namespace {
+std::string Caption(int id, std::string_view open, const std::string &unit, std::string_view close)
+{
+    std::string s = LoadStr(id);
+    s += open;
+    s += unit;
+    s += close;
+    return s;
+}
+} // namespace
+
+DuctCaptions BuildDuctCaptions(const DuctUnitNames &u)
+{
+    DuctCaptions c;
+    c.flow = Caption(1121, "[", u.flow, "]:");
+    c.listMode = Caption(1125, " [", u.length, "]  ");
+    c.size = Caption(1127, " [", u.length, "]:");
+    c.dynPressure = Caption(1130, "[", u.pressure, "]:");
+    c.loss = "\u22BF" + Caption(1132, "[", u.loss, "]:");
+    c.velocity = Caption(1129, "[", u.velocity, "]:");
+    c.stdFlow = Caption(1135, "[", u.flow, "]:");
+    c.eqDiameter = Caption(1136, " [", u.length, "]:");
+    c.eqVelocity = Caption(1137, "[", u.velocity, "]:");
+    return c;
+}
+
+OutletCaptions BuildOutletCaptions(const OutletUnitNames &u)
+{
+    OutletCaptions c;
+    c.flow = Caption(1121, "[", u.flow, "]:");
+    c.listMode = Caption(1140, " [", u.length, "]  ");
+    c.size = Caption(1142, "[", u.length, "]:");
+    c.needArea = Caption(1144, "[", u.area, "]:");
+    c.effArea = Caption(1145, "[", u.area, "]:");
+    c.surfVelocity = Caption(1146, "[", u.velocity, "]:");
+    c.stdFlow = Caption(1147, "[", u.flow, "]:");
+    return c;
+}
+
+std::array<std::string, 4> DuctSummaryItems(const DuctSummaryInput &in, std::string_view sep)
+{
+    std::array<std::string, 4> items;
+    if (!in.inchLengths) {
+        items[0] = "\u03C1=" + FormatResult(in.density, 3, sep) + "kg/m\u00B3";
+        items[1] = "\u03B5=" + FormatResult(in.roughness, 3, sep) + "mm";
+    } else {
+        items[0] = "\u03C1=" + FormatResult(in.density * 0.06242796058, 3, sep) + "lb/ft\u00B3";
+        items[1] = "\u03B5=" + FormatResult(in.roughness * in.inchFactor / 12, 3, sep) + "ft";
+    }
+    items[2] = "\u22BFp=" + FormatResult(in.maxLoss * in.lossFactor, 2, sep) + in.lossName;
+    items[3] = "v=" + FormatResult(in.maxVelocity * in.velocityFactor, 3, sep) + in.velocityName;
+    return items;
+}
+
+int OutletSummaryPercent(double freeRatio)
+{
+    const double p = freeRatio * 100 + 0.49;
+    if (!(p > -1e9 && p < 1e9))   // NaN or a ratio no style can hold
+        return 0;
+    return static_cast<int>(p);
+}
+
+} // namespace venmora::ui

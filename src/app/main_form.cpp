@@ -1,0 +1,96 @@
+// Construction of the main window and the process conventions it sets.
+#include "app/Main.h"
+
+#include "app/language_module.h"
+#include "app/settings_path.h"
+#include "app/version.h"
+#include "platform/ini_file.h"
+#include "platform/system_locale.h"
+#include "platform/widgets/event_guard.h"
+#include "platform/widgets/system_locale.h"
+
+TForm1 *Form1 = nullptr;
+std::unique_ptr<StringList> DuctFlowHistory;
+std::unique_ptr<StringList> DiffuserFlowHistory;
+
+TForm1::TForm1()
+{
+    Form1 = this;
+    bool fpChanged = false;
+    try {
+        // Errors of the change events that construction causes end it.
+        venmora::widgets::HandlerScope scope;
+
+        CreateControls();
+        WireEvents();
+
+        VersionText = venmora::GetVersionText();
+
+        SavedFpuCW = venmora::platform::SaveFpEnvironment();
+        venmora::platform::SetCalculationFpConvention();
+        fpChanged = true;
+
+        // The separator the user sees and types; every conversion inside
+        // the program uses "." whatever the locale.
+        LocaleSepNotDot = false;
+        LocaleDecimalSep = venmora::widgets::SystemDecimalSeparator();
+        if (LocaleDecimalSep != ".")
+            LocaleSepNotDot = true;
+
+        {
+            venmora::IniFile settings(venmora::GetSettingsPath());
+            Lang = settings.ReadInteger("Common", "Lang", -1);
+            if (Lang == -1) {
+                Lang = venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0;
+                try {
+                    settings.WriteInteger("Common", "Lang", Lang);
+                } catch (const std::exception &) {
+                    // A settings folder that cannot be written must not keep
+                    // the program from starting: the choice holds for this
+                    // run, and the next start chooses again.
+                }
+            }
+            if (Lang == 0)
+                English1->setChecked(true);
+            else if (Lang == 1)
+                Japanese1->setChecked(true);
+            venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), Lang == 1 ? 1041 : 1033);
+        }
+
+        for (venmora::widgets::Edit *e :
+             {Q1, E_w, E_h, E_as, E_wv, M_wv, E_dp, E_ap, E_aq, E_fai, Q3, bE_w, bE_h, hsk, hsv, hsj, hsy, haq})
+            e->SetText(std::string());
+
+        DuctStyleCB->SetItemIndex(0);
+        KiguStyleCB->SetItemIndex(0);
+
+        DuctTabColoured = false;
+        DiffuserTabColoured = false;
+        ActiveTab = 0;
+    } catch (...) {
+        if (fpChanged)
+            venmora::platform::RestoreFpEnvironment(SavedFpuCW);
+        if (Form1 == this)
+            Form1 = nullptr;
+        throw;
+    }
+}
+
+TForm1::~TForm1()
+{
+    try {
+        FormDestroy(this);
+    } catch (...) {
+        // Nothing may leave a destructor.
+    }
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+std::unique_ptr<TForm1> TForm1::Create()
+{
+    auto form = std::make_unique<TForm1>();
+    TForm1 *f = form.get();
+    venmora::widgets::RunGuarded([f] { f->FormCreate(f); });
+    return form;
+}

@@ -1,0 +1,745 @@
+#include "platform/widgets/controls.h"
+
+#include "platform/widgets/event_guard.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace venmora::widgets {
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+ShiftState ShiftOf(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons)
+{
+    ShiftState s;
+    s.Keys = keys;
+    s.Buttons = buttons;
+    return s;
+}
+
+void SetPointSize(QWidget *w, int points)
+{
+    if (points <= 0)
+        return;
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+} // namespace
+
+std::string StripAccelChars(const std::string &caption)
+{
+    std::string out;
+    out.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+void SetTag(QObject *o, int tag) { o->setProperty("venmoraTag", tag); }
+int Tag(const QObject *o) { return o->property("venmoraTag").toInt(); }
+
+// --- Label -------------------------------------------------------------------
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setMargin(0);
+    setContentsMargins(0, 0, 0, 0);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::SetCaption(const std::string &caption)
+{
+    caption_ = caption;
+    // With a focus control Qt shows and handles the access key itself.
+    setText(buddy() ? Q(caption) : Q(StripAccelChars(caption)));
+    Fit();
+}
+
+void Label::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    Fit();
+}
+
+void Label::SetFocusControl(QWidget *control)
+{
+    setBuddy(control);
+    SetCaption(caption_);
+}
+
+void Label::SetTransparent(bool on)
+{
+    setAutoFillBackground(!on);
+    setAttribute(Qt::WA_TranslucentBackground, on);
+}
+
+void Label::SetFontSize(int points)
+{
+    SetPointSize(this, points);
+    Fit();
+}
+
+void Label::SetFontColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void Label::Fit()
+{
+    if (autoSize_)
+        resize(sizeHint());
+}
+
+void Label::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        Fit();
+}
+
+void Label::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        pressed_ = true;
+    QLabel::mousePressEvent(e);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click)
+        Fire(OnClick, this);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    pressed_ = false;  // the release of the second click is no click
+    if (e->button() == Qt::LeftButton)
+        Fire(OnDblClick, this);
+}
+
+// --- Edit --------------------------------------------------------------------
+
+Edit::Edit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+}
+
+std::string Edit::Text() const { return S(text()); }
+
+void Edit::SetText(const std::string &value)
+{
+    const QString q = Q(value);
+    if (q == text())
+        return;
+    setText(q);
+    RethrowPendingHandlerError();
+}
+
+void Edit::SelectAll() { selectAll(); }
+
+void Edit::SetBorderless(bool on) { setFrame(!on); }
+
+void Edit::SetColor(const QColor &background)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, background);
+    setPalette(p);
+}
+
+void Edit::SetFontSize(int points) { SetPointSize(this, points); }
+
+void Edit::keyPressEvent(QKeyEvent *e)
+{
+    if (OnKeyDown) {
+        int key = e->key();
+        Fire(OnKeyDown, this, key, ShiftOf(e->modifiers(), QApplication::mouseButtons()));
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+    }
+    const QString typed = e->text();
+    if (OnKeyPress && typed.size() == 1) {
+        char16_t ch = typed.at(0).unicode();
+        Fire(OnKeyPress, this, ch);
+        if (ch == 0) {
+            e->accept();
+            return;
+        }
+        if (ch != typed.at(0).unicode()) {
+            QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString(QChar(ch)), e->isAutoRepeat(),
+                               static_cast<ushort>(e->count()));
+            QLineEdit::keyPressEvent(&replaced);
+            e->setAccepted(replaced.isAccepted());
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void Edit::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        pressed_ = true;
+    QLineEdit::mousePressEvent(e);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click)
+        Fire(OnClick, this);
+}
+
+// --- ComboBox ----------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] { Fire(OnChange, this); });
+}
+
+void ComboBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void ComboBox::AddItem(const std::string &text)
+{
+    // Adding the first item selects nothing by itself.
+    const int before = currentIndex();
+    addItem(Q(text));
+    if (before < 0)
+        setCurrentIndex(-1);
+}
+
+std::string ComboBox::ItemText(int index) const { return S(itemText(index)); }
+
+std::vector<std::string> ComboBox::Items() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i)
+        out.push_back(S(itemText(i)));
+    return out;
+}
+
+void ComboBox::SetDroppedWidth(int width) { droppedWidth_ = std::max(0, width); }
+
+void ComboBox::SetFontSize(int points) { SetPointSize(this, points); }
+
+void ComboBox::showPopup()
+{
+    Fire(OnDropDown, this);
+    view()->setMinimumWidth(std::max(droppedWidth_, width()));
+    QComboBox::showPopup();
+}
+
+// --- ListBox -----------------------------------------------------------------
+
+ListBox::ListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setDragEnabled(false);
+    ApplyColumns();
+}
+
+void ListBox::AddItem(const std::string &text) { addItem(Q(text)); }
+
+std::string ListBox::ItemText(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? S(it->text()) : std::string();
+}
+
+std::vector<std::string> ListBox::Items() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i)
+        out.push_back(S(item(i)->text()));
+    return out;
+}
+
+void ListBox::SetItemIndex(int index)
+{
+    if (index >= 0 && index < count())
+        setCurrentRow(index);
+    else {
+        setCurrentRow(-1);
+        clearSelection();
+    }
+}
+
+void ListBox::SetColumns(int columns)
+{
+    columns_ = std::max(0, columns);
+    ApplyColumns();
+}
+
+void ListBox::SetFontSize(int points) { SetPointSize(this, points); }
+
+void ListBox::ApplyColumns()
+{
+    setFlow(QListView::TopToBottom);
+    if (columns_ <= 0) {
+        setWrapping(false);
+        setGridSize(QSize());
+        return;
+    }
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    const int columnWidth = std::max(1, viewport()->width() / columns_);
+    setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
+}
+
+void ListBox::mousePressEvent(QMouseEvent *e)
+{
+    // Only the left button selects, as in a native list box.
+    const bool onRow = itemAt(e->position().toPoint()) != nullptr;
+    if (e->button() == Qt::LeftButton) {
+        QListWidget::mousePressEvent(e);
+        if (onRow)
+            Fire(OnClick, this);
+    } else {
+        e->accept();
+    }
+    Fire(OnMouseDown, this, e->button(), ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
+         e->position().toPoint().y());
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *e)
+{
+    QListWidget::mouseMoveEvent(e);
+    Fire(OnMouseMove, this, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
+         e->position().toPoint().y());
+}
+
+void ListBox::keyPressEvent(QKeyEvent *e)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before)
+        Fire(OnClick, this);
+}
+
+void ListBox::resizeEvent(QResizeEvent *e)
+{
+    QListWidget::resizeEvent(e);
+    if (columns_ > 0)
+        ApplyColumns();
+}
+
+void ListBox::changeEvent(QEvent *e)
+{
+    QListWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && columns_ > 0)
+        ApplyColumns();
+}
+
+// --- RadioButton -------------------------------------------------------------
+
+RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)
+{
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!userChecked_)
+            return;
+        userChecked_ = false;
+        Fire(OnClick, this);
+    });
+}
+
+void RadioButton::nextCheckState()
+{
+    const bool was = isChecked();
+    QRadioButton::nextCheckState();
+    userChecked_ = !was && isChecked();
+}
+
+std::string RadioButton::Caption() const { return S(text()); }
+
+void RadioButton::SetCaption(const std::string &caption)
+{
+    setText(Q(caption));
+    resize(sizeHint());
+}
+
+// --- SpeedButton -------------------------------------------------------------
+
+SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { Fire(OnClick, this); });
+}
+
+void SpeedButton::SetGlyph(const QImage &glyph, int cells)
+{
+    glyph_ = glyph;
+    cells_ = std::max(1, cells);
+    UpdateIcon();
+}
+
+void SpeedButton::UpdateIcon()
+{
+    if (glyph_.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    const int cellW = glyph_.width() / cells_;
+    const int h = glyph_.height();
+    const QPixmap normal = QPixmap::fromImage(glyph_.copy(0, 0, cellW, h));
+    const QPixmap disabled = cells_ > 1 ? QPixmap::fromImage(glyph_.copy(cellW, 0, cellW, h)) : normal;
+    QIcon icon;
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(disabled, QIcon::Disabled);
+    setIcon(icon);
+    setIconSize(QSize(cellW, h));
+}
+
+void SpeedButton::changeEvent(QEvent *e)
+{
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        update();
+}
+
+void SpeedButton::resizeEvent(QResizeEvent *e) { QToolButton::resizeEvent(e); }
+
+// --- Button ------------------------------------------------------------------
+
+Button::Button(QWidget *parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { Fire(OnClick, this); });
+}
+
+std::string Button::Caption() const { return S(text()); }
+void Button::SetCaption(const std::string &caption) { setText(Q(caption)); }
+
+// --- Shape -------------------------------------------------------------------
+
+Shape::Shape(QWidget *parent) : QWidget(parent) {}
+
+void Shape::SetBrushColor(const QColor &color)
+{
+    brush_ = color;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), brush_);
+}
+
+// --- Panel, GroupBox ---------------------------------------------------------
+
+Panel::Panel(QWidget *parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
+
+void Panel::SetColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+GroupBox::GroupBox(QWidget *parent) : QGroupBox(parent) {}
+std::string GroupBox::Caption() const { return S(title()); }
+void GroupBox::SetCaption(const std::string &caption) { setTitle(Q(caption)); }
+
+// --- TabSheet, PageControl ---------------------------------------------------
+
+TabSheet::TabSheet(QWidget *parent) : QWidget(parent) {}
+
+void TabSheet::SetCaption(const std::string &caption)
+{
+    caption_ = caption;
+    if (owner_)
+        owner_->UpdateCaption(this);
+}
+
+PageControl::PageControl(QWidget *parent) : QWidget(parent), bar_(new QTabBar(this))
+{
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index != active_)
+            ShowPage(index, true);
+    });
+}
+
+TabSheet *PageControl::AddPage(const std::string &name)
+{
+    auto *page = new TabSheet(this);
+    page->setObjectName(Q(name));
+    page->owner_ = this;
+    pages_.push_back(page);
+    const QSignalBlocker block(bar_);
+    bar_->addTab(QString());
+    page->hide();
+    if (active_ < 0) {
+        active_ = 0;
+        bar_->setCurrentIndex(0);
+        page->show();
+    }
+    ArrangeChildren();
+    return page;
+}
+
+TabSheet *PageControl::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+TabSheet *PageControl::ActivePage() const { return Page(active_); }
+
+void PageControl::SetActivePage(TabSheet *page)
+{
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it != pages_.end())
+        SetActivePageIndex(static_cast<int>(it - pages_.begin()));
+}
+
+void PageControl::SetActivePageIndex(int index)
+{
+    if (index < 0 || index >= PageCount() || index == active_)
+        return;
+    ShowPage(index, false);
+}
+
+void PageControl::UpdateCaption(TabSheet *page)
+{
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it == pages_.end())
+        return;
+    bar_->setTabText(static_cast<int>(it - pages_.begin()), Q(page->Caption()));
+    ArrangeChildren();
+}
+
+void PageControl::ShowPage(int index, bool byUser)
+{
+    TabSheet *old = ActivePage();
+    TabSheet *now = Page(index);
+    if (!now)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusWasHere = focus && (focus == bar_ || (old && old->isAncestorOf(focus)));
+    active_ = index;
+    {
+        const QSignalBlocker block(bar_);
+        bar_->setCurrentIndex(index);
+    }
+    now->show();
+    ArrangeChildren();
+    if (byUser && focusWasHere) {
+        // The first control of the new page that takes the focus with Tab.
+        QWidget *w = now;
+        QWidget *first = nullptr;
+        do {
+            w = w->nextInFocusChain();
+            if (now->isAncestorOf(w) && w->isVisibleTo(now) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                first = w;
+                break;
+            }
+        } while (w && w != now);
+        if (first)
+            first->setFocus(Qt::TabFocusReason);
+    }
+    if (old && old != now)
+        old->hide();
+    if (byUser)
+        Fire(OnChange, this);
+}
+
+void PageControl::ArrangeChildren()
+{
+    const int barH = bar_->sizeHint().height();
+    bar_->setGeometry(0, 0, std::min(width(), bar_->sizeHint().width()), barH);
+    const QRect page(2, barH + 2, std::max(0, width() - 4), std::max(0, height() - barH - 4));
+    for (TabSheet *p : pages_) {
+        if (p->geometry() != page) {
+            p->setGeometry(page);
+            ArrangeTree(p);
+        }
+    }
+}
+
+void PageControl::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    ArrangeChildren();
+}
+
+void PageControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.rect = QRect(0, bar_->height(), width(), height() - bar_->height());
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+}
+
+// --- Splitter ----------------------------------------------------------------
+
+Splitter::Splitter(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setCursor(Qt::SplitVCursor);
+}
+
+bool Splitter::Vertical() const
+{
+    const Align a = AlignOf(this);
+    return a == Align::Left || a == Align::Right;
+}
+
+void Splitter::SetColor(const QColor &color)
+{
+    color_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    update();
+}
+
+QWidget *Splitter::ResizeControl() const
+{
+    if (control_)
+        return control_;
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return nullptr;
+    const Align a = AlignOf(this);
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == this || w->isHidden() || AlignOf(w) != a)
+            continue;
+        const QRect g = geometry();
+        const QRect c = w->geometry();
+        if ((a == Align::Bottom && c.top() == g.bottom() + 1) || (a == Align::Top && c.bottom() + 1 == g.top()) ||
+            (a == Align::Right && c.left() == g.right() + 1) || (a == Align::Left && c.right() + 1 == g.left()))
+            return w;
+    }
+    return nullptr;
+}
+
+bool Splitter::ResizeTo(int newSize)
+{
+    QWidget *control = ResizeControl();
+    if (!control)
+        return false;
+    const bool vertical = Vertical();
+    const int current = vertical ? control->width() : control->height();
+    // Room: what the client-docked sibling can give while keeping MinSize.
+    int maxSize = -1;
+    if (QWidget *parent = parentWidget()) {
+        for (QObject *o : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isHidden() && AlignOf(w) == Align::Client) {
+                maxSize = current + (vertical ? w->width() : w->height()) - minSize_;
+                break;
+            }
+        }
+    }
+    if (maxSize >= 0 && newSize > maxSize)
+        newSize = maxSize;
+    if (newSize < minSize_)
+        newSize = minSize_;
+    bool accept = true;
+    Fire(OnCanResize, this, newSize, accept);
+    if (!accept)
+        return false;
+    if (newSize != current) {
+        if (vertical)
+            SetWidth(control, newSize);
+        else
+            SetHeight(control, newSize);
+    }
+    return true;
+}
+
+void Splitter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), color_.isValid() ? color_ : palette().color(QPalette::Window));
+}
+
+void Splitter::mousePressEvent(QMouseEvent *e)
+{
+    QWidget *control = ResizeControl();
+    if (e->button() != Qt::LeftButton || !control)
+        return;
+    dragging_ = true;
+    const QPoint g = e->globalPosition().toPoint();
+    pressPos_ = Vertical() ? g.x() : g.y();
+    startSize_ = Vertical() ? control->width() : control->height();
+}
+
+void Splitter::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!dragging_)
+        return;
+    const QPoint g = e->globalPosition().toPoint();
+    const int pos = Vertical() ? g.x() : g.y();
+    const Align a = AlignOf(this);
+    // The controlled control lies beyond the splitter: below it for a bottom
+    // splitter, so dragging up makes it taller.
+    const int delta = (a == Align::Bottom || a == Align::Right) ? pressPos_ - pos : pos - pressPos_;
+    ResizeTo(startSize_ + delta);
+}
+
+void Splitter::mouseReleaseEvent(QMouseEvent *) { dragging_ = false; }
+
+// --- Timer -------------------------------------------------------------------
+
+Timer::Timer(QObject *parent) : QTimer(parent)
+{
+    connect(this, &QTimer::timeout, this, [this] { Fire(OnTimer, this); });
+}
+
+void Timer::SetEnabled(bool on)
+{
+    if (on)
+        start();
+    else
+        stop();
+}
+
+} // namespace venmora::widgets

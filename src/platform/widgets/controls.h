@@ -1,0 +1,370 @@
+// The controls of the program's windows: Qt widgets with the event semantics
+// the window code relies on. Events are std::function members named after the
+// event (OnClick, OnChange, ...); each runs through the handler guard
+// (event_guard.h). Signatures: events.h.
+//
+// Texts in and out are UTF-8 std::string (Text/SetText, Caption/SetCaption);
+// the Qt API stays available for everything else.
+#pragma once
+
+#include "platform/widgets/align.h"
+#include "platform/widgets/events.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTabBar;
+
+namespace venmora::widgets {
+
+using NotifyEvent = std::function<void(QObject *Sender)>;
+using KeyEvent = std::function<void(QObject *Sender, int &Key, ShiftState Shift)>;
+using KeyPressEvent = std::function<void(QObject *Sender, char16_t &Key)>;
+using MouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button, ShiftState Shift, int X, int Y)>;
+using MouseMoveEvent = std::function<void(QObject *Sender, ShiftState Shift, int X, int Y)>;
+using CanResizeEvent = std::function<void(QObject *Sender, int &NewSize, bool &Accept)>;
+
+// Anything that has an enter event: it runs when the keyboard focus moves
+// into the control (or, for a container, into any control inside it) from a
+// control outside it. Switching to another window and back is no enter. The
+// window (Form) raises these events.
+class EnterEventSource {
+public:
+    virtual ~EnterEventSource() = default;
+    NotifyEvent OnEnter;
+};
+
+// A caption: "&" marks the access key ("&&" is a plain "&"). Labels size
+// themselves to their caption and font unless AutoSize is switched off; a
+// label with a focus control gives that control the focus on its access key.
+class Label : public QLabel {
+public:
+    explicit Label(QWidget *parent = nullptr);
+
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string &caption);
+    void SetAutoSize(bool on);
+    bool AutoSize() const { return autoSize_; }
+    void SetFocusControl(QWidget *control);
+    void SetTransparent(bool on);
+    // Font size in points, re-sizing the label at once.
+    void SetFontSize(int points);
+    void SetFontColor(const QColor &color);
+
+    NotifyEvent OnClick;
+    // The first click of a double click raises OnClick, the second OnDblClick.
+    NotifyEvent OnDblClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void Fit();
+    std::string caption_;
+    bool autoSize_ = true;
+    bool pressed_ = false;
+    bool doubleClicked_ = false;
+};
+
+// A one-line edit. OnChange runs whenever the text changes, typed or set by
+// code, and not when code sets the text it already holds. Key events run
+// before the edit handles the key.
+class Edit : public QLineEdit, public EnterEventSource {
+public:
+    explicit Edit(QWidget *parent = nullptr);
+
+    std::string Text() const;
+    // Runs OnChange (when the text differs) before it returns; an error that
+    // the handler raised is rethrown here.
+    void SetText(const std::string &text);
+    void Clear() { SetText(std::string()); }
+    void SelectAll();
+    void SetReadOnly(bool on) { setReadOnly(on); }
+    void SetBorderless(bool on);
+    void SetColor(const QColor &background);
+    void SetFontSize(int points);
+
+    NotifyEvent OnChange;
+    NotifyEvent OnClick;
+    KeyEvent OnKeyDown;
+    KeyPressEvent OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    bool pressed_ = false;
+};
+
+// A drop-down list of texts (no typing). OnChange runs only when the user
+// picks an entry (mouse, keys or wheel), never when code sets ItemIndex.
+class ComboBox : public QComboBox {
+public:
+    explicit ComboBox(QWidget *parent = nullptr);
+
+    int ItemIndex() const { return currentIndex(); }
+    // Silent; an index outside the items leaves no entry selected (-1), and
+    // on an empty list any index gives -1.
+    void SetItemIndex(int index);
+    int Count() const { return count(); }
+    void AddItem(const std::string &text);
+    std::string ItemText(int index) const;
+    std::vector<std::string> Items() const;
+    void Clear() { clear(); }
+    // Width of the opened list: at least this wide, never narrower than the
+    // box itself.
+    void SetDroppedWidth(int width);
+    int DroppedWidth() const { return droppedWidth_; }
+    void SetFontSize(int points);
+
+    NotifyEvent OnChange;
+    NotifyEvent OnDropDown;
+
+    void showPopup() override;
+
+private:
+    int droppedWidth_ = 0;
+};
+
+// A list of texts. OnClick runs when the user selects a row with the mouse
+// (also the row already selected) or moves the selection with the keys; not
+// when code sets ItemIndex. A press raises OnClick before OnMouseDown. While
+// the left button is held, the selection follows the pointer and OnMouseMove
+// sees the new selection.
+class ListBox : public QListWidget {
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    int Count() const { return count(); }
+    void AddItem(const std::string &text);
+    std::string ItemText(int index) const;
+    std::vector<std::string> Items() const;
+    void Clear() { clear(); }
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);
+    // 0 = one ordinary column; n > 0 = the rows flow top to bottom in columns
+    // of (client width / n) pixels, scrolled sideways.
+    void SetColumns(int columns);
+    int Columns() const { return columns_; }
+    void SetFontSize(int points);
+
+    NotifyEvent OnClick;
+    MouseEvent OnMouseDown;
+    MouseMoveEvent OnMouseMove;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void ApplyColumns();
+    int columns_ = 0;
+};
+
+// A radio button. Radio buttons with the same parent exclude one another.
+// OnClick runs when the user checks it; a click on a checked button does
+// nothing, and checking it from code raises no event.
+class RadioButton : public QRadioButton {
+public:
+    explicit RadioButton(QWidget *parent = nullptr);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+    std::string Caption() const;
+    void SetCaption(const std::string &caption);
+
+    NotifyEvent OnClick;
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool userChecked_ = false;
+};
+
+// A flat button showing a glyph: an image of one or two cells side by side
+// (normal, disabled), one cell drawn at its own size in the button's middle.
+class SpeedButton : public QToolButton {
+public:
+    explicit SpeedButton(QWidget *parent = nullptr);
+
+    void SetGlyph(const QImage &glyph, int cells = 2);
+    const QImage &Glyph() const { return glyph_; }
+    int GlyphCells() const { return cells_; }
+
+    NotifyEvent OnClick;
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void UpdateIcon();
+    QImage glyph_;
+    int cells_ = 2;
+};
+
+class Button : public QPushButton {
+public:
+    explicit Button(QWidget *parent = nullptr);
+    std::string Caption() const;
+    void SetCaption(const std::string &caption);
+
+    NotifyEvent OnClick;
+};
+
+// A filled rectangle without an outline.
+class Shape : public QWidget {
+public:
+    explicit Shape(QWidget *parent = nullptr);
+    void SetBrushColor(const QColor &color);
+    QColor BrushColor() const { return brush_; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QColor brush_ = Qt::white;
+};
+
+// A plain container (panel, divider, status bar).
+class Panel : public QFrame {
+public:
+    explicit Panel(QWidget *parent = nullptr);
+    void SetColor(const QColor &color);
+};
+
+// A framed group with a caption; its docked children fill the area inside
+// the frame, while other children are placed from its top-left corner (a
+// child at Top 0 sits on the upper frame line).
+class GroupBox : public QGroupBox {
+public:
+    explicit GroupBox(QWidget *parent = nullptr);
+    std::string Caption() const;
+    void SetCaption(const std::string &caption);
+};
+
+// One page of a PageControl; OnEnter runs when the focus moves into it.
+class TabSheet : public QWidget, public EnterEventSource {
+public:
+    explicit TabSheet(QWidget *parent = nullptr);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string &caption);
+    class PageControl *Owner() const { return owner_; }
+
+private:
+    friend class PageControl;
+    std::string caption_;
+    class PageControl *owner_ = nullptr;
+};
+
+// Tabs along the top, one page shown below them. When the user picks a tab
+// and the focus was in the old page or on the tabs, the focus moves to the
+// first control of the new page that takes it.
+class PageControl : public QWidget, public CustomArrange {
+public:
+    explicit PageControl(QWidget *parent = nullptr);
+
+    TabSheet *AddPage(const std::string &name);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TabSheet *Page(int index) const;
+    TabSheet *ActivePage() const;
+    int ActivePageIndex() const { return active_; }
+    void SetActivePage(TabSheet *page);
+    void SetActivePageIndex(int index);
+    QTabBar *TabBar() const { return bar_; }
+    void UpdateCaption(TabSheet *page);
+
+    NotifyEvent OnChange;
+
+    void ArrangeChildren() override;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void ShowPage(int index, bool byUser);
+    QTabBar *bar_;
+    std::vector<TabSheet *> pages_;
+    int active_ = -1;
+};
+
+// A bar dragged by the user to resize the docked control next to it (the
+// control docked to the same edge just outside it). OnCanResize sees the new
+// size and may refuse it; the size never goes below MinSize.
+class Splitter : public QWidget {
+public:
+    explicit Splitter(QWidget *parent = nullptr);
+    void SetResizeControl(QWidget *control) { control_ = control; }
+    QWidget *ResizeControl() const;
+    void SetMinSize(int size) { minSize_ = size; }
+    int MinSize() const { return minSize_; }
+    void SetColor(const QColor &color);
+    QColor Color() const { return color_; }
+
+    // The drag step itself: asks OnCanResize about newSize (clamped to the
+    // room there is) and applies it when accepted. Returns whether it did.
+    bool ResizeTo(int newSize);
+
+    CanResizeEvent OnCanResize;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    bool Vertical() const;
+    QWidget *control_ = nullptr;
+    int minSize_ = 30;
+    QColor color_;
+    bool dragging_ = false;
+    int pressPos_ = 0;
+    int startSize_ = 0;
+};
+
+// A timer: Interval in milliseconds; OnTimer runs on every expiry while it
+// is started.
+class Timer : public QTimer {
+public:
+    explicit Timer(QObject *parent = nullptr);
+    void SetEnabled(bool on);
+    bool Enabled() const { return isActive(); }
+
+    NotifyEvent OnTimer;
+};
+
+// Tag of a control or menu item (an integer it carries for its handlers).
+void SetTag(QObject *o, int tag);
+int Tag(const QObject *o);
+
+// Strips the access-key marks of a caption for places that do not show them
+// ("&Save" -> "Save", "R&&D" -> "R&D").
+std::string StripAccelChars(const std::string &caption);
+
+} // namespace venmora::widgets

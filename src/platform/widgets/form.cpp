@@ -1,0 +1,174 @@
+#include "platform/widgets/form.h"
+
+#include "platform/widgets/event_guard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <vector>
+
+namespace venmora::widgets {
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget *, QWidget *now) { FocusChanged(now); });
+    qApp->installEventFilter(this);
+}
+
+Form::~Form()
+{
+    qApp->removeEventFilter(this);
+    disconnect(focusConnection_);
+    disconnect(screenConnection_);
+}
+
+std::string Form::Caption() const { return windowTitle().toStdString(); }
+void Form::SetCaption(const std::string &caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void Form::SetStayOnTop(bool on)
+{
+    if (StayOnTop() == on)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        show();
+}
+
+bool Form::StayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+int Form::PixelsPerInch() const
+{
+    const QScreen *s = screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
+}
+
+void Form::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    ArrangeTree(this);
+    Fire(OnResize, this);
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    CloseAction action = CloseAction::Free;
+    Fire(OnClose, this, action);
+    switch (action) {
+    case CloseAction::None:
+        e->ignore();
+        break;
+    case CloseAction::Minimize:
+        e->ignore();
+        showMinimized();
+        break;
+    case CloseAction::Hide:
+    case CloseAction::Free:
+        e->accept();
+        break;
+    }
+}
+
+void Form::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!popupMenu_) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    popupMenu_->popup(e->globalPos());
+    e->accept();
+}
+
+void Form::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    WatchScreen();
+}
+
+void Form::WatchScreen()
+{
+    QWindow *w = windowHandle();
+    if (!w || screenConnection_)
+        return;
+    dpi_ = PixelsPerInch();
+    screenConnection_ = connect(w, &QWindow::screenChanged, this, [this](QScreen *) {
+        const int old = dpi_;
+        dpi_ = PixelsPerInch();
+        if (dpi_ != old)
+            Fire(OnAfterMonitorDpiChanged, this, old, dpi_);
+    });
+}
+
+void Form::FocusChanged(QWidget *now)
+{
+    if (!now || now->window() != this || now == lastFocus_.data())
+        return;
+    QWidget *before = lastFocus_.data();
+    lastFocus_ = now;
+    // Enter events of the controls that now hold the focus and did not
+    // before, outermost first.
+    std::vector<QWidget *> entered;
+    for (QWidget *w = now; w && w != this; w = w->parentWidget()) {
+        if (before && (w == before || w->isAncestorOf(before)))
+            break;
+        entered.push_back(w);
+    }
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+        QPointer<QWidget> w = *it;
+        if (!w)
+            continue;
+        if (auto *source = dynamic_cast<EnterEventSource *>(w.data()))
+            Fire(source->OnEnter, w.data());
+    }
+}
+
+bool Form::HandleWheel(QWidget *receiver, QWheelEvent *e)
+{
+    // The same event reaches each parent in turn when a control lets it
+    // pass; the window acts on its first delivery only.
+    const QPoint pos = e->globalPosition().toPoint();
+    const bool repeat = lastWheelReceiver_ && receiver->isAncestorOf(lastWheelReceiver_.data()) &&
+                        static_cast<qint64>(e->timestamp()) == lastWheelStamp_ && pos == lastWheelPos_;
+    lastWheelReceiver_ = receiver;
+    lastWheelStamp_ = static_cast<qint64>(e->timestamp());
+    lastWheelPos_ = pos;
+    if (repeat)
+        return false;
+    const int delta = e->angleDelta().y();
+    if (delta == 0)
+        return false;
+    // One event per notch (120 units), also from devices that send parts.
+    wheelRemainder_ += delta;
+    bool handled = false;
+    ShiftState shift;
+    shift.Keys = e->modifiers();
+    shift.Buttons = e->buttons();
+    while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
+        const bool up = wheelRemainder_ > 0;
+        wheelRemainder_ += up ? -120 : 120;
+        bool h = false;
+        Fire(up ? OnMouseWheelUp : OnMouseWheelDown, this, shift, pos, h);
+        handled = handled || h;
+    }
+    return handled;
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() == this && isEnabled())
+            return HandleWheel(w, static_cast<QWheelEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace venmora::widgets

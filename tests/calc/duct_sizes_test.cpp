@@ -1,0 +1,252 @@
+#include "calc/duct_sizes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calc_fixture.h"
+
+namespace venmora {
+namespace {
+
+using test::ExampleDuctStyle;
+using test::StandardAir;
+using test::StandardDuctStyle;
+using test::Units;
+using Sizes = std::vector<std::string>;
+
+Sizes SizesOf(const DuctSizesResult& r) {
+    Sizes out;
+    for (const DuctCandidateRow& row : r.rows) out.push_back(row.size);
+    return out;
+}
+
+struct SizeCase {
+    const char* name;
+    std::string flow;
+    std::function<void(DuctStyleValues&)> adjust;
+    Sizes expected;
+};
+
+void Keep(DuctStyleValues&) {}
+
+TEST(DuctSizesTest, CandidateLists) {
+    const SizeCase cases[] = {
+        {"1000 m³/h", "1000", Keep,
+         {"276φ", "275φ", "250x250", "300x250", "350x200", "400x200", "450x200", "500x150", "550x150",
+          "600x150"}},
+        {"Standard style as stored (1.00 Pa/m)", "1000", [](DuctStyleValues& s) { s = StandardDuctStyle(); },
+         {"276φ", "275φ", "250x250", "300x250", "350x200", "400x200", "450x200", "500x150", "550x150",
+          "600x150"}},
+        {"300 m³/h: preferred 200 for a standard 175", "300", Keep,
+         {"176φ", "175φ", "200φ", "200x200", "200x150", "250x150", "300x100", "350x100", "400x100"}},
+        {"50 m³/h: height below 100 ends", "50", Keep, {"91φ", "100φ", "100x100", "150x50"}},
+        {"10 m³/h: standard text equals the round one", "10", Keep, {"50φ", "50x50"}},
+        {"inch, 1000 m³/h", "1000", [](DuctStyleValues& s) { s.lengthUnit = 1; },
+         {"11φ", "10x10", "12x10", "14x8", "16x8", "18x6", "20x6", "22x6", "24x6"}},
+        {"inch, 40 m³/h: preferred 100 mm shows as 4", "40", [](DuctStyleValues& s) { s.lengthUnit = 1; },
+         {"4φ", "3φ", "4φ", "4x4", "6x2"}},
+        {"aspect limit below 1: square only", "1000", [](DuctStyleValues& s) { s.maxAspect = 0.5; },
+         {"276φ", "275φ", "250x250"}},
+        {"aspect limit 1: square only", "1000", [](DuctStyleValues& s) { s.maxAspect = 1.0; },
+         {"276φ", "275φ", "250x250"}},
+        {"aspect limit 2", "1000", [](DuctStyleValues& s) { s.maxAspect = 2.0; },
+         {"276φ", "275φ", "250x250", "300x250", "350x200", "400x200"}},
+        {"1000 ℓ/sec is 3600 m³/h", "1000", [](DuctStyleValues& s) { s.flowUnit = 2; },
+         SizesOf(CalcDuctSizes("3600", ExampleDuctStyle(), StandardAir(), Units()))},
+    };
+    for (const SizeCase& c : cases) {
+        DuctStyleValues style = ExampleDuctStyle();
+        c.adjust(style);
+        const DuctSizesResult r = CalcDuctSizes(c.flow, style, StandardAir(), Units());
+        EXPECT_EQ(r.status, CalcStatus::Ok) << c.name;
+        EXPECT_EQ(SizesOf(r), c.expected) << c.name;
+    }
+}
+
+TEST(DuctSizesTest, HiddenListTexts) {
+    const DuctSizesResult r = CalcDuctSizes("1000", ExampleDuctStyle(), StandardAir(), Units());
+    ASSERT_EQ(r.rows.size(), 10u);
+    struct Row {
+        std::size_t index;
+        const char *velocity, *loss, *aspect, *pressure;
+    };
+    const Row rows[] = {
+        {0, "4.64", "0.101", "1.00", "0.0130"},   // 276φ
+        {1, "4.68", "0.102", "1.00", "0.0132"},   // standard 275φ, a hair above the limit
+        {2, "4.44", "0.106", "1.00", "0.0119"},   // square, listed although above it
+        {3, "3.70", "0.0676", "1.20", "0.00826"},
+        {9, "3.09", "0.0565", "4.00", "0.00574"},  // 600x150 at the aspect limit
+    };
+    for (const Row& e : rows) {
+        const DuctCandidateRow& row = r.rows[e.index];
+        EXPECT_EQ(row.velocity, e.velocity) << row.size;
+        EXPECT_EQ(row.loss, e.loss) << row.size;
+        EXPECT_EQ(row.aspect, e.aspect) << row.size;
+        EXPECT_EQ(row.dynamicPressure, e.pressure) << row.size;
+    }
+}
+
+TEST(DuctSizesTest, TextsFollowTheStyleUnitsAndSeparator) {
+    // Friction loss in Pa/m: 0.100563 mmAq/m is 0.98619 Pa/m.
+    DuctSizesResult r = CalcDuctSizes("1000", StandardDuctStyle(), StandardAir(), Units());
+    ASSERT_FALSE(r.rows.empty());
+    EXPECT_EQ(r.rows[0].loss, "0.986");
+
+    // Velocity in ft/s: the preferred 200 mm row at 300 m³/h, 2.6526 m/s.
+    DuctStyleValues ft = ExampleDuctStyle();
+    ft.velocityUnit = 1;
+    r = CalcDuctSizes("300", ft, StandardAir(), Units());
+    ASSERT_GE(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[2].size, "200φ");
+    EXPECT_EQ(r.rows[2].velocity, "8.70");
+
+    // A comma locale: the flow is typed with it and the numbers show it; the
+    // aspect item keeps its dot.
+    CalcEnv comma = StandardAir();
+    comma.localeSep = ",";
+    r = CalcDuctSizes("1000,0", ExampleDuctStyle(), comma, Units());
+    ASSERT_EQ(r.rows.size(), 10u);
+    EXPECT_EQ(r.rows[0].velocity, "4,64");
+    EXPECT_EQ(r.rows[3].aspect, "1.20");
+    EXPECT_EQ(r.rows[3].dynamicPressure, "0,00826");
+}
+
+// Inch sides are sums of 2-inch steps held in mm, so a side may read back as
+// 13.999999999999998 in; a plain floor would cut it to 13 and show 14x12 as
+// 1.18 and 28x8 (read as 27.999999999999996 by 7.9999999999999982) as 3.86.
+TEST(DuctSizesTest, InchAspectUsesTheWholeSides) {
+    DuctStyleValues style = ExampleDuctStyle();
+    style.lengthUnit = 1;
+    auto rowsOf = [&](const char* flow) {
+        std::vector<std::string> out;
+        for (const DuctCandidateRow& row : CalcDuctSizes(flow, style, StandardAir(), Units()).rows)
+            out.push_back(row.size + " " + row.aspect);
+        return out;
+    };
+    EXPECT_EQ(rowsOf("1000"), (std::vector<std::string>{"11φ 1.00", "10x10 1.00", "12x10 1.20", "14x8 1.75",
+                                                        "16x8 2.00", "18x6 3.00", "20x6 3.33", "22x6 3.67",
+                                                        "24x6 4.00"}));
+    EXPECT_EQ(rowsOf("1800"), (std::vector<std::string>{"14φ 1.00", "14x14 1.00", "14x12 1.17", "16x10 1.60",
+                                                        "18x10 1.80", "20x10 2.00", "22x8 2.75", "24x8 3.00",
+                                                        "26x8 3.25", "28x8 3.50"}));
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::string flow;
+    std::function<void(DuctStyleValues&, CalcEnv&)> adjust;
+    CalcStatus status;
+    int message;
+};
+
+TEST(DuctSizesTest, SilentReturnsAndMessagesInTheirOrder) {
+    auto keep = [](DuctStyleValues&, CalcEnv&) {};
+    const OutcomeCase cases[] = {
+        {"empty", "", keep, CalcStatus::Silent, 0},
+        {"letters", "abc", keep, CalcStatus::Silent, 0},
+        {"two points", "1..2", keep, CalcStatus::Silent, 0},
+        {"zero", "0", keep, CalcStatus::Silent, 0},
+        {"negative", "-5", keep, CalcStatus::Silent, 0},
+        {"zero velocity limit", "1000", [](DuctStyleValues& s, CalcEnv&) { s.maxVelocity = 0; },
+         CalcStatus::Message, MsgCorrectDuctLimits},
+        {"zero loss limit", "1000", [](DuctStyleValues& s, CalcEnv&) { s.maxLoss = 0; }, CalcStatus::Message,
+         MsgCorrectDuctLimits},
+        {"limit checked before flow", "20000000", [](DuctStyleValues& s, CalcEnv&) { s.maxLoss = 0; },
+         CalcStatus::Message, MsgCorrectDuctLimits},
+        {"flow limit itself", "10000000", keep, CalcStatus::Ok, 0},
+        {"above flow limit", "10000001", keep, CalcStatus::Message, MsgFlowTooBig},
+        {"exponent form is a number", "1e3", keep, CalcStatus::Ok, 0},
+        {"unit offset out of its group", "1000", [](DuctStyleValues& s, CalcEnv&) { s.pressureUnit = 5; },
+         CalcStatus::Silent, 0},
+    };
+    for (const OutcomeCase& c : cases) {
+        DuctStyleValues style = ExampleDuctStyle();
+        CalcEnv env = StandardAir();
+        c.adjust(style, env);
+        const DuctSizesResult r = CalcDuctSizes(c.flow, style, env, Units());
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+        if (c.status != CalcStatus::Ok) {
+            EXPECT_TRUE(r.rows.empty()) << c.name;
+        }
+    }
+}
+
+// Negative limits used to pass the "= 0" test and loop for ever in the
+// rectangle run; limits that not even 0.1 m/s can meet used to list a 0φ
+// duct and grow squares without end. Both now ask to correct the limits.
+TEST(DuctSizesTest, LimitsThatAdmitNoDuctAskForCorrection) {
+    const std::function<void(DuctStyleValues&)> adjust[] = {
+        [](DuctStyleValues& s) { s.maxVelocity = -1.0; },
+        [](DuctStyleValues& s) { s.maxLoss = -0.1; },
+        [](DuctStyleValues& s) { s.maxVelocity = 0.05; },  // below the first search velocity
+        [](DuctStyleValues& s) { s.maxLoss = 1e-9; },      // fails already at 0.1 m/s
+    };
+    for (const auto& a : adjust) {
+        DuctStyleValues style = ExampleDuctStyle();
+        a(style);
+        const DuctSizesResult r = CalcDuctSizes("1000", style, StandardAir(), Units());
+        EXPECT_EQ(r.status, CalcStatus::Message);
+        EXPECT_EQ(r.message, MsgCorrectDuctLimits);
+    }
+}
+
+TEST(DuctSizesTest, AirNeverStoredListsNothing) {
+    CalcEnv env = StandardAir();
+    env.density = 0;
+    env.viscosity = 0;
+    const DuctSizesResult r = CalcDuctSizes("1000", ExampleDuctStyle(), env, Units());
+    EXPECT_EQ(r.status, CalcStatus::Silent);
+    EXPECT_TRUE(r.rows.empty());
+}
+
+// A diameter under a tenth of an inch would be listed as 0φ with no finite
+// velocity; the row is left out and the rest stays finite.
+TEST(DuctSizesTest, ARoundSizeOfZeroIsLeftOut) {
+    DuctStyleValues style = ExampleDuctStyle();
+    style.lengthUnit = 1;
+    style.maxLoss = 1e6;
+    const DuctSizesResult r = CalcDuctSizes("0.0001", style, StandardAir(), Units());
+    ASSERT_EQ(r.status, CalcStatus::Ok);
+    ASSERT_FALSE(r.rows.empty());
+    for (const DuctCandidateRow& row : r.rows) {
+        EXPECT_NE(row.size, "0φ");
+        for (const std::string* t : {&row.velocity, &row.loss, &row.dynamicPressure}) {
+            EXPECT_EQ(t->find("N"), std::string::npos) << row.size << " " << *t;
+        }
+    }
+}
+
+// A huge aspect limit with a tight friction limit would widen the rectangle
+// for billions of steps before its height came under 100 mm.
+TEST(DuctSizesTest, RectangleRunIsCapped) {
+    DuctStyleValues style = ExampleDuctStyle();
+    style.maxLoss = 0.0001;
+    style.maxAspect = 1e9;
+    const DuctCandidates k = ComputeDuctCandidates(10'000'000.0, style, StandardAir(), Units());
+    ASSERT_EQ(k.status, CalcStatus::Ok);
+    std::size_t rectangles = 0;
+    for (const DuctCandidate& c : k.rows) rectangles += c.shape == DuctShape::Rectangle;
+    EXPECT_EQ(rectangles, kMaxDuctRectangleRows);
+}
+
+TEST(DuctSizesTest, LargestFlowStaysOrdinary) {
+    const DuctCandidates k = ComputeDuctCandidates(10'000'000.0, StandardDuctStyle(), StandardAir(), Units());
+    ASSERT_EQ(k.status, CalcStatus::Ok);
+    EXPECT_GT(k.rows.size(), 300u);
+    EXPECT_LT(k.rows.size(), kMaxDuctRectangleRows);
+    // Velocity-limited: the round duct runs at the limit, every rectangle
+    // within it and within the aspect limit.
+    EXPECT_NEAR(k.rows[0].velocity, 10.0, 0.01);
+    for (const DuctCandidate& c : k.rows) {
+        if (c.shape != DuctShape::Rectangle) continue;
+        EXPECT_LE(c.velocity, 10.0);
+        EXPECT_LE(c.width / c.height, 4.0);
+    }
+}
+
+}  // namespace
+}  // namespace venmora

@@ -1,6 +1,8 @@
 #include "calc/duct_sizes.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "calc/air.h"
 #include "calc/factors.h"
@@ -14,13 +16,15 @@ namespace {
 
 constexpr double kSquareFactor = 0.9147747038;  // 2^0.25 / 1.3
 constexpr double kLowestHeight = 100.0;         // mm, below it the rectangle run ends
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 bool FinitePositive(double x) { return std::isfinite(x) && x > 0.0; }
 
 class CandidateBuilder {
 public:
-    CandidateBuilder(double c, const CalcEnv& env, const FrictionAir& air, std::vector<DuctCandidate>& out)
-        : c_(c), env_(env), air_(air), out_(out) {}
+    CandidateBuilder(double c, double maxLoss, const CalcEnv& env, const FrictionAir& air,
+                     std::vector<DuctCandidate>& out)
+        : c_(c), maxLoss_(maxLoss), env_(env), air_(air), out_(out) {}
 
     void Round(double D) {
         DuctCandidate k;
@@ -44,17 +48,43 @@ public:
     }
 
     // Friction loss of W x H: that of its equivalent round duct carrying the
-    // same flow.
-    double RectLoss(double W, double H) const {
+    // same flow. The run tests a height and then lists the same W x H, so the
+    // last few results are kept and reused for bit-identical arguments.
+    double RectLoss(double W, double H) {
+        for (const Memo& m : memo_) {
+            if (m.W == W && m.H == H) return m.loss;
+        }
         const double De = EquivalentDiameter(W, H);
         const double ve = c_ / (env_.pi * ((De / 2000.0) * (De / 2000.0)));
-        return CalcFrictionLoss(air_, De, ve);
+        const double loss = CalcFrictionLoss(air_, De, ve);
+        memo_[next_] = {W, H, loss};
+        next_ = (next_ + 1) % memo_.size();
+        return loss;
+    }
+
+    // The test of W x H against the loss limit. The loss falls as either side
+    // grows (a wider equivalent duct at the same flow), so a size at least as
+    // large on both sides as one that passed with room to spare passes too;
+    // the margin is far beyond the rounding of the formula, so skipping its
+    // evaluation never changes the outcome.
+    bool LossExceeds(double W, double H) {
+        if (W >= safe_.W && H >= safe_.H) return false;
+        const double loss = RectLoss(W, H);
+        if (loss <= maxLoss_ * (1.0 - 1e-9)) safe_ = {W, H, loss};
+        return loss > maxLoss_;
     }
 
     double RectVelocity(double W, double H) const { return c_ / (W * H / 1e6); }
 
 private:
+    struct Memo {
+        double W = -1, H = -1, loss = 0;
+    };
+    std::array<Memo, 2> memo_{};
+    std::size_t next_ = 0;
+    Memo safe_{kInf, kInf, 0};
     double c_;
+    double maxLoss_;
     const CalcEnv& env_;
     const FrictionAir& air_;
     std::vector<DuctCandidate>& out_;
@@ -102,7 +132,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
 
     result.status = CalcStatus::Ok;
     auto& rows = result.rows;
-    CandidateBuilder add(c, env, air, rows);
+    CandidateBuilder add(c, Rmax, env, air, rows);
 
     // Round: whole display units by the 0.9 rule. A diameter under a tenth of
     // a display unit would show as 0 with no finite values: left out.
@@ -141,7 +171,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
         std::size_t rectangles = 0;
         for (std::size_t widths = 0; widths < 2 * kMaxDuctRectangleRows; ++widths) {
             double Hs;
-            if (add.RectVelocity(W, H) > Vmax || add.RectLoss(W, H) > Rmax) {
+            if (add.RectVelocity(W, H) > Vmax || add.LossExceeds(W, H)) {
                 Hs = H + S;
             } else {
                 for (;;) {
@@ -151,7 +181,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
                         break;
                     }
                     H = H - S;
-                    if (add.RectVelocity(W, H) > Vmax || add.RectLoss(W, H) > Rmax) {
+                    if (add.RectVelocity(W, H) > Vmax || add.LossExceeds(W, H)) {
                         Hs = H + S;
                         break;
                     }

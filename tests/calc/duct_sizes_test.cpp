@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,96 @@ TEST(DuctSizesTest, LargestFlowStaysOrdinary) {
         EXPECT_LE(c.velocity, 10.0);
         EXPECT_LE(c.width / c.height, 4.0);
     }
+}
+
+}  // namespace
+}  // namespace venmora
+
+namespace venmora {
+namespace {
+
+// The rectangle run written out step by step, friction first, every loss
+// evaluated: the engine skips and reuses evaluations and must still list the
+// very same sizes.
+std::vector<std::pair<double, double>> PlainRectangleRun(double flowM3h, const DuctStyleValues& s,
+                                                         const CalcEnv& env, double a, double S) {
+    const double c = flowM3h / 3600.0;
+    const FrictionAir air{env.density, env.viscosity, s.roughness, env.gravity};
+    auto loss = [&](double W, double H) {
+        const double De = EquivalentDiameter(W, H);
+        return CalcFrictionLoss(air, De, c / (env.pi * ((De / 2000.0) * (De / 2000.0))));
+    };
+    std::vector<std::pair<double, double>> out;
+    if (!(s.maxAspect >= 1.0)) return out;
+    double W = a, H = a;
+    for (;;) {
+        double Hs;
+        if (loss(W, H) > s.maxLoss) {
+            Hs = H + S;
+        } else {
+            for (;;) {
+                if (c / (W * H / 1e6) > s.maxVelocity) {
+                    Hs = H + S;
+                    break;
+                }
+                if (H - S < S) {
+                    Hs = H;
+                    break;
+                }
+                H = H - S;
+                if (loss(W, H) > s.maxLoss) {
+                    Hs = H + S;
+                    break;
+                }
+            }
+        }
+        if (Hs < W) {
+            if (W / Hs > s.maxAspect) break;
+            H = Hs;
+            out.emplace_back(W, H);
+            if (out.size() >= kMaxDuctRectangleRows) break;
+        }
+        if (Hs < 100.0 || W / Hs > s.maxAspect) break;
+        W = W + S;
+        H = Hs;
+    }
+    return out;
+}
+
+TEST(DuctSizesTest, RectangleRunSameAsThePlainRun) {
+    struct Variant {
+        int lengthUnit;
+        double maxAspect, maxLoss, maxVelocity, roughness;
+    };
+    const Variant variants[] = {
+        {0, 4.0, 0.102, 10.0, 0.15}, {1, 4.0, 0.102, 10.0, 0.15}, {0, 8.0, 0.05, 6.0, 0.0},
+        {1, 12.0, 0.3, 15.0, 0.9},   {0, 3.0, 0.02, 20.0, 0.15},
+    };
+    const CalcEnv env = StandardAir();
+    int compared = 0;
+    for (const Variant& v : variants) {
+        DuctStyleValues style = ExampleDuctStyle();
+        style.lengthUnit = v.lengthUnit;
+        style.maxAspect = v.maxAspect;
+        style.maxLoss = v.maxLoss;
+        style.maxVelocity = v.maxVelocity;
+        style.roughness = v.roughness;
+        const double S = v.lengthUnit ? 2.0 / 0.039370079 : 50.0;
+        for (int i = 0; i <= 60; ++i) {
+            const double Q = 5.0 * std::pow(10.0, 6.0 * i / 60.0);  // 5 .. 5,000,000 m³/h
+            const DuctCandidates k = ComputeDuctCandidates(Q, style, env, Units());
+            ASSERT_EQ(k.status, CalcStatus::Ok);
+            std::vector<std::pair<double, double>> rects;
+            double a = 0;
+            for (const DuctCandidate& c : k.rows) {
+                if (c.shape == DuctShape::Square) a = c.width;
+                if (c.shape == DuctShape::Rectangle) rects.emplace_back(c.width, c.height);
+            }
+            ASSERT_EQ(rects, PlainRectangleRun(Q, style, env, a, S)) << Q << " m³/h";
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 5 * 61);
 }
 
 }  // namespace

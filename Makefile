@@ -2,10 +2,12 @@
 # machine: they install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps configure build run test test-asan bench install clean
+.PHONY: deps configure build run test test-asan fuzz bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +26,7 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory fuzz
 
 # The widget-free core once more, under AddressSanitizer and UBSan.
 test-asan: deps
@@ -31,6 +34,20 @@ test-asan: deps
 	  -DVENMORA_CORE_ONLY=ON -DVENMORA_SANITIZE=ON -DVENMORA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A short run of each libFuzzer target (clang, ASan/UBSan) over the seeds in
+# fuzz/corpus; new inputs it finds are kept in the build folder.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVENMORA_FUZZ=ON -DVENMORA_CORE_ONLY=ON \
+	  -DVENMORA_SANITIZE=ON -DVENMORA_BENCH=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_style_lines fuzz_ini
+	@for t in style_lines ini; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bin/bench_* $(BUILD)/bin/gui_bench_*; do \
@@ -40,4 +57,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

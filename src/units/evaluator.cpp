@@ -5,8 +5,10 @@
 
 #include "units/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace venmora {
 namespace {
@@ -47,6 +49,17 @@ bool EqualIgnoreCase(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+// A stored (NUL-terminated) variable name against a name of at most 31
+// characters, ignoring case.
+bool IsStoredName(const std::array<char, 32>& stored, std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (LowerAscii(stored[i]) != LowerAscii(name[i]))
+            return false;
+    }
+    return stored[name.size()] == '\0';
 }
 
 struct Utf8Char {
@@ -91,6 +104,10 @@ std::size_t Utf16Length(std::string_view s, std::size_t limit)
 {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < s.size() && units <= limit;) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos, ++units;
+            continue;
+        }
         const Utf8Char c = DecodeUtf8(s, pos);
         pos += c.bytes;
         units += static_cast<std::size_t>(c.utf16Units);
@@ -124,11 +141,32 @@ constexpr Function Functions[] = {
     {"deg", [](double x) { return x * 180.0 / Pi; }},
 };
 
-// A number written with a leading "." is read as 0 and its fraction.
-constexpr std::string_view LeadingDotRepairs[][2] = {
-    {" .", " 0."}, {"+.", "+0."}, {"-.", "-0."}, {"*.", "*0."},
-    {"/.", "/0."}, {"^.", "^0."}, {"(.", "(0."}, {").", ")0."},
-};
+// A number written with a leading "." is read as 0 and its fraction: "0" goes
+// in front of every "." that follows a blank (U+0020 only), an operator or a
+// parenthesis ("2*.5" is read as "2*0.5"). This is the same as replacing " .",
+// "+.", "-.", "*.", "/.", "^.", "(." and ")." one after the other: an inserted
+// "0" can neither make nor break a match of another of them.
+void RepairLeadingDots(std::string_view text, std::string& out)
+{
+    out.clear();
+    if (text.front() == '.')
+        out += '0';
+    std::size_t done = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != '.')
+            continue;
+        switch (text[i - 1]) {
+        case ' ': case '+': case '-': case '*': case '/': case '^': case '(': case ')':
+            out.append(text, done, i - done);
+            out += '0';
+            done = i;
+            break;
+        default:
+            break;
+        }
+    }
+    out.append(text, done);
+}
 
 }  // namespace
 
@@ -139,18 +177,10 @@ std::string FlowEvaluator::EvaluateFlowText(std::string_view text)
         // ends here without copying it.
         if (text.empty() || Utf16Length(text, MaxFormulaLength) > MaxFormulaLength)
             return {};
-        std::string work;
-        if (text.front() == '.')
-            work = "0";
-        work.append(text);
-        if (work.find('.') != std::string::npos) {
-            for (const auto& repair : LeadingDotRepairs)
-                work = ReplaceAllIgnoreCase(work, repair[0], repair[1]);
-        }
-        if (Utf16Length(work, MaxFormulaLength) > MaxFormulaLength)
+        RepairLeadingDots(text, text_);  // reuses the buffer of the last call
+        if (Utf16Length(text_, MaxFormulaLength) > MaxFormulaLength)
             return {};
 
-        text_ = std::move(work);
         failed_ = false;
         state_.cursor = 0;
         state_.token = NextToken();
@@ -195,9 +225,13 @@ int FlowEvaluator::NextToken()
                 pos = exp;
             }
         }
-        // The literal is well formed, so the conversion only fails when it
-        // overflows (a too small value reads as 0).
-        if (!TextToFloat(std::string_view(text_).substr(start, pos - start), state_.number))
+        // The literal is well formed (from_chars reads the same grammar), so
+        // the conversion can only be out of range: a too large value reads as
+        // an infinity, a too small one as 0, as strtod would give them.
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + pos;
+        if (std::from_chars(first, last, state_.number).ec != std::errc() &&
+            !TextToFloat(std::string_view(first, pos - start), state_.number))
             state_.number = std::numeric_limits<double>::infinity();
         return TokenNumber;
     }
@@ -305,7 +339,7 @@ double FlowEvaluator::ParseVariable()
     const std::string_view name =
         std::string_view(state_.name.data()).substr(0, VariableNameLength);
     int slot = 0;
-    while (slot < state_.count && !EqualIgnoreCase(name, state_.varNames[slot].data()))
+    while (slot < state_.count && !IsStoredName(state_.varNames[slot], name))
         ++slot;
     if (slot == state_.count) {
         if (state_.count == MaxVariables) {

@@ -1,10 +1,15 @@
 // Number texts, written and read without the C locale.
 //
-// Every formatter rounds through one routine: the digits of the double are
-// produced by std::to_chars, which rounds correctly but breaks ties to even.
-// To get halves away from zero on the exact value we ask for three guard
-// digits; only when those read exactly "500" may the value be a tie (or a
-// hair off one), and then the exact expansion of the double decides.
+// Every formatter rounds through one routine. std::to_chars rounds correctly
+// but breaks ties to even, so it only supplies digits:
+// - first its shortest text that reads back as the same double. For a normal
+//   double that text is within 1.2e-16 relative of the exact value, so
+//   rounding it to at most 15 digits (or to a place no finer than the 15th
+//   digit) gives the same result as rounding the exact value, unless the
+//   digit dropped first is 3 to 6, near a half;
+// - else the digits with three guard digits past the rounding place; only
+//   when those read exactly "500" can the value be a tie (or a hair off one);
+// - and then the exact expansion of the double decides.
 #include "units/number_text.h"
 
 #include <algorithm>
@@ -17,184 +22,163 @@
 namespace venmora {
 namespace {
 
-// A positive decimal value: digits × 10^(point − digits.size()), i.e. `point`
-// digits stand before the decimal point. No leading zeros; an empty digit
-// string is zero.
-struct Decimal {
-    std::string digits;
-    int point = 0;
-};
-
 // A double has at most 767 significant decimal digits and at most 1074
-// decimals; with these precisions to_chars gives the exact expansion.
-constexpr int ExactSignificant = 780;
-constexpr int ExactDecimals = 1080;
+// decimals, and at most 309 digits before the point; with these precisions
+// to_chars gives the exact expansion, and no rounding needs more digits.
+constexpr int ExactSignificant = 770;
+constexpr int ExactDecimals = 1077;
+constexpr int MaxDigits = 309 + ExactDecimals + 16;
 
-// Room for to_chars: stack storage for the usual sizes, the heap beyond.
-class CharBuffer {
-public:
-    explicit CharBuffer(std::size_t size)
-    {
-        if (size > stack_.size()) {
-            heap_.resize(size);
-            data_ = heap_.data();
-        } else {
-            data_ = stack_.data();
-        }
-        size_ = size;
-    }
-    char* begin() { return data_; }
-    char* end() { return data_ + size_; }
+// A non-negative decimal value: the digits d1..dn stand for
+// 0.d1..dn × 10^point, i.e. `point` digits come before the decimal point.
+// No leading zeros; no digits at all is zero. Held in place (no allocation);
+// passed by reference.
+struct Decimal {
+    std::array<char, MaxDigits> buf;
+    int first = 0;  // index of d1 in buf
+    int size = 0;
+    int point = 0;
 
-private:
-    std::array<char, 128> stack_;
-    std::string heap_;
-    char* data_;
-    std::size_t size_;
+    char Digit(int i) const { return buf[static_cast<std::size_t>(first + i)]; }
+    void SetZero() { size = 0, point = 0; }
 };
 
 void StripLeadingZeros(Decimal& d)
 {
-    std::size_t zeros = 0;
-    while (zeros < d.digits.size() && d.digits[zeros] == '0')
-        ++zeros;
-    d.digits.erase(0, zeros);
-    d.point -= static_cast<int>(zeros);
-    if (d.digits.empty())
-        d.point = 0;
+    while (d.size > 0 && d.Digit(0) == '0')
+        ++d.first, --d.size, --d.point;
+    if (d.size == 0)
+        d.SetZero();
 }
 
 void StripTrailingZeros(Decimal& d)
 {
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty())
-        d.point = 0;
+    while (d.size > 0 && d.Digit(d.size - 1) == '0')
+        --d.size;
+    if (d.size == 0)
+        d.SetZero();
 }
 
-// Parses "d.ddde±xx" as written by to_chars in scientific form.
-Decimal FromScientific(const char* first, const char* last)
+// Reads "d.ddde±xx", as to_chars writes the scientific form.
+void FromScientific(const char* first, const char* last, Decimal& d)
 {
-    Decimal d;
+    d.first = 0;
+    d.size = 0;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
         if (*p != '.')
-            d.digits.push_back(*p);
+            d.buf[static_cast<std::size_t>(d.size++)] = *p;
     }
     int exponent = 0;
     if (p != last)
         std::from_chars(p + (p[1] == '+' ? 2 : 1), last, exponent);
     d.point = exponent + 1;
     StripLeadingZeros(d);
-    return d;
 }
 
-// Parses "iii.fff" as written by to_chars in fixed form.
-Decimal FromFixed(const char* first, const char* last)
+// Reads "iii.fff", as to_chars writes the fixed form.
+void FromFixed(const char* first, const char* last, Decimal& d)
 {
-    Decimal d;
+    d.first = 0;
+    d.size = 0;
     d.point = -1;
     for (const char* p = first; p != last; ++p) {
         if (*p == '.')
-            d.point = static_cast<int>(p - first);
+            d.point = d.size;
         else
-            d.digits.push_back(*p);
+            d.buf[static_cast<std::size_t>(d.size++)] = *p;
     }
     if (d.point < 0)
-        d.point = static_cast<int>(d.digits.size());
+        d.point = d.size;
     StripLeadingZeros(d);
-    return d;
 }
 
-// Keeps the first `keep` digits, rounding half away from zero on the digit
-// that follows (the digits given must be exact, or exact enough to decide).
+// Keeps the first `keep` digits, rounding half away from zero by the digit
+// that follows (the digits given must be exact, or known to decide alike).
 void RoundToCount(Decimal& d, int keep)
 {
-    if (keep >= static_cast<int>(d.digits.size()))
+    if (keep >= d.size)
         return;
     if (keep < 0) {
-        d = Decimal{};
+        d.SetZero();
         return;
     }
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
+    const bool up = d.Digit(keep) >= '5';
+    d.size = keep;
     if (!up) {
         StripLeadingZeros(d);
         return;
     }
-    for (auto it = d.digits.rbegin(); it != d.digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
+    for (int i = keep - 1; i >= 0; --i) {
+        char& c = d.buf[static_cast<std::size_t>(d.first + i)];
+        if (c != '9') {
+            ++c;
             return;
         }
-        *it = '0';
+        c = '0';
     }
-    d.digits.insert(d.digits.begin(), '1');
+    // All nines (or nothing kept): the next power of ten.
+    d.buf[static_cast<std::size_t>(d.first)] = '1';
+    d.size = 1;
     ++d.point;
 }
 
-bool IsAmbiguous(const Decimal& d, int keep)
+// How `keep` follows from the digits' position: a count of significant
+// digits, or a count of decimals after the point.
+enum class Place { Significant, Decimals };
+
+int KeepCount(const Decimal& d, Place place, int n)
 {
-    return keep >= 0 && d.digits.size() >= static_cast<std::size_t>(keep) + 3 &&
-           d.digits.compare(static_cast<std::size_t>(keep), 3, "500") == 0;
+    return place == Place::Significant ? n : d.point + n;
 }
 
-// The shortest text that reads back as the same double. When it has at most
-// 15 significant digits it is also the exact value rounded to any count of
-// digits from its own up to 15 (a normal double is closer to it than half a
-// unit of the 15th digit), so the rounding needs no further work. Subnormal
-// doubles are too coarse for that and take the long way.
-Decimal Shortest(double a)
+// `a` (positive or zero, finite) rounded to n significant digits or to n
+// decimals. Trailing zeros may be missing.
+void Round(double a, Place place, int n, Decimal& d)
 {
-    std::array<char, 40> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific);
-    return FromScientific(buf.data(), r.ptr);
-}
-
-// `a` (positive, finite) rounded to `n` significant digits. Trailing zeros
-// may be missing.
-Decimal RoundSignificant(double a, int n)
-{
-    if (n <= 15 && a >= std::numeric_limits<double>::min()) {
-        Decimal s = Shortest(a);
-        if (s.digits.size() <= static_cast<std::size_t>(n))
-            return s;
-    }
-    int precision = n + 2;  // n digits and three guard digits
-    for (;;) {
-        CharBuffer buf(static_cast<std::size_t>(precision) + 16);
-        auto r = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::scientific, precision);
-        Decimal d = FromScientific(buf.begin(), r.ptr);
-        if (IsAmbiguous(d, n) && precision < ExactSignificant) {
-            precision = std::max(ExactSignificant, n + 2);
-            continue;
-        }
-        RoundToCount(d, n);
-        return d;
-    }
-}
-
-// `a` (positive, finite) rounded to `decimals` places after the point.
-Decimal RoundFixed(double a, int decimals)
-{
+    // The shortest text first, where it can decide (see the file comment).
     if (a >= std::numeric_limits<double>::min()) {
-        Decimal s = Shortest(a);
-        if (s.digits.size() <= 15 && s.point + decimals <= 15 &&
-            static_cast<int>(s.digits.size()) - s.point <= decimals)
-            return s;
+        std::array<char, 40> text;
+        auto r = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::scientific);
+        FromScientific(text.data(), r.ptr, d);
+        const int finestPlace = place == Place::Significant ? n : d.point + n;
+        if (finestPlace <= 15) {
+            const int keep = KeepCount(d, place, n);
+            if (keep >= d.size || keep < 0) {
+                RoundToCount(d, keep);
+                return;
+            }
+            const char dropped = d.Digit(keep);
+            if (dropped < '3' || dropped > '6') {
+                RoundToCount(d, keep);
+                return;
+            }
+        }
+    } else if (a == 0) {
+        d.SetZero();
+        return;
     }
-    int precision = decimals + 3;
+
+    std::array<char, MaxDigits + 16> text;
+    int precision = n + (place == Place::Significant ? 2 : 3);  // three guard digits
     for (;;) {
-        CharBuffer buf(static_cast<std::size_t>(precision) + 330);
-        auto r = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::fixed, precision);
-        Decimal d = FromFixed(buf.begin(), r.ptr);
-        const int keep = d.point + decimals;
-        if (IsAmbiguous(d, keep) && precision < ExactDecimals) {
-            precision = std::max(ExactDecimals, decimals + 3);
+        if (place == Place::Significant) {
+            auto r = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::scientific, precision);
+            FromScientific(text.data(), r.ptr, d);
+        } else {
+            auto r = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::fixed, precision);
+            FromFixed(text.data(), r.ptr, d);
+        }
+        const int keep = KeepCount(d, place, n);
+        const int exact = place == Place::Significant ? ExactSignificant : ExactDecimals;
+        const bool maybeTie = keep >= 0 && keep + 3 <= d.size && d.Digit(keep) == '5' &&
+                              d.Digit(keep + 1) == '0' && d.Digit(keep + 2) == '0';
+        if (maybeTie && precision < exact) {
+            precision = exact;
             continue;
         }
         RoundToCount(d, keep);
-        return d;
+        return;
     }
 }
 
@@ -207,29 +191,33 @@ std::string NonFiniteText(double value)
 
 // The general text of a positive value of at most 15 digits without trailing
 // zeros: fixed notation from 1e-5 up to below 1e15, otherwise "1.23E-6".
-std::string GeneralText(const Decimal& d)
+std::string GeneralText(const Decimal& d, bool negative)
 {
     std::string t;
-    const int n = static_cast<int>(d.digits.size());
+    t.reserve(24);
+    if (negative)
+        t += '-';
+    const char* digits = d.buf.data() + d.first;
+    const int n = d.size;
     if (d.point >= -4 && d.point <= 15) {
         if (d.point <= 0) {
-            t = "0.";
+            t += "0.";
             t.append(static_cast<std::size_t>(-d.point), '0');
-            t += d.digits;
+            t.append(digits, static_cast<std::size_t>(n));
         } else if (d.point >= n) {
-            t = d.digits;
+            t.append(digits, static_cast<std::size_t>(n));
             t.append(static_cast<std::size_t>(d.point - n), '0');
         } else {
-            t.assign(d.digits, 0, static_cast<std::size_t>(d.point));
+            t.append(digits, static_cast<std::size_t>(d.point));
             t += '.';
-            t.append(d.digits, static_cast<std::size_t>(d.point));
+            t.append(digits + d.point, static_cast<std::size_t>(n - d.point));
         }
         return t;
     }
-    t = d.digits.substr(0, 1);
+    t += digits[0];
     if (n > 1) {
         t += '.';
-        t.append(d.digits, 1);
+        t.append(digits + 1, static_cast<std::size_t>(n - 1));
     }
     t += 'E';
     std::array<char, 16> exp;
@@ -238,35 +226,31 @@ std::string GeneralText(const Decimal& d)
     return t;
 }
 
-// A positive value rounded to 15 significant digits, as general text.
-std::string GeneralText(Decimal d, bool negative)
+// Rounds to 15 significant digits, as the general text shows them.
+void LimitToGeneralDigits(Decimal& d)
 {
     RoundToCount(d, 15);
     StripTrailingZeros(d);
-    if (d.digits.empty())
-        return "0";
-    std::string t = GeneralText(d);
-    return negative ? "-" + t : t;
 }
 
 std::string FixedText(const Decimal& d, int decimals, bool negative)
 {
     std::string t;
-    if (negative && !d.digits.empty())
+    t.reserve(static_cast<std::size_t>(std::max(d.point, 1) + decimals + 2));
+    if (negative && d.size > 0)
         t = "-";
-    const int n = static_cast<int>(d.digits.size());
     if (d.point <= 0) {
         t += '0';
     } else {
-        t.append(d.digits, 0, static_cast<std::size_t>(std::min(d.point, n)));
-        if (d.point > n)
-            t.append(static_cast<std::size_t>(d.point - n), '0');
+        t.append(d.buf.data() + d.first, static_cast<std::size_t>(std::min(d.point, d.size)));
+        if (d.point > d.size)
+            t.append(static_cast<std::size_t>(d.point - d.size), '0');
     }
     if (decimals > 0) {
         t += '.';
         for (int i = 0; i < decimals; ++i) {
             const int j = d.point + i;
-            t += (j >= 0 && j < n) ? d.digits[static_cast<std::size_t>(j)] : '0';
+            t += (j >= 0 && j < d.size) ? d.Digit(j) : '0';
         }
     }
     return t;
@@ -347,10 +331,10 @@ std::string FormatResult(double value, int digits, std::string_view localeSep)
     if (!std::isfinite(value))
         return value < 0 ? "-NAN" : "NAN";
 
-    Decimal r = RoundSignificant(std::fabs(value), digits);
-    RoundToCount(r, 15);
-    StripTrailingZeros(r);
-    std::string t = GeneralText(r);
+    Decimal r;
+    Round(std::fabs(value), Place::Significant, std::min(digits, ExactSignificant), r);
+    LimitToGeneralDigits(r);
+    std::string t = GeneralText(r, false);
     if (t.find('E') == std::string::npos) {
         int significant = 0;
         bool started = false;
@@ -395,20 +379,27 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view from, s
 {
     if (from.empty() || text.size() < from.size())
         return std::string(text);
+    const auto matchesAt = [&](std::size_t i) {
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            if (LowerAscii(text[i + k]) != LowerAscii(from[k]))
+                return false;
+        }
+        return true;
+    };
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool match = text.size() - i >= from.size();
-        for (std::size_t k = 0; match && k < from.size(); ++k)
-            match = LowerAscii(text[i + k]) == LowerAscii(from[k]);
-        if (match) {
+    std::size_t done = 0;
+    for (std::size_t i = 0; i + from.size() <= text.size();) {
+        if (matchesAt(i)) {
+            out.append(text, done, i - done);
             out.append(to);
             i += from.size();
+            done = i;
         } else {
-            out += text[i++];
+            ++i;
         }
     }
+    out.append(text, done);
     return out;
 }
 
@@ -418,8 +409,22 @@ std::string FloatToText(double value)
         return NonFiniteText(value);
     if (value == 0)
         return "0";
-    return GeneralText(RoundSignificant(std::fabs(value), 15), value < 0);
+    Decimal r;
+    Round(std::fabs(value), Place::Significant, 15, r);
+    LimitToGeneralDigits(r);
+    return GeneralText(r, value < 0);
 }
+
+namespace {
+
+std::string FixedDecimals(double value, int decimals)
+{
+    Decimal r;
+    Round(std::fabs(value), Place::Decimals, std::min(decimals, ExactDecimals), r);
+    return FixedText(r, decimals, value < 0);
+}
+
+}  // namespace
 
 std::string FormatFloat(std::string_view pattern, double value)
 {
@@ -427,17 +432,12 @@ std::string FormatFloat(std::string_view pattern, double value)
         return FloatToText(value);
     const std::size_t dot = pattern.find('.');
     const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
-    return FixedText(RoundFixed(std::fabs(value), decimals), decimals, value < 0);
+    return FixedDecimals(value, decimals);
 }
 
 std::string FormatFixed(double value, int width, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    std::string t = std::isfinite(value)
-                        ? FixedText(value == 0 ? Decimal{} : RoundFixed(std::fabs(value), decimals),
-                                    decimals, value < 0)
-                        : NonFiniteText(value);
+    std::string t = std::isfinite(value) ? FixedDecimals(value, std::max(decimals, 0)) : NonFiniteText(value);
     if (width > 0 && t.size() < static_cast<std::size_t>(width))
         t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
     return t;

@@ -1,0 +1,263 @@
+// Randomized checks: the formatters against a plain exact-rounding oracle,
+// and the evaluator against texts of any shape. Seeds are fixed, so a failure
+// repeats.
+#include "units/evaluator.h"
+#include "units/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace venmora {
+namespace {
+
+// The exact decimal expansion of |v| with `decimals` places, rounded half
+// away from zero by schoolbook carrying; written without a sign.
+std::string OracleFixed(double v, int decimals)
+{
+    std::string buf(1500, '\0');
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, 1100);
+    std::string exact(buf.data(), r.ptr);
+    const std::size_t dot = exact.find('.');
+    std::string digits = exact.substr(0, dot) + exact.substr(dot + 1, static_cast<std::size_t>(decimals));
+    const bool up = exact[dot + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    if (up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<std::size_t>(i)];
+    }
+    const std::size_t intLen = digits.size() - static_cast<std::size_t>(decimals);
+    std::string out = digits.substr(0, intLen);
+    if (decimals > 0)
+        out += "." + digits.substr(intLen);
+    return out;
+}
+
+// Significant digits of |v| rounded half away from zero to n digits, and
+// the decimal exponent of the first of them.
+std::pair<std::string, int> OracleSignificant(double v, int n)
+{
+    std::string buf(900, '\0');
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::scientific, 780);
+    std::string exact(buf.data(), r.ptr);
+    const std::size_t e = exact.find('e');
+    int exponent = std::stoi(exact.substr(e + 1));
+    std::string digits = exact.substr(0, 1) + exact.substr(2, e - 2);
+    const bool up = digits[static_cast<std::size_t>(n)] >= '5';
+    digits.resize(static_cast<std::size_t>(n));
+    if (up) {
+        int i = n - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return {digits, exponent};
+}
+
+// Doubles of every magnitude, and many that sit on or next to a decimal tie.
+class RandomDoubles {
+public:
+    explicit RandomDoubles(unsigned seed) : rng_(seed) {}
+    double Next()
+    {
+        switch (rng_() % 4) {
+        case 0: {  // any bit pattern that is finite
+            std::uint64_t bits = (static_cast<std::uint64_t>(rng_()) << 32) | rng_();
+            double v;
+            std::memcpy(&v, &bits, sizeof v);
+            return std::isfinite(v) ? v : 1.0;
+        }
+        case 1:  // k + 0.5 / 10^j: ties or their nearest doubles
+            return (static_cast<double>(rng_() % 100000) * 10 + 5) / std::pow(10.0, rng_() % 8 + 1);
+        case 2:  // exact binary ties: multiples of 1/8, 1/16, ...
+            return std::ldexp(static_cast<double>(rng_() % 1000000), -static_cast<int>(rng_() % 6));
+        default:  // ordinary flows, velocities and sizes
+            return std::uniform_real_distribution<double>(-20000, 20000)(rng_);
+        }
+    }
+    std::mt19937& Engine() { return rng_; }
+
+private:
+    std::mt19937 rng_;
+};
+
+TEST(RandomizedFormatTest, FixedDecimalsMatchExactRounding)
+{
+    RandomDoubles doubles(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = doubles.Next();
+        if (std::fabs(v) >= 1e18)
+            continue;
+        const int decimals = static_cast<int>(doubles.Engine()() % 7);
+        std::string expected = OracleFixed(v, decimals);
+        if (v < 0 && expected.find_first_not_of("0.") != std::string::npos)
+            expected.insert(0, "-");
+        ASSERT_EQ(FormatFixed(v, 0, decimals), expected) << "value " << v << " decimals " << decimals;
+        const std::string pattern = decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+        ASSERT_EQ(FormatFloat(pattern, v), expected) << "value " << v << " pattern " << pattern;
+    }
+}
+
+// The significant digits of a number text (trailing zeros dropped), the
+// decimal exponent of the first, and whether the text has the exponent form.
+struct TextDigits {
+    std::string digits;
+    int exponent = 0;
+    bool exponentForm = false;
+};
+
+TextDigits ParseDigits(std::string text)
+{
+    TextDigits out;
+    if (!text.empty() && text[0] == '-')
+        text.erase(0, 1);
+    const std::size_t e = text.find('E');
+    int textExponent = 0;
+    out.exponentForm = e != std::string::npos;
+    if (out.exponentForm) {
+        textExponent = std::stoi(text.substr(e + 1));
+        text.resize(e);
+    }
+    int point = -1;
+    for (char c : text) {
+        if (c == '.')
+            point = static_cast<int>(out.digits.size());
+        else
+            out.digits += c;
+    }
+    if (point < 0)
+        point = static_cast<int>(out.digits.size());
+    const std::size_t lead = out.digits.find_first_not_of('0');
+    if (lead == std::string::npos)
+        return {"0", 0, out.exponentForm};
+    out.exponent = out.exponentForm ? textExponent : point - static_cast<int>(lead) - 1;
+    out.digits.erase(0, lead);
+    while (out.digits.size() > 1 && out.digits.back() == '0')
+        out.digits.pop_back();
+    return out;
+}
+
+TEST(RandomizedFormatTest, GeneralTextMatchesExactRoundingAndReadsBack)
+{
+    RandomDoubles doubles(77);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = doubles.Next();
+        if (v == 0)
+            continue;
+        const std::string text = FloatToText(v);
+        const auto [digits, exponent] = OracleSignificant(v, 15);
+        const TextDigits parsed = ParseDigits(text);
+        ASSERT_EQ(parsed.digits, digits) << "value " << v << " text " << text;
+        ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " text " << text;
+        ASSERT_EQ(parsed.exponentForm, exponent < -5 || exponent >= 15) << text;
+        ASSERT_EQ(text[0] == '-', v < 0) << text;
+
+        double back = 0;
+        ASSERT_TRUE(TextToFloat(text, back)) << text;
+        ASSERT_LE(std::fabs(back - v), std::fabs(v) * 1e-14) << text;
+    }
+}
+
+TEST(RandomizedFormatTest, SignificantFiguresMatchExactRounding)
+{
+    RandomDoubles doubles(5);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = doubles.Next();
+        if (v == 0)
+            continue;
+        const int n = static_cast<int>(doubles.Engine()() % 15) + 1;
+        const std::string text = FormatResult(v, n);
+        const auto [digits, exponent] = OracleSignificant(v, n);
+        const TextDigits parsed = ParseDigits(text);
+        ASSERT_EQ(parsed.digits, digits) << "value " << v << " digits " << n << " text " << text;
+        ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " digits " << n << " text " << text;
+        ASSERT_EQ(text[0] == '-', v < 0) << text;
+    }
+}
+
+TEST(RandomizedEvaluatorTest, TextsOfAnyShapeGiveANumberTextOrNothing)
+{
+    static const char* const pieces[] = {
+        "0", "1", "2", "9", ".", "5", "e", "E", "+", "-", "*", "/", "^", "(", ")", "=", " ", "\t",
+        "a", "B", "x1", "_", "pi", "sqrt(", "SIN(", "ln(", "round(", "exp(", "1e308", "1e-320",
+        "é", "😀", "\xff", "\xc3", "\xe2\x82", "" /* a NUL */, ",", "%", "[", "]",
+    };
+    std::mt19937 rng(4242);
+    FlowEvaluator evaluator;  // one for all: variables pile up as in a long run
+    for (int i = 0; i < 30000; ++i) {
+        std::string text;
+        const std::size_t parts = rng() % 160;
+        for (std::size_t p = 0; p < parts; ++p) {
+            const std::size_t k = rng() % (std::size(pieces) + 1);
+            if (k == std::size(pieces))
+                text += static_cast<char>(rng() % 256);  // any byte at all
+            else if (std::strlen(pieces[k]) == 0)
+                text += '\0';
+            else
+                text += pieces[k];
+        }
+        const std::string result = evaluator.EvaluateFlowText(text);
+        if (result.empty() || result == "NAN" || result == "INF" || result == "-INF")
+            continue;
+        double value = 0;
+        ASSERT_TRUE(TextToFloat(result, value)) << "result \"" << result << "\" of \"" << text << '"';
+        ASSERT_EQ(FloatToText(value), result);
+    }
+    EXPECT_LE(evaluator.State().count, MaxVariables);
+}
+
+// The leading-dot repairs, done the slow way: "0" in front of a leading
+// "." and then eight replacements one after the other.
+std::string RepairOneByOne(const std::string& text)
+{
+    std::string out = !text.empty() && text[0] == '.' ? "0" + text : text;
+    const char* repairs[][2] = {{" .", " 0."}, {"+.", "+0."}, {"-.", "-0."}, {"*.", "*0."},
+                                {"/.", "/0."}, {"^.", "^0."}, {"(.", "(0."}, {").", ")0."}};
+    for (const auto& r : repairs)
+        out = ReplaceAllIgnoreCase(out, r[0], r[1]);
+    return out;
+}
+
+TEST(RandomizedEvaluatorTest, RepairsMatchTheReplacementsOneByOne)
+{
+    static const char* const pieces[] = {".", ".", "5", " ", "+", "-", "*", "/", "^", "(", ")", "\t", "a", "=", "sqrt", "pi"};
+    std::mt19937 rng(99);
+    FlowEvaluator plain, repaired;  // fed alike, so their variables agree
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const std::size_t parts = rng() % 40 + 1;
+        for (std::size_t p = 0; p < parts; ++p)
+            text += pieces[rng() % std::size(pieces)];
+        const std::string once = RepairOneByOne(text);
+        ASSERT_EQ(plain.EvaluateFlowText(text), repaired.EvaluateFlowText(once)) << '"' << text << '"';
+        ASSERT_EQ(RepairOneByOne(once), once);
+    }
+}
+
+TEST(RandomizedEvaluatorTest, LongTextsEndAtOnce)
+{
+    FlowEvaluator evaluator;
+    const std::string huge(20'000'000, '(');
+    EXPECT_EQ(evaluator.EvaluateFlowText(huge), "");
+    EXPECT_EQ(evaluator.EvaluateFlowText(std::string(1'000'000, '.')), "");
+    EXPECT_EQ(evaluator.EvaluateFlowText(std::string(1'000'000, '\xff')), "");
+}
+
+}  // namespace
+}  // namespace venmora

@@ -153,6 +153,7 @@ constexpr StringEntry kEnglish[] = {
     {1302, "Style Name"},
     {1303, "&OK"},
     {1304, "&Cancel"},
+    {1320, "The style list \"%s\" stops at an empty field; the styles after it were not loaded. Saving the styles now would remove them."},
 };
 
 constexpr bool SortedUnique()

@@ -1,0 +1,58 @@
+#pragma once
+// The steps of the main window's start-up handler (TForm1::FormCreate,
+// startup.cpp), one function per step or group of steps, in the files
+// src/app/startup_*.cpp. Each works on the window it is given.
+
+#include <string>
+
+class TForm1;
+
+namespace venmora {
+class IniFile;
+struct StyleMessage;
+} // namespace venmora
+
+namespace venmora::startup {
+
+// startup_font.cpp
+void ClearFontMembers(TForm1 &form);
+void ReadFontSection(TForm1 &form, const IniFile &settings);  // guarded
+void ApplyInterfaceFont(TForm1 &form);                        // fall-backs, window font
+void MakeValueFieldsBold(TForm1 &form);
+
+// startup_captions.cpp
+void SetAccentColours(TForm1 &form);
+void PlaceStatusNotice(TForm1 &form);
+void MoveModeButtonsOntoGroups(TForm1 &form);
+void SetMenuCaptions(TForm1 &form);
+void SetGroupBoxCaptions(TForm1 &form);
+// The status-bar notice's fixed part, before string-table entry 1090.
+inline constexpr const char *kNoticePrefix = "Copyright (C) 2024";
+
+// startup_settings.cpp
+void ReadSettingsSection(TForm1 &form, const IniFile &settings);  // guarded
+void PrepareThemeAndLanguageMenus(TForm1 &form);
+
+// startup_styles.cpp
+// Loads the duct styles into the window's tables and DuctStyleCB and, when
+// a source gave fields, brings DuctStyleIndex into range.
+void LoadDuctStyles(TForm1 &form);
+// The same for the outlet styles; then selects and applies the saved one.
+void LoadAndSelectDiffuserStyles(TForm1 &form);
+void SelectDuctStyle(TForm1 &form);
+// Shows one message of the style layer: a record that cannot be read in the
+// application's error box, every other message in an OK box.
+void ShowStyleMessage(const StyleMessage &message);
+
+// startup_materials.cpp
+void BuildMaterialTable(TForm1 &form);
+
+// startup.cpp
+void EmptyTables(TForm1 &form);
+
+} // namespace venmora::startup
+
+// The older version's settings carried into the settings file: there is no
+// such store on this platform, so there is nothing to carry over
+// (startup_legacy.cpp).
+void ImportRegistrySettings();

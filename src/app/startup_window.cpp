@@ -1,0 +1,86 @@
+// The main window's place and size at start-up, from the [Window] section
+// of the settings file or, on a first start, a density-scaled default
+// centred on the primary screen.
+#include "app/Main.h"
+#include "app/startup_placement.h"
+#include "platform/ini_file.h"
+#include "platform/widgets/align.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace venmora::startup;
+namespace vw = venmora::widgets;
+
+namespace {
+
+ScreenArea PrimaryScreenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect r = screen->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The tab layout must see every size change before the placement reads
+// bounds back; a hidden window gets no resize event from Qt until it is
+// shown, so the layout is run here.
+template <class Change>
+void ChangeSize(TForm1 &form, Change change)
+{
+    const QSize before = form.size();
+    change();
+    if (form.size() != before && !form.isVisible())
+        form.FormResize(&form);
+}
+
+} // namespace
+
+void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
+{
+    const ScreenArea screen = PrimaryScreenArea();
+
+    if (Settings.SectionExists("Window")) {
+        // A failure here (the platform or the layout that a size change
+        // runs) keeps what was applied and lets the start-up go on.
+        try {
+            const QRect cur = vw::OuterBounds(this);
+            OuterBounds stored;
+            stored.top = Settings.ReadInteger("Window", "Top", cur.y());
+            stored.left = Settings.ReadInteger("Window", "Left", cur.x());
+            stored.width = Settings.ReadInteger("Window", "Width", cur.width());
+            stored.height = Settings.ReadInteger("Window", "Height", cur.height());
+            const OuterBounds placed =
+                RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen);
+
+            QRect now = vw::OuterBounds(this);
+            vw::SetOuterBounds(this, now.x(), placed.top, now.width(), now.height());
+            now = vw::OuterBounds(this);
+            vw::SetOuterBounds(this, placed.left, now.y(), now.width(), now.height());
+            ChangeSize(*this, [&] {
+                const QRect b = vw::OuterBounds(this);
+                vw::SetOuterBounds(this, b.x(), b.y(), b.width(), placed.height);
+            });
+            ChangeSize(*this, [&] {
+                const QRect b = vw::OuterBounds(this);
+                vw::SetOuterBounds(this, b.x(), b.y(), placed.width, b.height());
+            });
+
+            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height())));
+            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height())));
+        } catch (...) {
+        }
+        return;
+    }
+
+    const ClientSize client = DefaultClientSize(PixelsPerInch());
+    ChangeSize(*this, [&] { vw::SetClientSize(this, client.width, height()); });
+    ChangeSize(*this, [&] { vw::SetClientSize(this, width(), client.height); });
+    vw::SetHeight(d_pro, DefaultPanelHeight(M_wv->y(), M_wv->height()));
+    vw::SetHeight(h_pro, d_pro->height());
+    const QRect outer = vw::OuterBounds(this);
+    const OuterBounds centred = CentredBounds(outer.width(), outer.height(), screen);
+    vw::SetOuterBounds(this, outer.x(), centred.top, outer.width(), outer.height());
+    vw::SetOuterBounds(this, centred.left, centred.top, outer.width(), outer.height());
+}

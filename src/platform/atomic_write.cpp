@@ -1,9 +1,10 @@
 #include "platform/atomic_write.h"
 
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ std::string ResolveTarget(const std::string& path) {
     }
   }
   return path;
+}
+
+unsigned long NextSuffix() {
+  static std::atomic<unsigned long> counter{0};
+  static const unsigned long seed = std::random_device{}();
+  return seed + counter++;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -70,23 +77,22 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
     return false;
   }
 
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  // The temporary file is created with the usual mode of a new file (the
+  // process's umask applies); a replaced file then gets its own mode back.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    // A short name of its own, so that a long file name cannot make it too long.
+    temp = folder + "/.venmora-" + std::to_string(::getpid()) + "-" +
+           std::to_string(NextSuffix()) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     SetError(error, target, errno);
     return false;
   }
-  // mkstemp makes the file 0600; a replaced file keeps its own mode, a new
-  // one gets the usual mode for a user's document.
-  mode_t mode = 0666;
-  if (existed) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  ::fchmod(fd, mode);
+  if (existed) ::fchmod(fd, old.st_mode & 07777);
 
   bool ok = WriteAll(fd, bytes);
   int err = errno;

@@ -118,6 +118,14 @@ TEST(TextFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(test::CountEntries(dir.path()), 1u);
 }
 
+TEST(TextFile, ALongFileNameCanBeReplaced) {
+  TempDir dir;
+  const std::string path = dir.File(std::string(250, 'n') + ".cfg");
+  ASSERT_TRUE(SaveTextFile(path, {"a"}));
+  ASSERT_TRUE(SaveTextFile(path, {"b"}));
+  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" "b\r\n");
+}
+
 TEST(TextFile, MissingFolderAndOversizedFileFail) {
   TempDir dir;
   std::vector<std::string> lines;

@@ -132,6 +132,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
 
     result.status = CalcStatus::Ok;
     auto& rows = result.rows;
+    rows.reserve(32);
     CandidateBuilder add(c, Rmax, env, air, rows);
 
     // Round: whole display units by the 0.9 rule. A diameter under a tenth of

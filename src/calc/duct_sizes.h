@@ -65,7 +65,8 @@ struct DuctSizesResult {
 // Reads the flow text as typed (locale separator), the style and the program
 // values. Returns Silent for an empty or unconvertible text or a flow of 0 or
 // less, a Message (1093 before 1095), or Ok with the rows to append to the
-// five lists (the caller then re-lays out the tab).
+// five lists. The caller selects and focuses the flow edit first (when the
+// duct tab is shown), whatever the outcome, and re-lays out the tab after Ok.
 DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues& style,
                               const CalcEnv& env, const UnitTable& units);
 

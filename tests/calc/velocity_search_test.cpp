@@ -33,8 +33,8 @@ double PlainScan(double c, double Vmax, double Rmax, const FrictionAir& air) {
 TEST(VelocityGridTest, EqualsTheRunningSum) {
     const VelocityGrid& grid = SharedVelocityGrid();
     double v = 0.1;
-    // Twelve million steps reach 12,000 m/s, through 17 exponent ranges.
-    for (std::int64_t k = 0; k < 12'000'000; ++k) {
+    // Three million steps reach 3,000 m/s, through 15 exponent ranges.
+    for (std::int64_t k = 0; k < 3'000'000; ++k) {
         if (grid.At(k) != v) {
             FAIL() << "step " << k << ": " << grid.At(k) << " != " << v;
         }

@@ -28,7 +28,7 @@ std::string DocumentsFolderOr(const std::string &fallback)
 
 void ReadSettingsSection(TForm1 &form, const IniFile &settings)
 {
-    if (!settings.SectionExists("Settings"))
+    if (!SectionHasKeys(settings, "Settings"))
         return;
     // A failure keeps what was set before it, silently.
     try {

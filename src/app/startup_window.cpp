@@ -3,6 +3,7 @@
 // centred on the primary screen.
 #include "app/Main.h"
 #include "app/startup_placement.h"
+#include "app/startup_steps.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 
@@ -41,7 +42,7 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
 {
     const ScreenArea screen = PrimaryScreenArea();
 
-    if (Settings.SectionExists("Window")) {
+    if (SectionHasKeys(Settings, "Window")) {
         // A failure here (the platform or the layout that a size change
         // runs) keeps what was applied and lets the start-up go on.
         try {

@@ -1,0 +1,51 @@
+// A saved duct style whose air cannot hold its humidity: message 1150 and
+// the settings dialog during start-up, then the rest of the start-up.
+#include "startup_fixture.h"
+
+#include "app/startup.h"
+
+using namespace startup_test;
+
+namespace {
+
+// 150 degrees C at 100 % relative humidity: the vapour pressure is far above
+// the air pressure.
+const char kDuctImpossible[] =
+    "  1,\"Steam\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 150.00,100.00, 0, 0, 0, 0, 0, 0";
+
+TEST_F(StartupTest, ImpossibleAirStateAtStartUp)
+{
+    WriteSettings(Section("Venmora_Duct.cfg", {kDuctImpossible, kDuctStandard}) +
+                  Section("Venmora_Defu.cfg", {kDefuGrille}));
+    ModalCloser closer;  // the settings dialog is left without a change
+    TForm1 &f = Start();
+    if (boxes_.empty() && f.Select->Caption() == "Select")
+        GTEST_SKIP() << "needs the duct tab's style handler";
+
+    ASSERT_EQ(Texts(), std::vector<std::string>{Str(1150)});
+    EXPECT_EQ(boxes_[0].caption, Str(1094));
+    // The saved style stays chosen, without an air state to calculate with.
+    EXPECT_EQ(f.DuctStyleCB->ItemIndex(), 0);
+    EXPECT_EQ(f.DuctStyleIndex, 0);
+    EXPECT_EQ(f.Density, 0.0);
+    EXPECT_EQ(f.Viscosity, 0.0);
+    EXPECT_FALSE(venmora::startup::HasDuctAirState(f));
+    // The outlet styles were loaded and applied after the dialog.
+    EXPECT_EQ(f.KiguStyleCB->Count(), 1);
+    EXPECT_EQ(f.KiguStyleCB->ItemIndex(), 0);
+    EXPECT_NE(f.Select2->Caption(), "Select2");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StartupTest, PossibleAirStateGivesDensityAndViscosity)
+{
+    WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    TForm1 &f = Start();
+    if (f.Select->Caption() == "Select")
+        GTEST_SKIP() << "needs the duct tab's style handler";
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(venmora::startup::HasDuctAirState(f));
+    EXPECT_NEAR(f.Density, 1.2, 0.01);
+}
+
+} // namespace

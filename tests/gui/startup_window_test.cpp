@@ -1,0 +1,110 @@
+// The real window's place and size at start-up on the offscreen screen
+// (the arithmetic itself is tested on an 800 x 600 screen in tests/app).
+#include "startup_fixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace startup_test;
+
+namespace {
+
+class StartupWindowTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        CopyDefaultStyleFiles();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
+        W = screen.width();
+        H = screen.height();
+    }
+
+    static std::string Keys(int left, int top, int width, int height)
+    {
+        return "Left=" + std::to_string(left) + "\nTop=" + std::to_string(top) + "\nWidth=" +
+               std::to_string(width) + "\nHeight=" + std::to_string(height) + "\n";
+    }
+
+    int W = 0;
+    int H = 0;
+
+    QRect Outer() const { return form_->frameGeometry(); }
+};
+
+TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
+{
+    struct Case {
+        const char *what;
+        std::string section;
+        QRect expected;
+    } const cases[] = {
+        {"negative left and top", Keys(-50, -20, 300, 400), {0, 0, 300, 400}},
+        {"right edge past the screen", Keys(W - 100, 10, 300, 400), {W - 300, 10, 300, 400}},
+        {"right edge on the screen's edge", Keys(W - 300, 10, 300, 400), {W - 300, 10, 300, 400}},
+        {"bottom edge past the screen", Keys(10, H - 50, 300, 400), {10, H - 400, 300, 400}},
+        {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W + 100, 400}},
+        // Top falls back on the window's top before the step (0).
+        {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 0, 300, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings("[Window]\n" + c.section);
+        TForm1 &f = Start();
+        EXPECT_EQ(Outer(), c.expected);
+        EXPECT_EQ(f.width(), Outer().width());
+        form_.reset();
+    }
+}
+
+TEST_F(StartupWindowTest, ZeroOrNegativeSizeIsNotApplied)
+{
+    WriteSettings("[Window]\nCfgTop=5\n");
+    const QSize designed = Start().frameGeometry().size();
+    form_.reset();
+    WriteSettings("[Window]\nLeft=10\nTop=20\nWidth=0\nHeight=-5\n");
+    TForm1 &f = Start();
+    EXPECT_EQ(Outer().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(Outer().size(), designed);
+    EXPECT_GT(f.width(), 0);
+    EXPECT_GT(f.height(), 0);
+}
+
+TEST_F(StartupWindowTest, HugeValuesDoNotWrap)
+{
+    WriteSettings("[Window]\nLeft=2147483647\nTop=2147483647\nWidth=600\nHeight=500\n");
+    Start();
+    EXPECT_EQ(Outer(), QRect(W - 600, H - 500, 600, 500));
+}
+
+TEST_F(StartupWindowTest, PanelHeightsAtLeastOne)
+{
+    WriteSettings("[Window]\nD_prop=0\nH_prop=2\n");
+    TForm1 &f = Start();
+    EXPECT_EQ(f.d_pro->height(), 1);
+    EXPECT_EQ(f.h_pro->height(), 2);
+}
+
+TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
+{
+    WriteSettings("[Window]\n");
+    TForm1 &f = Start();
+    const int ppi = f.PixelsPerInch();
+    EXPECT_EQ(f.size(), QSize(ppi * 260 / 96, ppi * 340 / 96));
+    EXPECT_EQ(Outer().topLeft(), QPoint((W - Outer().width()) / 2, (H - Outer().height()) / 2));
+    // Both panels end two pixels below the duct panel's last row.
+    EXPECT_EQ(f.d_pro->height(), f.M_wv->y() + f.M_wv->height() + 2);
+    EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
+}
+
+TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedBounds)
+{
+    WriteSettings("[Window]\nCfgTop=5\nCfgLeft=7\n");
+    Start();
+    // The restore branch with every key at its current value: the window
+    // stays where it was before the step, not centred.
+    EXPECT_EQ(Outer().topLeft(), QPoint(0, 0));
+}
+
+} // namespace

@@ -5,8 +5,10 @@
 
 #include "units/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -40,26 +42,17 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // A stored (NUL-terminated) variable name against a name of at most 31
 // characters, ignoring case.
 bool IsStoredName(const std::array<char, 32>& stored, std::string_view name)
 {
+    if (stored[name.size()] != '\0')
+        return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (LowerAscii(stored[i]) != LowerAscii(name[i]))
             return false;
     }
-    return stored[name.size()] == '\0';
+    return true;
 }
 
 struct Utf8Char {
@@ -146,11 +139,15 @@ constexpr Function Functions[] = {
 // parenthesis ("2*.5" is read as "2*0.5"). This is the same as replacing " .",
 // "+.", "-.", "*.", "/.", "^.", "(." and ")." one after the other: an inserted
 // "0" can neither make nor break a match of another of them.
-void RepairLeadingDots(std::string_view text, std::string& out)
+// Returns the number of zeros put in.
+std::size_t RepairLeadingDots(std::string_view text, std::string& out)
 {
     out.clear();
-    if (text.front() == '.')
+    std::size_t inserted = 0;
+    if (text.front() == '.') {
         out += '0';
+        ++inserted;
+    }
     std::size_t done = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '.')
@@ -159,6 +156,7 @@ void RepairLeadingDots(std::string_view text, std::string& out)
         case ' ': case '+': case '-': case '*': case '/': case '^': case '(': case ')':
             out.append(text, done, i - done);
             out += '0';
+            ++inserted;
             done = i;
             break;
         default:
@@ -166,6 +164,7 @@ void RepairLeadingDots(std::string_view text, std::string& out)
         }
     }
     out.append(text, done);
+    return inserted;
 }
 
 }  // namespace
@@ -175,10 +174,13 @@ std::string FlowEvaluator::EvaluateFlowText(std::string_view text)
     try {
         // The repairs only lengthen the text, so a text already too long
         // ends here without copying it.
-        if (text.empty() || Utf16Length(text, MaxFormulaLength) > MaxFormulaLength)
+        if (text.empty())
             return {};
-        RepairLeadingDots(text, text_);  // reuses the buffer of the last call
-        if (Utf16Length(text_, MaxFormulaLength) > MaxFormulaLength)
+        const std::size_t length = Utf16Length(text, MaxFormulaLength);
+        if (length > MaxFormulaLength)
+            return {};
+        // Reuses the buffer of the last call.
+        if (length + RepairLeadingDots(text, text_) > MaxFormulaLength)
             return {};
 
         failed_ = false;
@@ -210,6 +212,7 @@ int FlowEvaluator::NextToken()
         const std::size_t start = pos;
         while (pos < size && IsDigit(text_[pos]))
             ++pos;
+        const std::size_t digitsEnd = pos;
         if (pos < size && text_[pos] == '.') {
             ++pos;
             while (pos < size && IsDigit(text_[pos]))
@@ -225,14 +228,21 @@ int FlowEvaluator::NextToken()
                 pos = exp;
             }
         }
-        // The literal is well formed (from_chars reads the same grammar), so
-        // the conversion can only be out of range: a too large value reads as
-        // an infinity, a too small one as 0, as strtod would give them.
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos;
-        if (std::from_chars(first, last, state_.number).ec != std::errc() &&
-            !TextToFloat(std::string_view(first, pos - start), state_.number))
+        if (pos - start <= 15 && digitsEnd == pos) {
+            // A whole number of up to 15 digits is exact as a double.
+            std::uint64_t whole = 0;
+            for (const char* p = first; p != last; ++p)
+                whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+            state_.number = static_cast<double>(whole);
+        } else if (std::from_chars(first, last, state_.number).ec != std::errc() &&
+                   !TextToFloat(std::string_view(first, pos - start), state_.number)) {
+            // The literal is well formed (from_chars reads the same grammar),
+            // so only its range can fail: a too large value reads as an
+            // infinity, a too small one as 0, as strtod gives them.
             state_.number = std::numeric_limits<double>::infinity();
+        }
         return TokenNumber;
     }
     if (IsNameStart(c)) {
@@ -243,6 +253,7 @@ int FlowEvaluator::NextToken()
             ++pos;
         }
         state_.name[length] = '\0';
+        nameLength_ = length;
         return TokenName;
     }
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -317,27 +328,33 @@ double FlowEvaluator::ParsePrimary()
         return 0.0;  // no value here; the token stays for the caller
     }
 
-    const std::string_view name(state_.name.data());
-    for (const Function& f : Functions) {
-        if (EqualIgnoreCase(name, f.name)) {
-            state_.token = NextToken();  // normally "(", skipped whatever it is
-            state_.token = NextToken();
-            const double x = ParseExpression();
-            state_.token = NextToken();  // normally ")"
-            return f.apply(x);
+    // Function names and "pi" have 2 to 5 letters; compare in lower case.
+    if (nameLength_ >= 2 && nameLength_ <= 5) {
+        std::array<char, 5> lower;
+        for (std::size_t i = 0; i < nameLength_; ++i)
+            lower[i] = LowerAscii(state_.name[i]);
+        const std::string_view key(lower.data(), nameLength_);
+        for (const Function& f : Functions) {
+            if (key == f.name) {
+                state_.token = NextToken();  // normally "(", skipped whatever it is
+                state_.token = NextToken();
+                const double x = ParseExpression();
+                state_.token = NextToken();  // normally ")"
+                return f.apply(x);
+            }
         }
-    }
-    if (EqualIgnoreCase(name, "pi")) {
-        state_.token = NextToken();
-        return Pi;
+        if (key == "pi") {
+            state_.token = NextToken();
+            return Pi;
+        }
     }
     return ParseVariable();
 }
 
 double FlowEvaluator::ParseVariable()
 {
-    const std::string_view name =
-        std::string_view(state_.name.data()).substr(0, VariableNameLength);
+    const std::string_view name(state_.name.data(),
+                                std::min<std::size_t>(nameLength_, VariableNameLength));
     int slot = 0;
     while (slot < state_.count && !IsStoredName(state_.varNames[slot], name))
         ++slot;

@@ -52,8 +52,9 @@ private:
     double ParseVariable();
 
     EvalState state_;
-    std::string text_;     // the working text of the running evaluation
-    bool failed_ = false;  // set when the variable table is full
+    std::size_t nameLength_ = 0;  // length of state_.name
+    std::string text_;            // the working text of the running evaluation
+    bool failed_ = false;         // set when the variable table is full
 };
 
 }  // namespace venmora

@@ -16,6 +16,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -63,15 +64,21 @@ void StripTrailingZeros(Decimal& d)
 void FromScientific(const char* first, const char* last, Decimal& d)
 {
     d.first = 0;
-    d.size = 0;
+    int n = 0;  // counted apart from d.size: the stores to buf may alias it
     const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
         if (*p != '.')
-            d.buf[static_cast<std::size_t>(d.size++)] = *p;
+            d.buf[static_cast<std::size_t>(n++)] = *p;
     }
+    d.size = n;
     int exponent = 0;
-    if (p != last)
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), last, exponent);
+    if (p != last) {
+        const bool negative = *++p == '-';
+        for (++p; p != last; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (negative)
+            exponent = -exponent;
+    }
     d.point = exponent + 1;
     StripLeadingZeros(d);
 }
@@ -80,16 +87,16 @@ void FromScientific(const char* first, const char* last, Decimal& d)
 void FromFixed(const char* first, const char* last, Decimal& d)
 {
     d.first = 0;
-    d.size = 0;
-    d.point = -1;
+    int n = 0;
+    int point = -1;
     for (const char* p = first; p != last; ++p) {
         if (*p == '.')
-            d.point = d.size;
+            point = n;
         else
-            d.buf[static_cast<std::size_t>(d.size++)] = *p;
+            d.buf[static_cast<std::size_t>(n++)] = *p;
     }
-    if (d.point < 0)
-        d.point = d.size;
+    d.size = n;
+    d.point = point < 0 ? n : point;
     StripLeadingZeros(d);
 }
 
@@ -193,8 +200,7 @@ std::string NonFiniteText(double value)
 // zeros: fixed notation from 1e-5 up to below 1e15, otherwise "1.23E-6".
 std::string GeneralText(const Decimal& d, bool negative)
 {
-    std::string t;
-    t.reserve(24);
+    std::string t;  // short enough to need no allocation in most cases
     if (negative)
         t += '-';
     const char* digits = d.buf.data() + d.first;
@@ -409,6 +415,12 @@ std::string FloatToText(double value)
         return NonFiniteText(value);
     if (value == 0)
         return "0";
+    // A whole number below 10^15 has at most 15 digits: nothing to round.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        std::array<char, 24> text;
+        auto r = std::to_chars(text.data(), text.data() + text.size(), static_cast<std::int64_t>(value));
+        return std::string(text.data(), r.ptr);
+    }
     Decimal r;
     Round(std::fabs(value), Place::Significant, 15, r);
     LimitToGeneralDigits(r);

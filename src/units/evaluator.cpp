@@ -169,7 +169,7 @@ std::size_t RepairLeadingDots(std::string_view text, std::string& out)
 
 }  // namespace
 
-std::string FlowEvaluator::EvaluateFlowText(std::string_view text)
+std::string FlowEvaluator::EvaluateFlowText(std::string_view text) noexcept
 {
     try {
         // The repairs only lengthen the text, so a text already too long

@@ -35,11 +35,12 @@ struct EvalState {
 
 class FlowEvaluator {
 public:
-    // The value of the formula as a general float text with "." (see
-    // FloatToText), or the empty text when it cannot be evaluated: an empty
-    // text, more than 255 characters after the leading-dot repairs, or a new
-    // variable when all 256 slots are taken. Never throws.
-    std::string EvaluateFlowText(std::string_view text);
+    // The value of the formula (UTF-8) as a general float text with "."
+    // (see FloatToText), or the empty text when it cannot be evaluated: an
+    // empty text, more than 255 UTF-16 code units after the leading-dot
+    // repairs, or a new variable when all 256 slots are taken. Any bytes at
+    // all are accepted.
+    std::string EvaluateFlowText(std::string_view text) noexcept;
 
     const EvalState& State() const { return state_; }
 

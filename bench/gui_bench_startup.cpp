@@ -1,0 +1,135 @@
+// From nothing to a main window ready for input: construction, the start-up
+// handler (settings, both style lists, the saved styles applied) and the
+// first show, on the offscreen platform; beside it an empty QWidget shown on
+// the same machine, the floor any Qt window pays.
+//
+// Each iteration is timed by hand from before the construction until the
+// window is exposed; the teardown (which writes the settings file) is not
+// counted.
+#include "app/Main.h"
+#include "app/settings_path.h"
+#include "platform/widgets/event_guard.h"
+#include "platform/widgets/message_box.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void WriteText(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A program folder with the default style files and a settings file as a
+// second start finds it: window, settings and both style lists saved.
+class Installation {
+public:
+    Installation()
+    {
+        prog_ = dir_.filePath(QStringLiteral("prog")).toStdString();
+        QDir().mkpath(QString::fromStdString(prog_));
+        for (const char *name : {"Venmora_Duct_default_en.cfg", "Venmora_Defu_default_en.cfg"})
+            QFile::copy(QCoreApplication::applicationDirPath() + "/" + QString::fromLatin1(name),
+                        QString::fromStdString(prog_ + "/" + name));
+        settings_ = dir_.filePath(QStringLiteral("settings.ini")).toStdString();
+        WriteText(settings_,
+                  "[Common]\nLang=0\n"
+                  "[Window]\nTop=100\nLeft=120\nWidth=300\nHeight=420\nD_prop=120\nH_prop=110\n"
+                  "[Settings]\nS_cnt=1\nK_cnt=2\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n"
+                  "[Venmora_Duct.cfg]\n"
+                  "0=  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n"
+                  "1=  2,\"Quiet\",  2,   5.00,   0.80,   3.00,   0.15,101.32500,  20.00, 0.00, 0, 1, 0, 0, 0, 0\n"
+                  "[Venmora_Defu.cfg]\n"
+                  "0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
+                  "1=  2,\"Grille B\",  70.00,   2.00,   6.00, 0, 0, 0, 0\n"
+                  "2=  3,\"Slot\",  50.00,   3.00,  20.00, 0, 0, 0, 0\n");
+        venmora::SetProgramFolderForTests(prog_);
+        venmora::SetSettingsPathForTests(settings_);
+        venmora::widgets::SetMessageBoxHandler(
+            [this](const std::string &, const std::string &, venmora::widgets::MsgButtons) {
+                ++messages;
+                return venmora::widgets::MsgResult::Ok;
+            });
+        venmora::widgets::SetErrorBoxHandler([this](const std::string &, const std::string &) { ++messages; });
+    }
+    ~Installation()
+    {
+        venmora::SetProgramFolderForTests(std::nullopt);
+        venmora::SetSettingsPathForTests(std::nullopt);
+        venmora::widgets::SetMessageBoxHandler(nullptr);
+        venmora::widgets::SetErrorBoxHandler(nullptr);
+    }
+    int messages = 0;
+
+private:
+    QTemporaryDir dir_;
+    std::string prog_;
+    std::string settings_;
+};
+
+void BM_EmptyWidgetShown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto w = std::make_unique<QWidget>();
+        w->resize(260, 340);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            state.SkipWithError("window not exposed");
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        w.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_MainWindowReadyForInput(benchmark::State &state)
+{
+    Installation install;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<TForm1> form = TForm1::Create();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            state.SkipWithError("window not exposed");
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (form->DuctStyleCB->Count() != 2 || form->KiguStyleCB->ItemIndex() != 2 || install.messages != 0)
+            state.SkipWithError("the start-up did not load the saved styles");
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -93,9 +93,6 @@ void TForm1::CalcDiffuserSizes() {}
 void TForm1::CalcDiffuserProperties() {}
 void TForm1::CalcDiffuserStdFlow() {}
 
-// ---- src/app/units_adapters.cpp (waits for the evaluator's source) ------------
-std::string TForm1::EvaluateFlowText(const std::string &) { return std::string(); }
-
 // ---- src/appearance -----------------------------------------------------------
 void TForm1::Skin00Click(QObject *) {}
 void TForm1::English1Click(QObject *) {}

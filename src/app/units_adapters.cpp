@@ -44,3 +44,5 @@ void TForm1::ReplaceAll(std::string &Text, const std::string &From, const std::s
 {
     venmora::ReplaceAll(Text, From, To);
 }
+
+std::string TForm1::EvaluateFlowText(const std::string &Text) { return EvalState.EvaluateFlowText(Text); }

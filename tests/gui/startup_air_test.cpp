@@ -35,6 +35,14 @@ TEST_F(StartupTest, ImpossibleAirStateAtStartUp)
     EXPECT_EQ(f.KiguStyleCB->ItemIndex(), 0);
     EXPECT_NE(f.Select2->Caption(), "Select2");
     EXPECT_TRUE(errors_.empty());
+
+    // A duct calculation without an air state says so again instead of
+    // listing sizes computed with no air.
+    boxes_.clear();
+    f.Q1->SetText("1000");
+    f.SP1Click(f.SP1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Str(1150)});
+    EXPECT_EQ(f.whl->Count(), 0);
 }
 
 TEST_F(StartupTest, PossibleAirStateGivesDensityAndViscosity)

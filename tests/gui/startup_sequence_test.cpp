@@ -162,6 +162,16 @@ TEST_F(StartupTest, SettingsSectionRestoresItsValues)
     EXPECT_TRUE(f.Skin00->isChecked());
 }
 
+TEST_F(StartupTest, SkinsFolderGoesToTheThemeManager)
+{
+    CopyDefaultStyleFiles();
+    QDir().mkpath(QString::fromStdString(prog_ + "/Skins"));
+    WriteSettings("");
+    TForm1 &f = Start();
+    EXPECT_EQ(f.SKM->SkinDirectory, prog_ + "/Skins");
+    EXPECT_EQ(f.Skin00->isChecked(), !f.SKM->Active);
+}
+
 TEST_F(StartupTest, SettingsSectionWithNonNumbers)
 {
     CopyDefaultStyleFiles();

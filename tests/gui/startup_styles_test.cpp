@@ -75,11 +75,57 @@ TEST_F(StartupTest, NothingUsableWithJapaneseAndOnlyEnglishDefaults)
     f.SP1Click(f.SP1);
     f.Q3->SetText("1000");
     f.HSCalClick(f.HSCal);
+    // The typed-size mode of both tabs likewise.
+    f.RBT2->SetChecked(true);
+    f.RBT2Click(f.RBT2);
+    f.E_w->SetText("400");
+    f.E_h->SetText("200");
+    f.SP2Click(f.SP2);
+    f.bRB2->SetChecked(true);
+    f.bRB2Click(f.bRB2);
+    f.bE_w->SetText("300");
+    f.bE_h->SetText("300");
+    f.BP2Click(f.BP2);
     EXPECT_EQ(f.whl->Count(), 0);
     EXPECT_EQ(f.hsbox->Count(), 0);
     EXPECT_EQ(f.Select->Caption(), "Select");
     EXPECT_EQ(f.Select2->Caption(), "Select2");
     EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StartupTest, JapaneseTextsAndDefaultStyles)
+{
+    CopyDefaultStyleFiles();
+    QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN", QString::fromStdString(prog_ + "/venmora.JPN"));
+    WriteSettings("", 1);
+    TForm1 &f = Start();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(venmora::LoadStr(1089), "JPN");
+    EXPECT_EQ(f.TS_1->Caption(), venmora::LoadStr(1119));
+    EXPECT_NE(f.TS_1->Caption(), "&Duct Size");
+    EXPECT_EQ(f.MaterialNames[0], venmora::LoadStr(1151));
+    // The Japanese default list, not the English one.
+    ASSERT_FALSE(f.DuctStyleNames.empty());
+    EXPECT_NE(f.DuctStyleNames.front(), "Standard");
+    EXPECT_FALSE(f.DiffuserStyleNames.empty());
+}
+
+TEST_F(StartupTest, AFailureOutsideTheGuardsEndsTheStartUpButTheWindowOpens)
+{
+    // The first message box fails: the start-up ends there, the error is
+    // shown in the error box, and the window is there with what was done.
+    venmora::widgets::SetMessageBoxHandler(
+        [](const std::string &, const std::string &, venmora::widgets::MsgButtons) -> venmora::widgets::MsgResult {
+            throw std::runtime_error("Out of resources");
+        });
+    WriteSettings("");
+    TForm1 &f = Start();
+    EXPECT_EQ(errors_, std::vector<std::string>{"Out of resources."});
+    EXPECT_EQ(f.DuctStyleCB->Count(), 0);
+    EXPECT_TRUE(f.MaterialNames.empty());  // the step after the failure did not run
+    EXPECT_EQ(f.RoundMark, "\u03C6");     // the steps before it did
+    f.show();
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(StartupTest, NoDuctStyleButOutletStyles)

@@ -50,7 +50,10 @@ void TForm1::RestartApplication()
     // gone, after its last write of the settings file: a start here would
     // race the writes that the caller still has to make.
     g_restartRequested = true;
-    QCoreApplication::exit(0);
+    // Ends the event loop once the running handlers (and a modal dialog's
+    // own ending) are through, as a request to terminate does.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool TForm1::RestartRequested() { return g_restartRequested; }

@@ -404,10 +404,9 @@ TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)
     }
     // The destruction writes once more: the last write wins.
     EXPECT_EQ(Settings().ReadInteger("Common", "Lang", -1), 0);
-    // The request to end reached the application; let a loop take it so
-    // later tests can run loops of their own.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    // The request to end waits for the event loop, and then ends it.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST(SettingsPathTest, ConfigFolderAndItsSubfoldersAreCreated)

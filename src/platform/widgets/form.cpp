@@ -23,7 +23,8 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 
 Form::~Form()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     disconnect(focusConnection_);
     disconnect(screenConnection_);
 }

@@ -374,16 +374,21 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartReadsTheLanguage)
     EXPECT_EQ(ini.ReadInteger("Common", "Lang", -1), 1);
     EXPECT_FALSE(ini.SectionExists("Font"));
 
-    // The next start takes the stored language and writes nothing.
+    // The next start takes the stored language and writes nothing while it
+    // is constructed; its start-up reads the rest back.
     const std::string before = ReadFile(settingsPath_);
     {
-        TForm1 form;
-        EXPECT_EQ(form.Lang, 1);
-        EXPECT_TRUE(form.Japanese1->isChecked());
+        auto form = std::make_unique<TForm1>();
+        EXPECT_EQ(form->Lang, 1);
+        EXPECT_TRUE(form->Japanese1->isChecked());
         EXPECT_EQ(ReadFile(settingsPath_), before);
-        form.SKM->SkinName = "Blue";
-        form.SKM->Active = true;
-        form.topview->setChecked(false);
+        form->FormCreate(form.get());
+        EXPECT_TRUE(form->topview->isChecked());
+        EXPECT_EQ(form->CfgPath, "/home/user/styles/");
+        EXPECT_EQ(venmora::widgets::OuterBounds(form.get()).size(), shown.size());
+        form->SKM->SkinName = "Blue";
+        form->SKM->Active = true;
+        form->topview->setChecked(false);
     }
     ini = Settings();
     EXPECT_EQ(ini.ReadString("Settings", "SKM_SkinName", "?"), "Blue");

@@ -1,19 +1,19 @@
 // Number texts, written and read without the C locale.
 //
-// Every formatter rounds through one routine. std::to_chars rounds correctly
-// but breaks ties to even, so it only supplies digits:
-// - first its shortest text that reads back as the same double. For a normal
-//   double that text is within 1.2e-16 relative of the exact value, so
-//   rounding it to at most 15 digits (or to a place no finer than the 15th
-//   digit) gives the same result as rounding the exact value, unless the
-//   digit dropped first is 3 to 6, near a half;
-// - else the digits with three guard digits past the rounding place; only
-//   when those read exactly "500" can the value be a tie (or a hair off one);
-// - and then the exact expansion of the double decides.
+// Every formatter rounds through one routine, exactly and half away from zero
+// on the value of the double:
+// - mostly in integers: the double is m × 2^q with a 53-bit m, so the value
+//   scaled by a power of ten up to 10^27 is a ratio of integers below 2^128,
+//   whose quotient and remainder give the rounded digits without error;
+// - beyond that range std::to_chars supplies the digits. It rounds correctly
+//   but breaks ties to even, so we ask for three guard digits; only when those
+//   read exactly "500" can the value be a tie (or a hair off one), and then
+//   the exact expansion of the double decides.
 #include "units/number_text.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -139,32 +139,129 @@ int KeepCount(const Decimal& d, Place place, int n)
     return place == Place::Significant ? n : d.point + n;
 }
 
+__extension__ typedef unsigned __int128 UInt128;
+
+constexpr int MaxScale = 27;  // 5^27 < 2^63
+
+constexpr std::array<std::uint64_t, MaxScale + 1> Powers(std::uint64_t base)
+{
+    std::array<std::uint64_t, MaxScale + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * base;
+    return p;
+}
+constexpr auto Pow5 = Powers(5);
+constexpr auto Pow10 = Powers(10);  // valid up to 10^19
+
+int BitLength(UInt128 x)
+{
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(x);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// a × 10^k (a positive and finite), its whole part and its value rounded
+// half away from zero. False when the exact computation would need more
+// than 128 bits or the result reaches 2^63.
+bool ScaleExactly(double a, int k, std::uint64_t& whole, std::uint64_t& rounded)
+{
+    if (k > MaxScale || k < -MaxScale)
+        return false;
+    // a = m × 2^q exactly (a normal double); then a × 10^k = num × 2^s / den.
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+    if (biased == 0 || biased == 0x7FF)
+        return false;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int q = biased - 1075;
+    UInt128 num = k >= 0 ? UInt128(m) * Pow5[static_cast<std::size_t>(k)] : UInt128(m);
+    const int s = q + k;
+    UInt128 quotient = 0;
+    bool up = false;
+    if (k >= 0 && s < 0) {
+        // Division by a power of two: shifts.
+        if (-s > 127) {
+            whole = rounded = 0;  // below 2^-1
+            return true;
+        }
+        quotient = num >> -s;
+        up = ((num >> (-s - 1)) & 1) != 0;
+    } else {
+        UInt128 den = k >= 0 ? 1 : Pow5[static_cast<std::size_t>(-k)];
+        if (s >= 0) {
+            if (BitLength(num) + s > 127)
+                return false;
+            num <<= s;
+        } else if (BitLength(den) - s <= 126) {
+            den <<= -s;
+        } else if (BitLength(num) <= -s - 1) {
+            whole = rounded = 0;  // below 2^-1
+            return true;
+        } else {
+            return false;
+        }
+        quotient = num / den;
+        up = 2 * (num - quotient * den) >= den;
+    }
+    if (quotient >= (UInt128(1) << 63) - 1)
+        return false;
+    whole = static_cast<std::uint64_t>(quotient);
+    rounded = whole + (up ? 1 : 0);
+    return true;
+}
+
+// The rounding in integers (see the file comment); false when out of its
+// range.
+bool RoundExactly(double a, Place place, int n, Decimal& d)
+{
+    if (n > 17)
+        return false;
+    std::uint64_t whole = 0, rounded = 0;
+    int k = n;
+    if (place == Place::Significant) {
+        // A first guess of the decimal exponent from the binary one; the
+        // scaled whole part tells when it was one off.
+        int q = 0;
+        std::frexp(a, &q);  // a lies in [2^(q-1), 2^q)
+        int e = static_cast<int>(std::floor((q - 1) * 0.30102999566398120));
+        for (int tries = 0;; ++tries) {
+            k = n - 1 - e;
+            if (tries == 3 || !ScaleExactly(a, k, whole, rounded))
+                return false;
+            if (whole >= Pow10[static_cast<std::size_t>(n)])
+                ++e;
+            else if (whole < Pow10[static_cast<std::size_t>(n - 1)])
+                --e;
+            else
+                break;
+        }
+    } else if (!ScaleExactly(a, k, whole, rounded)) {
+        return false;
+    }
+    if (rounded == 0) {
+        d.SetZero();
+        return true;
+    }
+    auto r = std::to_chars(d.buf.data(), d.buf.data() + d.buf.size(), rounded);
+    d.first = 0;
+    d.size = static_cast<int>(r.ptr - d.buf.data());
+    d.point = d.size - k;
+    return true;
+}
+
 // `a` (positive or zero, finite) rounded to n significant digits or to n
 // decimals. Trailing zeros may be missing.
 void Round(double a, Place place, int n, Decimal& d)
 {
-    // The shortest text first, where it can decide (see the file comment).
-    if (a >= std::numeric_limits<double>::min()) {
-        std::array<char, 40> text;
-        auto r = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::scientific);
-        FromScientific(text.data(), r.ptr, d);
-        const int finestPlace = place == Place::Significant ? n : d.point + n;
-        if (finestPlace <= 15) {
-            const int keep = KeepCount(d, place, n);
-            if (keep >= d.size || keep < 0) {
-                RoundToCount(d, keep);
-                return;
-            }
-            const char dropped = d.Digit(keep);
-            if (dropped < '3' || dropped > '6') {
-                RoundToCount(d, keep);
-                return;
-            }
-        }
-    } else if (a == 0) {
+    if (a == 0) {
         d.SetZero();
         return;
     }
+    if (RoundExactly(a, place, n, d))
+        return;
 
     std::array<char, MaxDigits + 16> text;
     int precision = n + (place == Place::Significant ? 2 : 3);  // three guard digits

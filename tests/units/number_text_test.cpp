@@ -126,6 +126,11 @@ TEST(FloatToTextTest, GeneralFormWithFifteenDigits)
         {999999999999999.9, "1E15"},
         {1e15, "1E15"},
         {1e20, "1E20"},
+        {1e23, "1E23"},  // the double lies just below 10^23
+        {9.999999999999999e22, "1E23"},
+        {99999.99999999999, "100000"},
+        {0.001, "0.001"},
+        {1e-7, "1E-7"},
         {1.5e300, "1.5E300"},
         {1e-300, "1E-300"},
         {std::numeric_limits<double>::max(), "1.79769313486232E308"},

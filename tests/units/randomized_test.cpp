@@ -193,7 +193,7 @@ TEST(RandomizedFormatTest, SignificantFiguresMatchExactRounding)
 
 TEST(RandomizedEvaluatorTest, TextsOfAnyShapeGiveANumberTextOrNothing)
 {
-    static const char* const pieces[] = {
+    static const char* const fragments[] = {
         "0", "1", "2", "9", ".", "5", "e", "E", "+", "-", "*", "/", "^", "(", ")", "=", " ", "\t",
         "a", "B", "x1", "_", "pi", "sqrt(", "SIN(", "ln(", "round(", "exp(", "1e308", "1e-320",
         "é", "😀", "\xff", "\xc3", "\xe2\x82", "" /* a NUL */, ",", "%", "[", "]",
@@ -204,13 +204,13 @@ TEST(RandomizedEvaluatorTest, TextsOfAnyShapeGiveANumberTextOrNothing)
         std::string text;
         const std::size_t parts = rng() % 160;
         for (std::size_t p = 0; p < parts; ++p) {
-            const std::size_t k = rng() % (std::size(pieces) + 1);
-            if (k == std::size(pieces))
+            const std::size_t k = rng() % (std::size(fragments) + 1);
+            if (k == std::size(fragments))
                 text += static_cast<char>(rng() % 256);  // any byte at all
-            else if (std::strlen(pieces[k]) == 0)
+            else if (std::strlen(fragments[k]) == 0)
                 text += '\0';
             else
-                text += pieces[k];
+                text += fragments[k];
         }
         const std::string result = evaluator.EvaluateFlowText(text);
         if (result.empty() || result == "NAN" || result == "INF" || result == "-INF")
@@ -236,14 +236,14 @@ std::string RepairOneByOne(const std::string& text)
 
 TEST(RandomizedEvaluatorTest, RepairsMatchTheReplacementsOneByOne)
 {
-    static const char* const pieces[] = {".", ".", "5", " ", "+", "-", "*", "/", "^", "(", ")", "\t", "a", "=", "sqrt", "pi"};
+    static const char* const fragments[] = {".", ".", "5", " ", "+", "-", "*", "/", "^", "(", ")", "\t", "a", "=", "sqrt", "pi"};
     std::mt19937 rng(99);
     FlowEvaluator plain, repaired;  // fed alike, so their variables agree
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         const std::size_t parts = rng() % 40 + 1;
         for (std::size_t p = 0; p < parts; ++p)
-            text += pieces[rng() % std::size(pieces)];
+            text += fragments[rng() % std::size(fragments)];
         const std::string once = RepairOneByOne(text);
         ASSERT_EQ(plain.EvaluateFlowText(text), repaired.EvaluateFlowText(once)) << '"' << text << '"';
         ASSERT_EQ(RepairOneByOne(once), once);

@@ -44,12 +44,9 @@ int ListColumnCount(int clientWidth, int columnWidth)
 
 bool SplitterAccepts(int newSize, int maxHeight) { return newSize <= maxHeight; }
 
-int DropDownWidth(int widestItemWidth, int scrollBarWidth, int ppi)
+int DropDownWidth(int widestItemWidth, int scrollBarWidth)
 {
-    int v = std::max(0, widestItemWidth) + 4 + scrollBarWidth;
-    if (ppi < 1)
-        return v;
-    return Trunc(v * 96.0 / ppi);
+    return std::max(0, widestItemWidth) + 4 + scrollBarWidth;
 }
 
 HeaderLayout LayoutHeader(const HeaderInput &in)

@@ -34,9 +34,10 @@ int ListColumnCount(int clientWidth, int columnWidth);
 // A splitter may give a properties panel at most its limit.
 bool SplitterAccepts(int newSize, int maxHeight);
 
-// Width of a style list's drop-down: widest name + 4 + scroll bar, in the
-// device-independent pixels the system expects.
-int DropDownWidth(int widestItemWidth, int scrollBarWidth, int ppi);
+// Width of a style list's drop-down: widest name + 4 + scroll bar (4 +
+// scroll bar for an empty list). Text widths are measured in the same
+// device-independent pixels the list is sized in, so nothing is rescaled.
+int DropDownWidth(int widestItemWidth, int scrollBarWidth);
 
 // --- header rows (style line, style list, accent bar, flow row) -------------
 struct HeaderInput {

@@ -50,11 +50,10 @@ TEST(Layout, SplitterGuardAndPanelHeights)
     EXPECT_EQ(PropsPanelHeight(200, 150, 5, true), 145);
 }
 
-TEST(Layout, DropDownWidthInDeviceIndependentPixels)
+TEST(Layout, DropDownWidthFitsTheWidestName)
 {
-    EXPECT_EQ(DropDownWidth(0, 17, 96), 21);            // empty list: 4 + scroll bar
-    EXPECT_EQ(DropDownWidth(0, 26, 144), 20);           // trunc(30 * 96 / 144)
-    EXPECT_EQ(DropDownWidth(100, 17, 96), 121);
+    EXPECT_EQ(DropDownWidth(0, 17), 21);     // empty list: 4 + scroll bar
+    EXPECT_EQ(DropDownWidth(100, 17), 121);
 }
 
 TEST(Layout, HeaderRowsStackUnderTheSummaryLine)

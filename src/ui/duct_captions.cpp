@@ -1,0 +1,84 @@
+// Duct tab: the unit-bearing captions and the style summary line.
+#include "app/Main.h"
+
+#include "app/message_format.h"
+#include "ui/caption_text.h"
+#include "ui/tab_support.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+using venmora::widgets::Label;
+
+namespace {
+
+std::string UnitName(const TForm1 &f, int first, int offset)
+{
+    return venmora::IsUnitOffsetValid(first, offset) ? f.UnitNames[first + offset] : std::string();
+}
+
+double UnitFactor(const TForm1 &f, int first, int offset)
+{
+    return venmora::IsUnitOffsetValid(first, offset) ? f.UnitFactors[first + offset] : 1.0;
+}
+
+} // namespace
+
+namespace venmora::ui {
+
+// Gives the labels one width, that of the widest caption.
+void EqualiseLabelWidths(std::initializer_list<Label *> labels)
+{
+    int widest = 0;
+    for (Label *l : labels)
+        widest = std::max(widest, l->sizeHint().width());
+    for (Label *l : labels)
+        l->resize(widest, l->height());
+}
+
+} // namespace venmora::ui
+
+void TForm1::UpdateDuctCaptions()
+{
+    if (!venmora::ui::HasDuctStyle(*this))
+        return;
+    const int i = DuctStyleIndex;
+    CurFlowUnit = DuctFlowUnits[i];
+    CurLossUnit = DuctLossUnits[i];
+    CurVelocityUnit = DuctVelocityUnits[i];
+    CurLengthUnit = DuctLengthUnits[i];
+    CurPressureUnit = DuctPressureUnits[i];
+
+    venmora::ui::DuctSummaryInput in;
+    in.density = Density;
+    in.roughness = DuctRoughnesses[i];
+    in.maxLoss = DuctMaxLosses[i];
+    in.maxVelocity = DuctMaxVelocities[i];
+    in.inchLengths = CurLengthUnit != 0;
+    in.inchFactor = UnitFactor(*this, venmora::FirstLengthUnit, CurLengthUnit);
+    in.lossFactor = UnitFactor(*this, venmora::FirstLossUnit, CurLossUnit);
+    in.lossName = UnitName(*this, venmora::FirstLossUnit, CurLossUnit);
+    in.velocityFactor = UnitFactor(*this, venmora::FirstVelocityUnit, CurVelocityUnit);
+    in.velocityName = UnitName(*this, venmora::FirstVelocityUnit, CurVelocityUnit);
+    const auto items = venmora::ui::DuctSummaryItems(in, LocaleSepNotDot ? LocaleDecimalSep : std::string("."));
+    Select->SetCaption(venmora::FormatStr(1107, {items[0], items[1], items[2], items[3]}));
+
+    const venmora::ui::DuctCaptions c = venmora::ui::BuildDuctCaptions({
+        UnitName(*this, venmora::FirstFlowUnit, CurFlowUnit),
+        UnitName(*this, venmora::FirstLengthUnit, CurLengthUnit),
+        UnitName(*this, venmora::FirstPressureUnit, CurPressureUnit),
+        UnitName(*this, venmora::FirstLossUnit, CurLossUnit),
+        UnitName(*this, venmora::FirstVelocityUnit, CurVelocityUnit),
+    });
+    L_fl->SetCaption(c.flow);
+    RBT1->SetCaption(c.listMode);
+    L_sz->SetCaption(c.size);
+    L_dy->SetCaption(c.dynPressure);
+    L_dp->SetCaption(c.loss);
+    L_ve->SetCaption(c.velocity);
+    L_sf->SetCaption(c.stdFlow);
+    L_ed->SetCaption(c.eqDiameter);
+    L_da->SetCaption(c.eqVelocity);
+
+    venmora::ui::EqualiseLabelWidths({L_ap, L_dy, L_sf});
+}

@@ -1,0 +1,99 @@
+// Outlet tab: applying the chosen outlet style (limits, captions, summary
+// line, units of the typed values, calculation again).
+#include "app/Main.h"
+
+#include "app/message_format.h"
+#include "ui/caption_text.h"
+#include "ui/style_convert.h"
+#include "ui/tab_support.h"
+
+#include <optional>
+
+using venmora::IsUnitOffsetValid;
+
+namespace {
+
+std::string UnitName(const TForm1 &f, int first, int offset)
+{
+    return IsUnitOffsetValid(first, offset) ? f.UnitNames[first + offset] : std::string();
+}
+
+std::optional<std::string> Converted(const TForm1 &f, const venmora::widgets::Edit *box, int first, int from, int to)
+{
+    return venmora::ui::ConvertTypedValue(f.NormalizeDecimal(box->Text()), f.UnitFactors[first + from],
+                                          f.UnitFactors[first + to],
+                                          f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string("."));
+}
+
+} // namespace
+
+void TForm1::KiguStyleCBChange(QObject *)
+{
+    // No style at all, or none chosen: the current values stay, and the
+    // outlet calculations refuse to run until a style exists.
+    const int i = KiguStyleCB->ItemIndex();
+    if (i < 0)
+        return;
+    const int p = DiffuserStyleIndex;
+    DiffuserStyleIndex = i;
+    if (!venmora::ui::HasOutletStyle(*this))
+        return;
+    const int prev = p >= 0 && static_cast<std::size_t>(p) < DiffuserFlowUnits.size() &&
+                             static_cast<std::size_t>(p) < DiffuserLengthUnits.size()
+                         ? p
+                         : i;
+
+    DiffuserVelocity = DiffuserVelocities[i];
+    DiffuserFreeRatio = DiffuserFreeAreas[i] / 100;
+
+    const int vu = DiffuserVelocityUnits[i];
+    const venmora::ui::OutletCaptions c = venmora::ui::BuildOutletCaptions({
+        UnitName(*this, venmora::FirstFlowUnit, DiffuserFlowUnits[i]),
+        UnitName(*this, venmora::FirstLengthUnit, DiffuserLengthUnits[i]),
+        UnitName(*this, venmora::FirstAreaUnit, DiffuserAreaUnits[i]),
+        UnitName(*this, venmora::FirstVelocityUnit, vu),
+    });
+    L_fl2->SetCaption(c.flow);
+    const double vf = IsUnitOffsetValid(venmora::FirstVelocityUnit, vu) ? UnitFactors[venmora::FirstVelocityUnit + vu] : 1.0;
+    Select2->SetCaption(venmora::FormatStr(1114, {venmora::ui::OutletSummaryPercent(DiffuserFreeRatio),
+                                                  FormatResult(DiffuserVelocity * vf, 3),
+                                                  UnitName(*this, venmora::FirstVelocityUnit, vu)}));
+    bRB1->SetCaption(c.listMode);
+    L_sz2->SetCaption(c.size);
+    l_hm->SetCaption(c.needArea);
+    l_ym->SetCaption(c.effArea);
+    venmora::ui::EqualiseLabelWidths({l_hm, l_ym});
+    L_sv2->SetCaption(c.surfVelocity);
+    L_sf2->SetCaption(c.stdFlow);
+    venmora::ui::EqualiseLabelWidths({L_fa, L_sv2, L_sf2});
+
+    // Flow, then size: a text that is no number stays as typed.
+    const int fp = DiffuserFlowUnits[prev], fi = DiffuserFlowUnits[i];
+    if (fi != fp && !Q3->Text().empty() && IsUnitOffsetValid(venmora::FirstFlowUnit, fp) &&
+        IsUnitOffsetValid(venmora::FirstFlowUnit, fi)) {
+        if (auto y = Converted(*this, Q3, venmora::FirstFlowUnit, fp, fi))
+            Q3->SetText(*y);
+    }
+    const int lp = DiffuserLengthUnits[prev], li = DiffuserLengthUnits[i];
+    if (li != lp && bRB2->Checked() && IsUnitOffsetValid(venmora::FirstLengthUnit, lp) &&
+        IsUnitOffsetValid(venmora::FirstLengthUnit, li)) {
+        // A width that cannot be read leaves both boxes; a height that cannot
+        // be read leaves only the height.
+        bool widthRead = true;
+        if (!bE_w->Text().empty()) {
+            if (auto y = Converted(*this, bE_w, venmora::FirstLengthUnit, lp, li))
+                bE_w->SetText(*y);
+            else
+                widthRead = false;
+        }
+        if (widthRead && !bE_h->Text().empty()) {
+            if (auto y = Converted(*this, bE_h, venmora::FirstLengthUnit, lp, li))
+                bE_h->SetText(*y);
+        }
+    }
+
+    if (bRB1->Checked())
+        HSCalClick(HSCal);
+    if (bRB2->Checked())
+        BP2Click(BP2);
+}

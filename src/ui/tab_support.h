@@ -1,0 +1,69 @@
+// What the tab handlers share: the current styles as the engines read them,
+// the program values they need, messages, the clipboard and the conversion
+// error that a typed number which is no number raises.
+#pragma once
+
+#include "calc/calc_types.h"
+#include "units/unit_table.h"
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+class QColor;
+class QWidget;
+class TForm1;
+
+namespace venmora::widgets {
+class Label;
+}
+
+namespace venmora::ui {
+
+// A text that passed the number test but is no number.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const std::string &text);
+};
+
+// True when the style lists name a current style (an empty list names none,
+// and then no engine runs).
+bool HasDuctStyle(const TForm1 &f);
+bool HasOutletStyle(const TForm1 &f);
+
+DuctStyleValues CurrentDuctStyle(const TForm1 &f);
+OutletStyleValues CurrentOutletStyle(const TForm1 &f);
+CalcEnv Environment(const TForm1 &f);
+UnitTable Units(const TForm1 &f);
+
+// Density and viscosity of a duct style were stored at least once.
+bool AirUsable(const TForm1 &f);
+
+// A control's own visibility, whatever its window shows.
+bool Shown(const QWidget *w);
+
+// The error box of the tabs: string-table message `id`, caption 1094.
+void ShowErrorMessage(int id);
+
+void CopyToClipboard(const std::string &text);
+
+// The text without the blanks and control characters at both ends.
+std::string TrimBlanks(const std::string &text);
+
+// A whole number as the strict integer reading takes it: optional blanks
+// before, an optional sign, decimal digits, nothing else. False otherwise.
+bool ReadWholeNumber(const std::string &text, long long &value);
+
+// Background colours of an editable box and of a read-only one.
+QColor WindowColour();
+QColor ButtonFaceColour();
+
+// Gives the labels one width, that of the widest caption (in the labels'
+// own fonts, which the tabs keep equal).
+void EqualiseLabelWidths(std::initializer_list<widgets::Label *> labels);
+
+// The hint of a button, shown only while `show` holds (the hint text itself
+// is kept with the button).
+void ShowHint(QWidget *w, bool show);
+
+} // namespace venmora::ui

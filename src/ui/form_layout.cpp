@@ -15,19 +15,6 @@ using venmora::widgets::SetHeight;
 
 namespace {
 
-// Painting stays off for the whole pass, however it ends.
-class PaintLock {
-public:
-    explicit PaintLock(QWidget *w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
-    ~PaintLock() { w_->setUpdatesEnabled(was_); }
-    PaintLock(const PaintLock &) = delete;
-    PaintLock &operator=(const PaintLock &) = delete;
-
-private:
-    QWidget *w_;
-    bool was_;
-};
-
 void Place(QWidget *w, const Rect &r) { SetBounds(w, r.left, r.top, r.width, r.height); }
 void Move(QWidget *w, const Rect &r) { w->move(r.left, r.top); }
 
@@ -85,7 +72,8 @@ void SetColumns(TForm1 &f, venmora::widgets::ListBox *list)
 
 void TForm1::FormResize(QObject *)
 {
-    PaintLock lock(this);
+    // No painting lock: Qt paints only when the event loop runs again, so
+    // every bounds change of the pass reaches the screen in one paint.
     const int P = PixelsPerInch();
     const int F = font().pointSize() > 0 ? font().pointSize() : 9;
 

@@ -76,6 +76,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
     SetError(error, target, EISDIR);
     return false;
   }
+  // A file that may not be written keeps its content, as it would with a
+  // write in place: renaming over it would succeed wherever its folder is
+  // writable. A file without any write permission counts as read-only even
+  // for a user whom permissions do not bind.
+  if (existed && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    SetError(error, target, EACCES);
+    return false;
+  }
 
   // The temporary file is created with the usual mode of a new file (the
   // process's umask applies); a replaced file then gets its own mode back.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace venmora {
 namespace {
@@ -197,6 +198,18 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheFile) {
   EXPECT_TRUE(threw);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(test::CountEntries(dir.path()), 1u);
+}
+
+TEST(IniFile, AReadOnlyFileRaisesAndStaysAsItWas) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  WriteBytes(path, "[Window]\nTop=1\n");
+  ::chmod(path.c_str(), 0444);
+  IniFile ini(path);
+  EXPECT_THROW(ini.WriteInteger("Window", "Top", 2), IniWriteError);
+  EXPECT_THROW(ini.EraseSection("Window"), IniWriteError);
+  EXPECT_EQ(ReadBytes(path), "[Window]\nTop=1\n");
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 1);
 }
 
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {

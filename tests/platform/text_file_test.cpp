@@ -118,6 +118,20 @@ TEST(TextFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(test::CountEntries(dir.path()), 1u);
 }
 
+TEST(TextFile, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.File("styles.cfg");
+  WriteBytes(path, "old content");
+  ::chmod(path.c_str(), 0444);
+  std::string error;
+  EXPECT_FALSE(SaveTextFile(path, {"new"}, &error));
+  EXPECT_NE(error.find(path), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), "old content");
+  EXPECT_EQ(test::CountEntries(dir.path()), 1u);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_TRUE(SaveTextFile(path, {"new"}));
+}
+
 TEST(TextFile, ALongFileNameCanBeReplaced) {
   TempDir dir;
   const std::string path = dir.File(std::string(250, 'n') + ".cfg");

@@ -181,7 +181,12 @@ IniDocument::Line IniDocument::MakeKey(std::string_view key, std::string_view va
 }
 
 bool IniDocument::SectionExists(std::string_view section) const {
-  return FindSection(section).first != npos;
+  const auto range = FindSection(section);
+  if (range.first == npos) return false;
+  for (std::size_t i = range.first + 1; i < range.second; ++i) {
+    if (lines_[i].kind == Kind::Key) return true;
+  }
+  return false;
 }
 
 bool IniDocument::ValueExists(std::string_view section, std::string_view key) const {

@@ -49,6 +49,8 @@ class IniDocument {
   // file) and its UTF-8 byte-order mark when it had one (or was UTF-16).
   std::string Serialize() const;
 
+  // True when the section holds at least one key: a header alone, as an
+  // erased or emptied section may leave, does not count.
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   // The value of the first key of that name in the first section of that
@@ -102,6 +104,7 @@ class IniFile {
 
   const std::string& FileName() const { return path_; }
 
+  // True when the section holds at least one key (see IniDocument).
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,

@@ -141,6 +141,16 @@ TEST(IniDocument, DuplicateSectionsAreReadFirstAndErasedAll) {
   EXPECT_EQ(doc.Serialize(), "[A]\n");
 }
 
+TEST(IniDocument, ASectionCountsOnlyWhenItHoldsAKey) {
+  IniDocument doc = IniDocument::Parse(
+      "[Settings]\r\n; S_TOP=1\r\n\r\n[Window]\r\nTop=1\r\n[Font]\r\nFont_Name=\r\n");
+  EXPECT_FALSE(doc.SectionExists("settings"));
+  EXPECT_TRUE(doc.SectionExists("WINDOW"));
+  EXPECT_TRUE(doc.SectionExists("Font"));  // an empty value is still a key
+  doc.DeleteKey("Window", "Top");
+  EXPECT_FALSE(doc.SectionExists("Window"));
+}
+
 TEST(IniDocument, OddLinesAreTolerated) {
   const IniDocument doc = IniDocument::Parse(
       "k=before any section\n[  Spaced  ]  trailing\n=empty name\n[unclosed\nk=v\n[]\nz=1\n");

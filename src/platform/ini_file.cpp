@@ -52,8 +52,14 @@ bool ParseIniInteger(std::string_view text, int& value) {
     ++i;
   }
   if (i >= text.size()) return false;
+  std::size_t prefix = 0;
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    i += 2;
+    prefix = 2;
+  } else if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
+    prefix = 1;
+  }
+  if (prefix != 0) {
+    i += prefix;
     if (i >= text.size() || text.size() - i > 8) return false;
     std::uint32_t v = 0;
     for (; i < text.size(); ++i) {

@@ -34,8 +34,9 @@ class IniWriteError : public std::runtime_error {
 };
 
 // Reads an integer as the settings file stores it: optional sign, then
-// decimal digits or "0x" and hexadecimal digits (up to 32 bits, so
-// 0xFFFFFFFF is -1). Anything else, or a number out of range, is false.
+// decimal digits, or hexadecimal digits after "0x", "0X", "$", "x" or "X"
+// (at most eight, so 0xFFFFFFFF is -1). Anything else, or a number out of
+// range, is false.
 bool ParseIniInteger(std::string_view text, int& value);
 
 // The content of an INI file in memory, line by line, so that what is not

@@ -294,9 +294,32 @@ void IniDocument::ReplaceSection(std::string_view section, const IniValues& valu
 
 // --- IniFile -------------------------------------------------------------------
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::string bytes;
-  if (ReadFileBytes(path_, bytes)) doc_ = IniDocument::Parse(bytes);
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+IniFile::FileStamp IniFile::StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<unsigned long long>(st.st_dev);
+  stamp.inode = static_cast<unsigned long long>(st.st_ino);
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modifiedSec = st.st_mtim.tv_sec;
+  stamp.modifiedNsec = st.st_mtim.tv_nsec;
+  stamp.changedSec = st.st_ctim.tv_sec;
+  stamp.changedNsec = st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+const IniDocument& IniFile::Current() const {
+  const FileStamp now = StampOf(path_);
+  if (!known_ || !(now == stamp_)) {
+    std::string bytes;
+    doc_ = now.exists && ReadFileBytes(path_, bytes) ? IniDocument::Parse(bytes) : IniDocument();
+    stamp_ = now;
+    known_ = true;
+  }
+  return doc_;
 }
 
 template <typename Change>
@@ -314,40 +337,43 @@ void IniFile::Update(Change&& change) {
   }
   change(doc);
   if (!WriteFileAtomically(path_, doc.Serialize())) throw IniWriteError(path_);
-  doc_ = std::move(doc);
+  // The next read takes the file from disk again: someone else may have
+  // written it right after this write.
+  known_ = false;
 }
 
 bool IniFile::SectionExists(std::string_view section) const {
-  return doc_.SectionExists(section);
+  return Current().SectionExists(section);
 }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return doc_.ValueExists(section, key);
+  return Current().ValueExists(section, key);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
-  return doc_.ReadString(section, key, def);
+  return Current().ReadString(section, key, def);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
-  if (!doc_.ValueExists(section, key)) return def;
+  const IniDocument& doc = Current();
+  if (!doc.ValueExists(section, key)) return def;
   int v;
-  return ParseIniInteger(doc_.ReadString(section, key, ""), v) ? v : def;
+  return ParseIniInteger(doc.ReadString(section, key, ""), v) ? v : def;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-std::vector<std::string> IniFile::ReadSections() const { return doc_.ReadSections(); }
+std::vector<std::string> IniFile::ReadSections() const { return Current().ReadSections(); }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
-  return doc_.ReadSection(section);
+  return Current().ReadSection(section);
 }
 
 IniValues IniFile::ReadSectionValues(std::string_view section) const {
-  return doc_.ReadSectionValues(section);
+  return Current().ReadSectionValues(section);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key,

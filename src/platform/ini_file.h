@@ -95,10 +95,11 @@ class IniDocument {
   bool bom_ = false;
 };
 
-// One settings file on disk, opened for one use: the constructor reads it
-// (a missing or unreadable file reads as empty), reads come from that
-// snapshot, and each write re-reads the file, applies the change and
-// replaces the file.
+// One settings file on disk, opened for one use. The object keeps no stale
+// copy: every read sees the file as it is now (it is read again whenever it
+// changed on disk, for instance through another IniFile on the same path),
+// a missing or unreadable file reads as empty, and each write re-reads the
+// file, applies the change and replaces the file.
 class IniFile {
  public:
   explicit IniFile(std::string path);
@@ -131,11 +132,24 @@ class IniFile {
   void ReplaceSection(std::string_view section, const IniValues& values);
 
  private:
+  // What tells one state of the file on disk from another.
+  struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const std::string& path);
+  // The file's content, read again when the file changed since last time.
+  const IniDocument& Current() const;
+
   template <typename Change>
   void Update(Change&& change);
 
   std::string path_;
-  IniDocument doc_;
+  mutable bool known_ = false;  // doc_ holds the file as stamp_ describes it
+  mutable FileStamp stamp_;
+  mutable IniDocument doc_;
 };
 
 }  // namespace venmora

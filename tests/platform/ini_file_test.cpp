@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <csignal>
 #include <sys/resource.h>
@@ -109,6 +110,18 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLines) {
   EXPECT_EQ(ReadBytes(path_), expected);
   EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), -40);
   EXPECT_EQ(IniFile(path_).ReadInteger("common", "lang", 0), 1);
+}
+
+TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
+  const IniFile reader(path_);
+  EXPECT_EQ(reader.ReadInteger("Window", "Top", 0), 120);
+  IniFile(path_).WriteInteger("Window", "Top", 5);  // another object on the same file
+  EXPECT_EQ(reader.ReadInteger("Window", "Top", 0), 5);
+  WriteBytes(path_, "[Window]\nTop=6\n");            // rewritten in place by someone else
+  EXPECT_EQ(reader.ReadInteger("Window", "Top", 0), 6);
+  std::remove(path_.c_str());
+  EXPECT_EQ(reader.ReadInteger("Window", "Top", 0), 0);
+  EXPECT_FALSE(reader.SectionExists("Window"));
 }
 
 TEST_F(IniFileTest, ValuesCannotBreakLines) {

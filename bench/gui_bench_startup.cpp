@@ -116,8 +116,38 @@ void BM_MainWindowReadyForInput(benchmark::State &state)
     }
 }
 
+// The same, split into its three parts: the window's construction, the
+// start-up handler, and the first show (polish, layout, first paint).
+void BM_MainWindowPhases(benchmark::State &state)
+{
+    Installation install;
+    double construct = 0, startUp = 0, show = 0;
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto form = std::make_unique<TForm1>();
+        const auto t1 = Clock::now();
+        venmora::widgets::RunGuarded([&] { form->FormCreate(form.get()); });
+        const auto t2 = Clock::now();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            state.SkipWithError("window not exposed");
+        const auto t3 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
+        construct += us(t1 - t0);
+        startUp += us(t2 - t1);
+        show += us(t3 - t2);
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["construct_us"] = benchmark::Counter(construct, benchmark::Counter::kAvgIterations);
+    state.counters["startup_us"] = benchmark::Counter(startUp, benchmark::Counter::kAvgIterations);
+    state.counters["show_us"] = benchmark::Counter(show, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

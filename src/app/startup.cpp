@@ -50,11 +50,6 @@ void EmptyTables(TForm1 &f)
     f.DiffuserAreaUnits.clear();
 }
 
-bool SectionHasKeys(const IniFile &settings, const char *section)
-{
-    return !settings.ReadSection(section).empty();
-}
-
 bool HasDuctAirState(const TForm1 &form)
 {
     return form.Density > 0 && form.Viscosity > 0;

@@ -28,7 +28,7 @@ std::string DocumentsFolderOr(const std::string &fallback)
 
 void ReadSettingsSection(TForm1 &form, const IniFile &settings)
 {
-    if (!SectionHasKeys(settings, "Settings"))
+    if (!settings.SectionExists("Settings"))
         return;
     // A failure keeps what was set before it, silently.
     try {

@@ -14,10 +14,6 @@ struct StyleMessage;
 
 namespace venmora::startup {
 
-// A section counts as present only when it holds a key: a header alone is
-// no saved state (startup.cpp).
-bool SectionHasKeys(const IniFile &settings, const char *section);
-
 // startup_font.cpp
 void ClearFontMembers(TForm1 &form);
 void ReadFontSection(TForm1 &form, const IniFile &settings);  // guarded

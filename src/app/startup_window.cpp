@@ -3,7 +3,6 @@
 // centred on the primary screen.
 #include "app/Main.h"
 #include "app/startup_placement.h"
-#include "app/startup_steps.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 
@@ -42,7 +41,7 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
 {
     const ScreenArea screen = PrimaryScreenArea();
 
-    if (SectionHasKeys(Settings, "Window")) {
+    if (Settings.SectionExists("Window")) {
         // A failure here (the platform or the layout that a size change
         // runs) keeps what was applied and lets the start-up go on.
         try {
@@ -55,18 +54,9 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
             const OuterBounds placed =
                 RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen);
 
-            QRect now = vw::OuterBounds(this);
-            vw::SetOuterBounds(this, now.x(), placed.top, now.width(), now.height());
-            now = vw::OuterBounds(this);
-            vw::SetOuterBounds(this, placed.left, now.y(), now.width(), now.height());
-            ChangeSize(*this, [&] {
-                const QRect b = vw::OuterBounds(this);
-                vw::SetOuterBounds(this, b.x(), b.y(), b.width(), placed.height);
-            });
-            ChangeSize(*this, [&] {
-                const QRect b = vw::OuterBounds(this);
-                vw::SetOuterBounds(this, b.x(), b.y(), placed.width, b.height());
-            });
+            // One change of the bounds: the layout depends on the final
+            // size only, so it runs once.
+            ChangeSize(*this, [&] { vw::SetOuterBounds(this, placed.left, placed.top, placed.width, placed.height); });
 
             vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height())));
             vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height())));
@@ -76,12 +66,14 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
     }
 
     const ClientSize client = DefaultClientSize(PixelsPerInch());
-    ChangeSize(*this, [&] { vw::SetClientSize(this, client.width, height()); });
-    ChangeSize(*this, [&] { vw::SetClientSize(this, width(), client.height); });
+    vw::SetClientSize(this, client.width, client.height);
+    // The panels' height is read off the laid-out last row, also when the
+    // default size happens to be the size the window already had.
+    if (!isVisible())
+        FormResize(this);
     vw::SetHeight(d_pro, DefaultPanelHeight(M_wv->y(), M_wv->height()));
     vw::SetHeight(h_pro, d_pro->height());
     const QRect outer = vw::OuterBounds(this);
     const OuterBounds centred = CentredBounds(outer.width(), outer.height(), screen);
-    vw::SetOuterBounds(this, outer.x(), centred.top, outer.width(), outer.height());
-    vw::SetOuterBounds(this, centred.left, centred.top, outer.width(), outer.height());
+    move(centred.left, centred.top);
 }

@@ -247,14 +247,21 @@ TEST_F(StartupTest, FontSectionVariants)
         EXPECT_EQ(f.font().italic(), c.italic);
         EXPECT_EQ(f.font().underline(), c.underline);
         // Controls that show the window's font follow it; the value fields
-        // are bold and upright whatever the style asks for.
+        // are bold and upright whatever the style asks for. (The layout
+        // gives the flow boxes and candidate lists sizes of their own.)
         EXPECT_EQ(f.L_fl->font().italic(), c.italic);
-        for (QWidget *w : {static_cast<QWidget *>(f.Q1), static_cast<QWidget *>(f.whl),
-                           static_cast<QWidget *>(f.M_wv), static_cast<QWidget *>(f.haq)}) {
-            EXPECT_TRUE(w->font().bold());
+        for (QWidget *w : {static_cast<QWidget *>(f.E_w), static_cast<QWidget *>(f.E_as),
+                           static_cast<QWidget *>(f.M_wv), static_cast<QWidget *>(f.hsk),
+                           static_cast<QWidget *>(f.haq)}) {
+            EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
             EXPECT_FALSE(w->font().italic());
             EXPECT_FALSE(w->font().underline());
             EXPECT_EQ(w->font().pointSize(), size);
+            EXPECT_EQ(w->font().family().toStdString(), face);
+        }
+        for (QWidget *w : {static_cast<QWidget *>(f.Q1), static_cast<QWidget *>(f.Q3)}) {
+            EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+            EXPECT_FALSE(w->font().italic());
             EXPECT_EQ(w->font().family().toStdString(), face);
         }
         form_.reset();

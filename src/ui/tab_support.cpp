@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QPalette>
+#include <QUrl>
 #include <QVariant>
 #include <QGuiApplication>
 
@@ -112,6 +114,21 @@ void ShowErrorMessage(int id)
 void CopyToClipboard(const std::string &text)
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+namespace {
+std::function<void(const std::string &)> g_opener;
+}
+
+void SetDesktopOpenerForTests(std::function<void(const std::string &path)> opener) { g_opener = std::move(opener); }
+
+void OpenWithDesktop(const std::string &path)
+{
+    if (g_opener) {
+        g_opener(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 std::string TrimBlanks(const std::string &text)

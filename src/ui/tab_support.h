@@ -6,6 +6,7 @@
 #include "calc/calc_types.h"
 #include "units/unit_table.h"
 
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,11 @@ bool Shown(const QWidget *w);
 void ShowErrorMessage(int id);
 
 void CopyToClipboard(const std::string &text);
+
+// Opens a local file with the desktop's default handler for it; the path is
+// handed over as a file URL, never through a shell. Tests see the path instead.
+void OpenWithDesktop(const std::string &path);
+void SetDesktopOpenerForTests(std::function<void(const std::string &path)> opener);
 
 // The text without the blanks and control characters at both ends.
 std::string TrimBlanks(const std::string &text);

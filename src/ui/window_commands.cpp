@@ -7,9 +7,7 @@
 #include "appearance/BriAbout.h"
 #include "dialogs/Size_Prop.h"
 #include "platform/ini_file.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "ui/tab_support.h"
 
 #include <memory>
 
@@ -76,5 +74,5 @@ void TForm1::help1Click(QObject *)
     // no shell ever sees the path.
     const std::string folder = ProgramDir.empty() ? venmora::ProgramFolder() : ProgramDir;
     const std::string path = folder + "/" + venmora::LoadStr(1157);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    venmora::ui::OpenWithDesktop(path);
 }

@@ -3,22 +3,23 @@
 #include "styles/comma_text.h"
 #include "units/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace venmora {
 
 namespace {
 
-// A value the record must not lose gets decimals until it reads back this
-// close (relative); a value that reads back within kGoodEnough as the field
-// writes it keeps the field's own text.
+// A field whose two decimals would put the value more than this far off
+// (relative) is written with more digits.
 constexpr double kGoodEnough = 0.01;
-constexpr double kExact = 1e-6;
+// Significant digits of such a wider field: it then reads back within
+// 5e-7 of the value.
+constexpr int kWideDigits = 7;
 
-bool ReadsBackWithin(const std::string& text, double value, double tolerance) {
-  double back;
-  return TextToFloat(text, back) && back != 0 &&
-         std::fabs(back - value) <= tolerance * std::fabs(value);
+double ReadBack(const std::string& text) {
+  double back = 0;
+  return TextToFloat(text, back) ? back : 0;
 }
 
 std::string IntField(int value, int width) {
@@ -48,18 +49,22 @@ std::string CommentLine(std::string text) {
 
 std::string FormatLimitField(double value, int width, int decimals) {
   std::string text = FormatFixed(value, width, decimals);
-  if (value == 0 || !std::isfinite(value) || ReadsBackWithin(text, value, kGoodEnough)) {
-    return text;
+  if (value == 0 || !std::isfinite(value)) return text;
+  // The value to seven significant digits, trailing zeros dropped. The
+  // choice between the two texts is made on what this wide text reads back
+  // as, not on the value itself: a line that is read back and written again
+  // (through a unit factor and back) then comes out the same.
+  const int firstDigit = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  std::string wide = FormatFixed(value, 0, std::max(decimals, kWideDigits - 1 - firstDigit));
+  if (wide.find('.') != std::string::npos) {
+    wide.erase(wide.find_last_not_of('0') + 1);
+    if (wide.back() == '.') wide.pop_back();
   }
-  // Start near the first significant digit, then add decimals until the
-  // value comes back whole.
-  int d = decimals + 1;
-  const int firstDigit = -static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  if (firstDigit > d) d = firstDigit;
-  for (;; ++d) {
-    text = FormatFixed(value, width, d);
-    if (ReadsBackWithin(text, value, kExact) || d > 1100) return text;
-  }
+  const double exact = ReadBack(wide);
+  const double plain = ReadBack(text);
+  if (plain != 0 && std::fabs(plain - exact) <= kGoodEnough * std::fabs(exact)) return text;
+  if (wide.size() < static_cast<std::size_t>(width)) wide.insert(0, width - wide.size(), ' ');
+  return wide;
 }
 
 std::string FormatDuctRecord(const DuctSelectionStyle& s, int rowNo, const UnitTable& units) {

@@ -22,9 +22,11 @@ namespace venmora {
 
 // A fixed-point field as "%<width>.<decimals>f" writes it, except where that
 // would lose the value: a nonzero value that would be written as zero, or
-// that would read back more than 1 % off, gets as many more decimals as it
-// needs to read back within 1e-6 (relative). A value the field holds well
-// keeps the plain text, so lists written before keep their exact lines.
+// that would read back more than 1 % off, is written to seven significant
+// digits (trailing zeros dropped), so that it reads back within 1e-6
+// (relative). A value the field holds well keeps the plain text, so lists
+// written before keep their exact lines. A field read back and written
+// again gives the same text.
 std::string FormatLimitField(double value, int width, int decimals);
 
 std::string FormatDuctRecord(const DuctSelectionStyle& style, int rowNo,

@@ -1,6 +1,8 @@
 #include "styles/style_line.h"
 
 #include "style_test_util.h"
+#include "styles/comma_text.h"
+#include "styles/style_reader.h"
 #include "units/number_text.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,51 @@ TEST(FormatLimitField, KeepsLimitsThatTwoDecimalsWouldDestroy) {
       if (text != FormatFixed(c.value, c.width, c.decimals)) {
         EXPECT_LE(off, 1e-6) << text;
       }
+    }
+  }
+}
+
+// Styles read from a line and written again give the very same line, also
+// where a value lies at the edge of what two decimals hold or of what the
+// wider text rounds to, and after the trip through a unit factor and back.
+TEST(FormatLimitField, ALineReadBackAndWrittenAgainIsTheSame) {
+  const double values[] = {0.31333333333332, 0.0999999999, 0.09999999, 0.4974999, 0.4975,
+                           0.00500000001,    0.1524,       0.102,      1e-9,      123456.789,
+                           2.675,            1.0 / 3,      2.0 / 3,    101.325,   -40.004};
+  for (const double v : values) {
+    DuctSelectionStyle d = test::StandardDuct();
+    d.MaxVelocity = v;
+    d.MaxLoss = v / 7;
+    d.MaxAspect = v * 3;
+    d.Roughness = v / 100;
+    d.Pressure = v * 1000;
+    d.Temperature = v;
+    d.Humidity = v / 3;
+    for (d.LossUnit = 0; d.LossUnit < LossUnitCount; ++d.LossUnit) {
+      for (d.VelocityUnit = 0; d.VelocityUnit < VelocityUnitCount; ++d.VelocityUnit) {
+        for (d.PressureUnit = 0; d.PressureUnit < PressureUnitCount; ++d.PressureUnit) {
+          d.LengthUnit = d.PressureUnit % 2;
+          d.TempUnit = d.LossUnit % 2;
+          const std::string line = FormatDuctRecord(d, 1, Units());
+          std::vector<std::string> fields;
+          SplitCommaText(line, fields);
+          DuctStyleList back;
+          ASSERT_TRUE(ReadDuctStylesForImport(fields, Units(), kMaterialCount, back)) << line;
+          EXPECT_EQ(FormatDuctRecord(back[0], 1, Units()), line);
+        }
+      }
+    }
+    DiffuserSelectionStyle o = test::GrilleA();
+    o.FreeArea = v;
+    o.MaxVelocity = v / 3;
+    o.MaxAspect = v * 7;
+    for (o.VelocityUnit = 0; o.VelocityUnit < VelocityUnitCount; ++o.VelocityUnit) {
+      const std::string line = FormatDiffuserRecord(o, 1, Units());
+      std::vector<std::string> fields;
+      SplitCommaText(line, fields);
+      DiffuserStyleList back;
+      ASSERT_TRUE(ReadDiffuserStylesForImport(fields, Units(), back)) << line;
+      EXPECT_EQ(FormatDiffuserRecord(back[0], 1, Units()), line);
     }
   }
 }

@@ -175,3 +175,42 @@ TEST_F(StyleTest, OutletStyleLimitsCaptionsSummaryAndConversions)
     EXPECT_EQ(f.bE_h->Text(), "305");
     EXPECT_TRUE(boxes_.empty());
 }
+
+TEST_F(StyleTest, ASummaryFormatThatDoesNotFitItsValuesFallsBackToTheBuiltInText)
+{
+    // A language module whose summary formats carry foreign or missing
+    // specifiers: the built-in English formats are used instead.
+    WriteProgramFile("venmora.JPN", "1089=JPN\n1096=Venmora_Duct.cfg\n1104=Venmora_Defu.cfg\n"
+                                    "1107=%n %s %s\n1114=%s %d %s\n");
+    WriteSettings(Section("Venmora_Duct.cfg", kDuctStyles) + Section("Venmora_Defu.cfg", kOutletStyles), 1);
+    TForm1 &f = Start();
+    EXPECT_EQ(venmora::LoadStr(1089), "JPN");
+    EXPECT_EQ(f.Select->Caption(), "configs: ρ=1.20kg/m³, ε=0.150mm, ⊿p=1.0Pa/m, v=10.0m/s");
+    EXPECT_EQ(f.Select2->Caption(), "configs: FreeArea -  75 %, Velocity - 2.00 m/s");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StyleTest, EnteringATabColoursItsResultBoxesOnceUnderAnActiveSkin)
+{
+    TForm1 &f = OpenStyles();
+    f.SKM->Active = true;
+    f.SKM->GlobalColor = QColor(10, 20, 30);
+    f.DuctTabColoured = false;
+    f.PC_1->SetActivePage(f.TS_2);
+    f.Q3->setFocus();
+    EXPECT_EQ(f.ActiveTab, 1);
+    EXPECT_EQ(f.SKM->HueOffset, 30);
+    EXPECT_TRUE(f.DiffuserTabColoured);
+    EXPECT_EQ(f.hsk->palette().color(QPalette::Base), QColor(10, 20, 30));
+    f.PC_1->SetActivePage(f.TS_1);
+    f.Q1->setFocus();
+    EXPECT_EQ(f.ActiveTab, 0);
+    EXPECT_EQ(f.SKM->HueOffset, 0);
+    EXPECT_TRUE(f.DuctTabColoured);
+    EXPECT_EQ(f.M_wv->palette().color(QPalette::Base), QColor(10, 20, 30));
+    // A second entry under the same skin colours nothing again.
+    f.M_wv->SetColor(Qt::white);
+    f.Q3->setFocus();
+    f.Q1->setFocus();
+    EXPECT_EQ(f.M_wv->palette().color(QPalette::Base), QColor(Qt::white));
+}

@@ -192,3 +192,26 @@ TEST_F(TabTest, HelpInJapaneseNamesTheJapaneseFile)
     f.help1->trigger();
     EXPECT_EQ(recorder.paths, (std::vector<std::string>{prog_ + "/Vnmra_Help_jp.html"}));
 }
+
+TEST(ApplicationMessageBox, AnswersWithTheButtonThatClosedIt)
+{
+    using namespace venmora::widgets;
+    std::vector<std::string> seen;
+    SetMessageBoxHandler([&](const std::string &text, const std::string &caption, MsgButtons buttons) {
+        seen.push_back(caption + "|" + text + "|" + std::to_string(static_cast<int>(buttons)));
+        return MsgResult::Cancel;
+    });
+    EXPECT_EQ(MessageBox("Sure?", "Venmora - Warning", MsgButtons::OkCancel), MsgResult::Cancel);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Venmora - Warning|Sure?|1"}));
+    SetMessageBoxHandler(nullptr);
+    // The real box: Escape closes it as Cancel, or as No for a yes/no question.
+    for (auto [buttons, expected] : {std::pair{MsgButtons::OkCancel, MsgResult::Cancel},
+                                     std::pair{MsgButtons::YesNo, MsgResult::No},
+                                     std::pair{MsgButtons::Ok, MsgResult::Ok}}) {
+        QTimer::singleShot(30, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_EQ(MessageBox("Text", "Caption", buttons, MsgIcon::Error), expected);
+    }
+}

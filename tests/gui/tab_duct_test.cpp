@@ -267,6 +267,11 @@ TEST_F(TabTest, ValueLabelsAndResultBoxesCopyTheirValues)
     EXPECT_EQ(f.E_wv->selectedText().toStdString(), f.E_wv->Text());
     QTest::mouseClick(f.E_fai, Qt::LeftButton);
     EXPECT_EQ(Clipboard(), "305");
+    // Entering a result box while the list has rows selects its value.
+    f.Q1->setFocus();
+    f.E_dp->deselect();
+    f.E_dp->setFocus();
+    EXPECT_EQ(f.E_dp->selectedText().toStdString(), f.E_dp->Text());
     // Down and up arrows walk the result boxes in tab order.
     f.E_as->setFocus();
     QTest::keyClick(f.E_as, Qt::Key_Down);

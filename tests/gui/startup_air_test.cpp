@@ -19,11 +19,13 @@ TEST_F(StartupTest, ImpossibleAirStateAtStartUp)
                   Section("Venmora_Defu.cfg", {kDefuGrille}));
     ModalCloser closer;  // the settings dialog is left without a change
     TForm1 &f = Start();
-    if (boxes_.empty() && f.Select->Caption() == "Select")
-        GTEST_SKIP() << "needs the duct tab's style handler";
 
     ASSERT_EQ(Texts(), std::vector<std::string>{Str(1150)});
     EXPECT_EQ(boxes_[0].caption, Str(1094));
+    // The settings dialog opened for duct styles, before the window.
+    EXPECT_GE(closer.Closed(), 1);
+    EXPECT_EQ(f.ActiveTab, 0);
+    EXPECT_FALSE(f.isVisible());
     // The saved style stays chosen, without an air state to calculate with.
     EXPECT_EQ(f.DuctStyleCB->ItemIndex(), 0);
     EXPECT_EQ(f.DuctStyleIndex, 0);
@@ -49,8 +51,6 @@ TEST_F(StartupTest, PossibleAirStateGivesDensityAndViscosity)
 {
     WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
     TForm1 &f = Start();
-    if (f.Select->Caption() == "Select")
-        GTEST_SKIP() << "needs the duct tab's style handler";
     EXPECT_TRUE(boxes_.empty());
     EXPECT_TRUE(venmora::startup::HasDuctAirState(f));
     EXPECT_NEAR(f.Density, 1.2, 0.01);

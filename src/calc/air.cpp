@@ -28,6 +28,8 @@ bool FinitePositive(double x) { return std::isfinite(x) && x > 0.0; }
 
 }  // namespace
 
+double SaturationVapourPressurePa(double tempC) { return SaturationPressurePa(tempC, tempC + 273.15); }
+
 AirProperties CalcAirProperties(double pressureKPa, double tempC, double humidityPct) {
     AirProperties out;
     const double Ph = 10.0 * pressureKPa;  // hPa

@@ -21,6 +21,10 @@ struct AirProperties {
 // two values only on 1, so an impossible state never replaces good ones.
 AirProperties CalcAirProperties(double pressureKPa, double tempC, double humidityPct);
 
+// Saturation vapour pressure over water (Pa) at tempC: the value
+// CalcAirProperties compares, times 0.01 x RH / 100, with 10 x P (hPa).
+double SaturationVapourPressurePa(double tempC);
+
 // The air and duct wall that a friction loss depends on.
 struct FrictionAir {
     double density = 0;    // kg/m³

@@ -9,6 +9,7 @@ namespace venmora {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 TEST(AirPropertiesTest, DensityAndViscosityOfPossibleStates) {
     struct Case {
@@ -35,6 +36,30 @@ TEST(AirPropertiesTest, VapourAboveAirPressureIsImpossible) {
     // At exactly 100 °C the vapour pressure is about 1014.19 hPa.
     EXPECT_EQ(CalcAirProperties(101.325, 100.0, 100.0).result, -1);
     EXPECT_EQ(CalcAirProperties(101.325, 100.0, 99.0).result, 1);
+}
+
+// Saturated air at exactly the air pressure is still air: only a vapour
+// pressure above it is refused. Pressures are chosen so that 10 x P (hPa)
+// is the vapour pressure to the last bit, and one double below it.
+TEST(AirPropertiesTest, VapourEqualToAirPressureIsPossible) {
+    int found = 0;
+    for (double t : {20.0, 60.0, 100.0, 150.0}) {
+        for (double RH : {100.0, 99.0, 50.0, 37.5}) {
+            const double Pv = SaturationVapourPressurePa(t) * 0.01 * RH / 100.0;  // hPa
+            double P = Pv / 10.0;
+            for (int i = 0; i < 4 && 10.0 * P != Pv; ++i) P = std::nextafter(P, 10.0 * P < Pv ? Inf : 0.0);
+            if (10.0 * P != Pv) continue;
+            ++found;
+            EXPECT_EQ(CalcAirProperties(P, t, RH).result, 1) << t << " °C " << RH << " %";
+            const double below = std::nextafter(P, 0.0);
+            ASSERT_LT(10.0 * below, Pv);
+            EXPECT_EQ(CalcAirProperties(below, t, RH).result, -1) << t << " °C " << RH << " %";
+        }
+    }
+    EXPECT_GE(found, 8);
+    EXPECT_NEAR(SaturationVapourPressurePa(20.0), 2339.25, 0.01);
+    EXPECT_NEAR(SaturationVapourPressurePa(100.0), 101419, 1);
+    EXPECT_NEAR(SaturationVapourPressurePa(150.0), 476159, 1);
 }
 
 // States outside the formulas used to come back as 1 with a NaN, zero or

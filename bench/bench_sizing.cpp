@@ -9,6 +9,7 @@
 #include "calc/duct_sizes.h"
 #include "calc/outlet_sizes.h"
 #include "calc/velocity_search.h"
+#include "units/number_text.h"
 #include "units/unit_table.h"
 
 namespace {
@@ -146,8 +147,30 @@ OutletStyleValues OutletNoAspectLimit() {
     return s;
 }
 
+// The number texts of one result row, each over a spread of ordinary values
+// (velocities, losses, pressures, sizes) so the branch predictor sees a mix.
+const double kRowValues[] = {4.6428, 0.100563, 0.0129853, 3.0864, 0.0564977, 0.00573959, 9.99712, 1650.0,
+                             275.0, 0.986195, 28274.3, 1.5, 0.0500001, 1234.5, 7.62, 101.325};
+
+void RowTexts(benchmark::State& state, int kind) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double v = kRowValues[i++ % std::size(kRowValues)];
+        switch (kind) {
+        case 0: benchmark::DoNotOptimize(FormatResult(v, 3)); break;
+        case 1: benchmark::DoNotOptimize(FormatFloat("0", v)); break;
+        case 2: benchmark::DoNotOptimize(FormatFloat("0.00", v)); break;
+        default: benchmark::DoNotOptimize(FloatToText(v / 3.0)); break;
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(RowTexts, format_result_3, 0);
+BENCHMARK_CAPTURE(RowTexts, pattern_0, 1);
+BENCHMARK_CAPTURE(RowTexts, pattern_0_00, 2);
+BENCHMARK_CAPTURE(RowTexts, float_to_text_15, 3);
 BENCHMARK_CAPTURE(DuctTexts, standard_1000, 1000.0, Standard());
 BENCHMARK_CAPTURE(DuctTexts, standard_1e7, 10'000'000.0, Standard());
 BENCHMARK_CAPTURE(DuctValues, standard_1000, 1000.0, Standard());

@@ -208,24 +208,27 @@ std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandida
     std::vector<DuctCandidateRow> out;
     const DuctFactors f = FactorsOf(style, units);
     if (!f.valid) return out;
-    out.reserve(rows.size());
-    for (const DuctCandidate& k : rows) {
-        DuctCandidateRow r;
+    out.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DuctCandidate& k = rows[i];
+        DuctCandidateRow& r = out[i];
         const double wShown = k.width * f.length;
+        AppendFormatFloat(r.size, "0", wShown);
         if (k.shape == DuctShape::Round) {
-            r.size = FormatFloat("0", wShown) + env.roundMark;
+            r.size += env.roundMark;
             r.aspect = "1.00";
         } else {
             const double hShown = k.height * f.length;
-            r.size = FormatFloat("0", wShown) + "x" + FormatFloat("0", hShown);
-            r.aspect = k.shape == DuctShape::Square
-                           ? "1.00"
-                           : FormatFloat("0.00", WholeFloor(wShown) / WholeFloor(hShown));
+            r.size += 'x';
+            AppendFormatFloat(r.size, "0", hShown);
+            if (k.shape == DuctShape::Square)
+                r.aspect = "1.00";
+            else
+                AppendFormatFloat(r.aspect, "0.00", WholeFloor(wShown) / WholeFloor(hShown));
         }
-        r.velocity = FormatResult(k.velocity * f.velocity, 3, env.localeSep);
-        r.loss = FormatResult(k.loss * f.loss, 3, env.localeSep);
-        r.dynamicPressure = FormatResult(k.dynamicPressure * f.pressure, 3, env.localeSep);
-        out.push_back(std::move(r));
+        AppendFormatResult(r.velocity, k.velocity * f.velocity, 3, env.localeSep);
+        AppendFormatResult(r.loss, k.loss * f.loss, 3, env.localeSep);
+        AppendFormatResult(r.dynamicPressure, k.dynamicPressure * f.pressure, 3, env.localeSep);
     }
     return out;
 }

@@ -70,15 +70,18 @@ OutletSizesResult CalcDiffuserSizes(const std::string& flowText, const OutletSty
     out.effectiveArea = FormatResult(k.effectiveArea * f.area, 3, sep);
     out.necessaryArea = FormatResult(k.necessaryArea * f.area, 3, sep);
     out.freeRatio = FormatResult(style.freeRatio * 100.0, 2, sep);
-    out.rows.reserve(k.rows.size());
-    for (const OutletCandidate& c : k.rows) {
-        OutletRow r;
-        if (c.round)
-            r.size = FormatFloat("0", c.width * f.length) + env.roundMark;
-        else
-            r.size = FormatFloat("0", c.width * f.length) + "x" + FormatFloat("0", c.height * f.length);
-        r.surfaceVelocity = FormatResult(c.surfaceVelocity * f.velocity, 3, sep);
-        out.rows.push_back(std::move(r));
+    out.rows.resize(k.rows.size());
+    for (std::size_t i = 0; i < k.rows.size(); ++i) {
+        const OutletCandidate& c = k.rows[i];
+        OutletRow& r = out.rows[i];
+        AppendFormatFloat(r.size, "0", c.width * f.length);
+        if (c.round) {
+            r.size += env.roundMark;
+        } else {
+            r.size += 'x';
+            AppendFormatFloat(r.size, "0", c.height * f.length);
+        }
+        AppendFormatResult(r.surfaceVelocity, c.surfaceVelocity * f.velocity, 3, sep);
     }
     return out;
 }

@@ -9,6 +9,11 @@
 //   but breaks ties to even, so we ask for three guard digits; only when those
 //   read exactly "500" can the value be a tie (or a hair off one), and then
 //   the exact expansion of the double decides.
+// In front of both sits a fast path for the ordinary case (see ScaledRound):
+// a value scaled by an exact power of ten in one multiplication or division
+// is the exact scaled value correctly rounded, so when its fraction lies
+// clearly away from one half it rounds like the exact value. Only values
+// within reach of a tie, or of unusual magnitude, take the exact routes.
 #include "units/number_text.h"
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -252,6 +258,211 @@ bool RoundExactly(double a, Place place, int n, Decimal& d)
     return true;
 }
 
+// ---- Fast path ----------------------------------------------------------
+
+constexpr double ExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MaxExactPow10 = 22;  // 10^22 is the largest power of ten a double holds exactly
+constexpr int MaxFastDigits = 15;  // significant digits the fast path rounds to
+
+// a × 10^n (a positive and finite) rounded to a whole number, half away from
+// zero, in `rounded`; `scaled` is y below. y = a × 10^n is computed in one
+// correctly rounded operation on exact operands. Rounding is monotonic and
+// every tie k + 0.5 below 2^52 is itself a double, so y off a tie lies on
+// the same side of it as the exact product. The band of y × 2^-52 (one to
+// two ulps) around a tie that is left to the exact route only adds margin.
+// False also when the scale or the result is out of range.
+bool ScaledRound(double a, int n, std::uint64_t& rounded, double& scaled)
+{
+    if (n > MaxExactPow10 || n < -MaxExactPow10)
+        return false;
+    const double y = n >= 0 ? a * ExactPow10[n] : a / ExactPow10[-n];
+    scaled = y;
+    if (!(y < 0x1p52))
+        return false;
+    const auto whole = static_cast<std::int64_t>(y);  // y >= 0: the floor
+    const double off = (y - static_cast<double>(whole)) - 0.5;  // both differences exact
+    if (n != 0 && !(std::fabs(off) > y * 0x1p-52))
+        return false;
+    // With n = 0 nothing was rounded: an exact half goes up.
+    rounded = static_cast<std::uint64_t>(whole) + (off >= 0 ? 1 : 0);
+    return true;
+}
+
+// `a` (positive, finite) rounded to `digits` (1..15) significant digits:
+// the digits as a number of exactly `digits` digits and the decimal exponent
+// of the first. False when the fast path cannot decide.
+bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
+{
+    if (digits > MaxFastDigits)
+        return false;
+    const auto low = static_cast<std::uint64_t>(Pow10[static_cast<std::size_t>(digits - 1)]);
+    const auto high = static_cast<std::uint64_t>(Pow10[static_cast<std::size_t>(digits)]);
+    const int biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF;
+    if (biased == 0)
+        return false;  // subnormal
+    // a lies in [2^b, 2^(b+1)) with b = biased - 1023; floor(b × log10 2) by
+    // the usual fixed-point factor, then the scaled value says if it is one
+    // short.
+    int e = ((biased - 1023) * 78913) >> 18;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int n = digits - 1 - e;
+        if (n > MaxExactPow10 || n < -MaxExactPow10)
+            return false;
+        double y = 0;
+        std::uint64_t r = 0;
+        const bool decided = ScaledRound(a, n, r, y);
+        // The scaled value must have `digits` digits before its point; at
+        // the upper edge a rounding either way gives the same next power.
+        if (y >= static_cast<double>(high)) {
+            ++e;
+            continue;
+        }
+        if (y < static_cast<double>(low)) {
+            --e;
+            continue;
+        }
+        if (!decided)
+            return false;
+        if (r == high) {
+            r = low;
+            ++e;
+        }
+        N = r;
+        exponent = e;
+        return true;
+    }
+    return false;
+}
+
+// Writes the `count` lowest decimal digits of v, zero-padded, ending at `end`.
+void PutDigits(char* end, std::uint64_t v, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+}
+
+int DigitCount(std::uint64_t v)
+{
+    int n = 1;
+    while (n < 20 && v >= Pow10[static_cast<std::size_t>(n)])
+        ++n;
+    return n;
+}
+
+// Room for every text the fast path writes: a sign, 15 digits, up to 4 zeros
+// after the point or an exponent, a separator of up to 8 bytes.
+constexpr std::size_t FastTextSize = 48;
+constexpr std::size_t MaxFastSep = 8;
+
+// Writes the general float text of digits d1..dn (n <= 15) with `point`
+// digits before the decimal point, "." written as `sep`, as GeneralText below
+// (which drops trailing zeros first); returns its length.
+int GeneralFromDigits(char* buf, const char* digits, int n, int point, bool negative, std::string_view sep)
+{
+    char* p = buf;
+    if (negative)
+        *p++ = '-';
+    auto putSep = [&] {
+        for (char c : sep)
+            *p++ = c;
+    };
+    if (point >= -4 && point <= 15) {
+        if (point <= 0) {
+            *p++ = '0';
+            putSep();
+            for (int i = 0; i < -point; ++i)
+                *p++ = '0';
+            std::memcpy(p, digits, static_cast<std::size_t>(n));
+            p += n;
+        } else if (point >= n) {
+            std::memcpy(p, digits, static_cast<std::size_t>(n));
+            p += n;
+            for (int i = n; i < point; ++i)
+                *p++ = '0';
+        } else {
+            std::memcpy(p, digits, static_cast<std::size_t>(point));
+            p += point;
+            putSep();
+            std::memcpy(p, digits + point, static_cast<std::size_t>(n - point));
+            p += n - point;
+        }
+    } else {
+        *p++ = digits[0];
+        if (n > 1) {
+            putSep();
+            std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
+            p += n - 1;
+        }
+        *p++ = 'E';
+        p = std::to_chars(p, buf + FastTextSize, point - 1).ptr;
+    }
+    return static_cast<int>(p - buf);
+}
+
+// FormatResult's text of a finite, non-zero value; -1 when the fast path
+// cannot decide.
+int FastResultText(char* buf, double value, int digits, std::string_view sep)
+{
+    std::uint64_t N = 0;
+    int exponent = 0;
+    if (sep.size() > MaxFastSep || !FastSignificant(std::fabs(value), digits, N, exponent))
+        return -1;
+    char d[MaxFastDigits];
+    PutDigits(d + digits, N, digits);
+    const int point = exponent + 1;
+    int n = digits;  // the fixed form shows them all: the zero filling
+    if (point < -4 || point > 15) {
+        while (n > 1 && d[n - 1] == '0')
+            --n;
+    }
+    return GeneralFromDigits(buf, d, n, point, value < 0, sep.empty() ? "." : sep);
+}
+
+// FloatToText's text of a finite, non-zero value; -1 when undecided.
+int FastGeneralText(char* buf, double value)
+{
+    std::uint64_t N = 0;
+    int exponent = 0;
+    if (!FastSignificant(std::fabs(value), MaxFastDigits, N, exponent))
+        return -1;
+    char d[MaxFastDigits];
+    PutDigits(d + MaxFastDigits, N, MaxFastDigits);
+    int n = MaxFastDigits;
+    while (n > 1 && d[n - 1] == '0')
+        --n;
+    return GeneralFromDigits(buf, d, n, exponent + 1, value < 0, ".");
+}
+
+// The text of a finite value with `decimals` fixed decimals; -1 when
+// undecided.
+int FastFixedText(char* buf, double value, int decimals)
+{
+    std::uint64_t N = 0;
+    double scaled = 0;
+    if (!ScaledRound(std::fabs(value), decimals, N, scaled))
+        return -1;
+    // N < 2^52 has at most 16 digits; decimals <= 22.
+    char digits[MaxExactPow10 + 2];
+    const int count = std::max(DigitCount(N), decimals + 1);
+    PutDigits(digits + count, N, count);
+    char* p = buf;
+    if (value < 0 && N != 0)
+        *p++ = '-';
+    const int whole = count - decimals;
+    std::memcpy(p, digits, static_cast<std::size_t>(whole));
+    p += whole;
+    if (decimals > 0) {
+        *p++ = '.';
+        std::memcpy(p, digits + whole, static_cast<std::size_t>(decimals));
+        p += decimals;
+    }
+    return static_cast<int>(p - buf);
+}
+
 // `a` (positive or zero, finite) rounded to n significant digits or to n
 // decimals. Trailing zeros may be missing.
 void Round(double a, Place place, int n, Decimal& d)
@@ -420,10 +631,12 @@ bool IsPlainNumber(std::string_view text)
     return true;
 }
 
-std::string FormatResult(double value, int digits, std::string_view localeSep)
+namespace {
+
+// FormatResult of a value the fast path left undecided (and of 0 and values
+// that are not finite).
+std::string ExactFormatResult(double value, int digits, std::string_view localeSep)
 {
-    if (digits < 1)
-        digits = 1;
     if (value == 0) {
         std::string t = "0.";
         t.append(static_cast<std::size_t>(digits - 1), '0');
@@ -456,6 +669,30 @@ std::string FormatResult(double value, int digits, std::string_view localeSep)
     }
     t = LocalizeDecimal(std::move(t), localeSep);
     return value < 0 ? "-" + t : t;
+}
+
+}  // namespace
+
+void AppendFormatResult(std::string& out, double value, int digits, std::string_view localeSep)
+{
+    if (digits < 1)
+        digits = 1;
+    if (value != 0 && std::isfinite(value)) {
+        char buf[FastTextSize];
+        const int n = FastResultText(buf, value, digits, localeSep);
+        if (n >= 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            return;
+        }
+    }
+    out += ExactFormatResult(value, digits, localeSep);
+}
+
+std::string FormatResult(double value, int digits, std::string_view localeSep)
+{
+    std::string t;
+    AppendFormatResult(t, value, digits, localeSep);
+    return t;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
@@ -518,6 +755,10 @@ std::string FloatToText(double value)
         auto r = std::to_chars(text.data(), text.data() + text.size(), static_cast<std::int64_t>(value));
         return std::string(text.data(), r.ptr);
     }
+    char buf[FastTextSize];
+    const int n = FastGeneralText(buf, value);
+    if (n >= 0)
+        return std::string(buf, static_cast<std::size_t>(n));
     Decimal r;
     Round(std::fabs(value), Place::Significant, 15, r);
     LimitToGeneralDigits(r);
@@ -528,9 +769,23 @@ namespace {
 
 std::string FixedDecimals(double value, int decimals)
 {
+    char buf[FastTextSize];
+    const int n = FastFixedText(buf, value, decimals);
+    if (n >= 0)
+        return std::string(buf, static_cast<std::size_t>(n));
     Decimal r;
     Round(std::fabs(value), Place::Decimals, std::min(decimals, ExactDecimals), r);
     return FixedText(r, decimals, value < 0);
+}
+
+}  // namespace
+
+namespace {
+
+int PatternDecimals(std::string_view pattern)
+{
+    const std::size_t dot = pattern.size() > 1 ? pattern.find('.') : std::string_view::npos;
+    return dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
 }
 
 }  // namespace
@@ -539,9 +794,20 @@ std::string FormatFloat(std::string_view pattern, double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18)
         return FloatToText(value);
-    const std::size_t dot = pattern.find('.');
-    const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
-    return FixedDecimals(value, decimals);
+    return FixedDecimals(value, PatternDecimals(pattern));
+}
+
+void AppendFormatFloat(std::string& out, std::string_view pattern, double value)
+{
+    if (std::isfinite(value) && std::fabs(value) < 1e18) {
+        char buf[FastTextSize];
+        const int n = FastFixedText(buf, value, PatternDecimals(pattern));
+        if (n >= 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            return;
+        }
+    }
+    out += FormatFloat(pattern, value);
 }
 
 std::string FormatFixed(double value, int width, int decimals)

@@ -37,6 +37,8 @@ bool IsPlainNumber(std::string_view text);
 // 0 -> "0.00", 0.000001234 -> "1.23E-6" (exponent form is not filled).
 // An infinity or NaN gives "NAN", "-NAN" for a negative infinity.
 std::string FormatResult(double value, int digits, std::string_view localeSep = ".");
+// The same text appended to `out` (no temporary string).
+void AppendFormatResult(std::string& out, double value, int digits, std::string_view localeSep = ".");
 
 // Replaces every occurrence of `from` in `text` by `to`, left to right; the
 // search goes on behind each inserted text. An empty `from` changes nothing.
@@ -58,6 +60,8 @@ std::string FloatToText(double value);
 // characters are understood). A value of 1e18 or more in magnitude is written
 // as FloatToText gives it. A text that shows zero has no minus sign.
 std::string FormatFloat(std::string_view pattern, double value);
+// The same text appended to `out`.
+void AppendFormatFloat(std::string& out, std::string_view pattern, double value);
 
 // A "%<width>.<decimals>f" field: fixed decimals, right-aligned and padded with
 // blanks to at least `width` characters, wider when the value needs it. A

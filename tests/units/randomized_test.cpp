@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -188,6 +189,129 @@ TEST(RandomizedFormatTest, SignificantFiguresMatchExactRounding)
         ASSERT_EQ(parsed.digits, digits) << "value " << v << " digits " << n << " text " << text;
         ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " digits " << n << " text " << text;
         ASSERT_EQ(text[0] == '-', v < 0) << text;
+    }
+}
+
+// Values a few ulps either side of the places where rounding turns: decimal
+// ties at any digit position (k + 0.5) x 10^p, decade boundaries 10^p, and
+// the carries (10^d - 0.5) x 10^p. The formatters decide most values from a
+// scaled double and must hand every one of these to exact rounding alike.
+class NearTurningPoints {
+public:
+    explicit NearTurningPoints(unsigned seed) : rng_(seed) {}
+    double Next()
+    {
+        const int digits = static_cast<int>(rng_() % 16) + 1;
+        const int p = static_cast<int>(rng_() % 50) - 30;
+        double mantissa = 0;
+        switch (rng_() % 3) {
+        case 0:  // a tie after `digits` digits
+            mantissa = static_cast<double>(rng_() % 1000000000) * 10 + 5;
+            break;
+        case 1:  // a power of ten
+            mantissa = 1;
+            break;
+        default:  // the last tie before a carry: 9995, 99995, ...
+            mantissa = std::pow(10.0, digits) - 0.5;
+            break;
+        }
+        double v = std::stod("1e" + std::to_string(p)) * mantissa;
+        for (int nudge = static_cast<int>(rng_() % 9) - 4; nudge != 0; nudge += nudge > 0 ? -1 : 1)
+            v = std::nextafter(v, nudge > 0 ? 1e308 : 0.0);
+        return rng_() % 2 ? v : -v;
+    }
+    std::mt19937& Engine() { return rng_; }
+
+private:
+    std::mt19937 rng_;
+};
+
+TEST(RandomizedFormatTest, NearTiesAndDecadesEveryFormatterMatchesExactRounding)
+{
+    NearTurningPoints values(31337);
+    for (int i = 0; i < 60000; ++i) {
+        const double v = values.Next();
+        if (v == 0 || !std::isfinite(v))
+            continue;
+        const int n = static_cast<int>(values.Engine()() % 15) + 1;
+        const std::string result = FormatResult(v, n);
+        const auto [digits, exponent] = OracleSignificant(v, n);
+        const TextDigits parsed = ParseDigits(result);
+        ASSERT_EQ(parsed.digits, digits) << "value " << v << " digits " << n << " text " << result;
+        ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " digits " << n << " text " << result;
+
+        const std::string general = FloatToText(v);
+        const auto [digits15, exponent15] = OracleSignificant(v, 15);
+        const TextDigits parsed15 = ParseDigits(general);
+        ASSERT_EQ(parsed15.digits, digits15) << "value " << v << " text " << general;
+        ASSERT_EQ(parsed15.exponent, exponent15) << "value " << v << " text " << general;
+
+        if (std::fabs(v) < 1e18) {
+            const int decimals = static_cast<int>(values.Engine()() % 25);
+            std::string expected = OracleFixed(v, decimals);
+            if (v < 0 && expected.find_first_not_of("0.") != std::string::npos)
+                expected.insert(0, "-");
+            ASSERT_EQ(FormatFixed(v, 0, decimals), expected) << "value " << v << " decimals " << decimals;
+        }
+    }
+}
+
+// The whole text, not only its digits, for ordinary values: the fast path
+// writes it itself, so sign, separator, zero filling and the switch to the
+// exponent form are checked against texts built from the oracle's digits.
+std::string ExpectedFormatResult(double v, int n, const std::string& sep)
+{
+    const auto [digits, exponent] = OracleSignificant(v, n);
+    const int point = exponent + 1;
+    std::string t;
+    if (point < -4 || point > 15) {
+        t = digits.substr(0, 1);
+        if (digits.size() > 1)
+            t += sep + digits.substr(1);
+        t += "E" + std::to_string(exponent);
+    } else {
+        std::string all = digits;  // filled with zeros to n digits
+        all.resize(static_cast<std::size_t>(std::max(n, static_cast<int>(digits.size()))), '0');
+        const int count = static_cast<int>(all.size());
+        if (point <= 0)
+            t = "0" + sep + std::string(static_cast<std::size_t>(-point), '0') + all;
+        else if (point >= count)
+            t = all + std::string(static_cast<std::size_t>(point - count), '0');
+        else
+            t = all.substr(0, static_cast<std::size_t>(point)) + sep + all.substr(static_cast<std::size_t>(point));
+    }
+    return v < 0 ? "-" + t : t;
+}
+
+TEST(RandomizedFormatTest, WholeResultTextsWithEitherSeparator)
+{
+    NearTurningPoints near(8);
+    RandomDoubles any(9);
+    for (int i = 0; i < 40000; ++i) {
+        const double v = i % 2 ? near.Next() : any.Next();
+        if (v == 0 || !std::isfinite(v))
+            continue;
+        const int n = static_cast<int>(any.Engine()() % 15) + 1;
+        const std::string sep = i % 3 ? "." : ",";
+        ASSERT_EQ(FormatResult(v, n, sep), ExpectedFormatResult(v, n, sep)) << "value " << v << " digits " << n;
+    }
+}
+
+TEST(RandomizedFormatTest, AppendingGivesTheSameTexts)
+{
+    RandomDoubles doubles(12);
+    const double specials[] = {0.0, -0.0, 1e300, -1e-300, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(), 2.675, 1.125};
+    for (int i = 0; i < 5000; ++i) {
+        const double v = i < static_cast<int>(std::size(specials)) ? specials[i] : doubles.Next();
+        const int n = i % 7;
+        std::string text = "row ";
+        AppendFormatResult(text, v, n, i % 2 ? "," : ".");
+        ASSERT_EQ(text, "row " + FormatResult(v, n, i % 2 ? "," : ".")) << v;
+        const std::string pattern = n == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(n), '0');
+        text = "x";
+        AppendFormatFloat(text, pattern, v);
+        ASSERT_EQ(text, "x" + FormatFloat(pattern, v)) << v;
     }
 }
 

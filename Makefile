@@ -36,7 +36,9 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A short run of each libFuzzer target (clang, ASan/UBSan) over the seeds in
-# fuzz/corpus; new inputs it finds are kept in the build folder.
+# fuzz/corpus; new inputs it finds are kept in the build folder. Leaks are
+# left to the sanitizer test run: the leak checker needs to stop the process
+# with ptrace, which many sandboxes forbid, and would then fail the run.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVENMORA_FUZZ=ON -DVENMORA_CORE_ONLY=ON \
@@ -44,7 +46,7 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_style_lines fuzz_ini
 	@for t in style_lines ini; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
-	  $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -detect_leaks=0 \
 	    -artifact_prefix=$(FUZZ_BUILD)/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done

@@ -1,13 +1,17 @@
 // Any bytes as a style file: decoding, line splitting, the comma-text split
 // and both readers of both kinds must neither crash nor read out of bounds,
 // and every style they accept must be written as one line that reads back to
-// the same line.
+// the same line (a value of sixteen digits or more may move in its last
+// digit, as the unit factor and back leave it a rounding step off).
 
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 #include "styles/style_line.h"
 #include "styles/style_reader.h"
+#include "units/number_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,6 +40,20 @@ FieldList SplitLine(const std::string& line) {
   return f;
 }
 
+// The same fields, numbers allowed to differ by rounding noise alone.
+bool SameLine(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const FieldList fa = SplitLine(a), fb = SplitLine(b);
+  if (fa.size() != fb.size()) return false;
+  for (std::size_t i = 0; i < fa.size(); ++i) {
+    if (fa[i] == fb[i]) continue;
+    double x, y;
+    if (!TextToFloat(fa[i], x) || !TextToFloat(fb[i], y)) return false;
+    if (std::fabs(x - y) > 1e-12 * std::max(std::fabs(x), std::fabs(y))) return false;
+  }
+  return true;
+}
+
 template <typename Style, typename Format, typename Read>
 void CheckRewrite(const std::vector<Style>& styles, std::size_t fieldCount, Format&& format,
                   Read&& read) {
@@ -46,7 +64,7 @@ void CheckRewrite(const std::vector<Style>& styles, std::size_t fieldCount, Form
     Check(fields.size() == fieldCount);
     std::vector<Style> back;
     Check(read(fields, back) && back.size() == 1);
-    Check(format(back[0]) == line);
+    Check(SameLine(format(back[0]), line));
   }
 }
 

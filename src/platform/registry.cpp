@@ -1,0 +1,549 @@
+#include "platform/registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace venmora {
+
+namespace {
+
+constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
+// A value line (with its continuations) longer than this is not a setting
+// of ours: it is skipped rather than held in memory.
+constexpr std::size_t kMaxLogicalLine = 8u << 20;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// "Software\\\Brivane\Venmora" -> "software\brivane\venmora": empty parts
+// dropped, ASCII letters folded, so that paths compare as plain text.
+std::string NormalizePath(std::string_view path) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const std::size_t end = std::min(path.find('\\', i), path.size());
+    if (end > i) {
+      if (!out.empty()) out += '\\';
+      for (std::size_t k = i; k < end; ++k) out += LowerAscii(path[k]);
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUnit(std::string& utf16, std::uint32_t unit) {
+  utf16 += static_cast<char>(unit & 0xFF);
+  utf16 += static_cast<char>((unit >> 8) & 0xFF);
+}
+
+// Decodes one UTF-8 sequence at s[i]; false for an invalid one.
+bool DecodeUtf8(std::string_view s, std::size_t& i, std::uint32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int len;
+  if (b0 < 0x80) { cp = b0; len = 1; }
+  else if (b0 >= 0xC2 && b0 <= 0xDF) { cp = b0 & 0x1F; len = 2; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) { cp = b0 & 0x0F; len = 3; }
+  else if (b0 >= 0xF0 && b0 <= 0xF4) { cp = b0 & 0x07; len = 4; }
+  else return false;
+  if (i + static_cast<std::size_t>(len) > s.size()) return false;
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+    return false;
+  }
+  i += static_cast<std::size_t>(len);
+  return true;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Reads a quoted text from s[i] (just after its opening quote) up to the
+// unescaped `close`, as UTF-16 LE units. False for a text that does not
+// end on the line or holds bytes that are no UTF-8.
+bool ParseEscaped(std::string_view s, std::size_t& i, char close, std::string& utf16) {
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == close) {
+      ++i;
+      return true;
+    }
+    if (c == '\0') return false;
+    if (c != '\\') {
+      std::uint32_t cp;
+      if (!DecodeUtf8(s, i, cp)) return false;
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        AppendUnit(utf16, 0xD800 | (cp >> 10));
+        AppendUnit(utf16, 0xDC00 | (cp & 0x3FF));
+      } else {
+        AppendUnit(utf16, cp);
+      }
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    const char e = s[i++];
+    std::uint32_t unit;
+    switch (e) {
+      case 'a': unit = 7; break;
+      case 'b': unit = 8; break;
+      case 'e': unit = 27; break;
+      case 'f': unit = 12; break;
+      case 'n': unit = 10; break;
+      case 'r': unit = 13; break;
+      case 't': unit = 9; break;
+      case 'v': unit = 11; break;
+      case 'x': {
+        unit = 0;
+        int n = 0;
+        while (n < 4 && i < s.size() && HexDigit(s[i]) >= 0) {
+          unit = unit * 16 + static_cast<std::uint32_t>(HexDigit(s[i++]));
+          ++n;
+        }
+        if (n == 0) unit = 'x';
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          unit = static_cast<std::uint32_t>(e - '0');
+          for (int n = 1; n < 3 && i < s.size() && s[i] >= '0' && s[i] <= '7'; ++n) {
+            unit = unit * 8 + static_cast<std::uint32_t>(s[i++] - '0');
+          }
+        } else {
+          // Any other escaped character stands for itself ("\\", "\"", "\]").
+          i -= 1;
+          std::uint32_t cp;
+          if (!DecodeUtf8(s, i, cp)) return false;
+          if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(utf16, 0xD800 | (cp >> 10));
+            AppendUnit(utf16, 0xDC00 | (cp & 0x3FF));
+            continue;
+          }
+          unit = cp;
+        }
+    }
+    AppendUnit(utf16, unit);
+  }
+  return false;
+}
+
+std::string Utf16ToUtf8(std::string_view utf16, bool stopAtNul) {
+  std::string out;
+  const std::size_t units = utf16.size() / 2;
+  auto at = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(utf16[2 * k])) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(utf16[2 * k + 1])) << 8);
+  };
+  for (std::size_t k = 0; k < units; ++k) {
+    std::uint32_t u = at(k);
+    if (u == 0 && stopAtNul) break;
+    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && at(k + 1) >= 0xDC00 && at(k + 1) <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (at(k + 1) - 0xDC00);
+      ++k;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      u = 0xFFFD;  // a lone half of a pair has no UTF-8 form
+    }
+    AppendUtf8(out, u);
+  }
+  return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return s.substr(i);
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// "ab" of "hex(ab):" or "str(ab):"; false unless 1 to 8 hex digits.
+bool ParseTypeNumber(std::string_view s, std::size_t& i, std::uint32_t& type) {
+  if (i >= s.size() || s[i] != '(') return false;
+  ++i;
+  type = 0;
+  int n = 0;
+  while (i < s.size() && HexDigit(s[i]) >= 0) {
+    if (++n > 8) return false;
+    type = type * 16 + static_cast<std::uint32_t>(HexDigit(s[i++]));
+  }
+  if (n == 0 || i + 1 >= s.size() || s[i] != ')' || s[i + 1] != ':') return false;
+  i += 2;
+  return true;
+}
+
+// Hex bytes "01,02, 0a" with blanks and continuation marks already joined.
+bool ParseHexBytes(std::string_view s, std::string& bytes) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] { while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i; };
+  skipBlanks();
+  if (i == s.size()) return true;
+  for (;;) {
+    skipBlanks();
+    if (i >= s.size()) return false;
+    const int hi = HexDigit(s[i]);
+    const int lo = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
+    if (hi < 0 || lo < 0) return false;
+    bytes += static_cast<char>(hi * 16 + lo);
+    i += 2;
+    skipBlanks();
+    if (i == s.size()) return true;
+    if (s[i] != ',') return false;
+    ++i;
+    skipBlanks();
+    if (i == s.size()) return true;  // a trailing comma, as before a continuation
+  }
+}
+
+enum class LineKind { Complete, NeedsMore, Bad };
+
+// Parses one value line (joined with its continuations so far).
+LineKind ParseValueLine(std::string_view line, RegValue& value) {
+  std::size_t i = 0;
+  value = RegValue{};
+  if (line[0] == '@') {
+    i = 1;
+  } else {
+    std::string name16;
+    i = 1;
+    if (!ParseEscaped(line, i, '"', name16)) return LineKind::Bad;
+    value.name = Utf16ToUtf8(name16, false);
+  }
+  const std::string_view rest0 = TrimLeft(line.substr(i));
+  if (rest0.empty() || rest0[0] != '=') return LineKind::Bad;
+  const std::string_view data = TrimLeft(rest0.substr(1));
+
+  auto parseText = [&](std::string_view from, std::uint32_t type) {
+    std::size_t k = 1;
+    std::string utf16;
+    if (from.empty() || from[0] != '"' || !ParseEscaped(from, k, '"', utf16)) return LineKind::Bad;
+    if (!TrimRight(from.substr(k)).empty()) return LineKind::Bad;
+    AppendUnit(utf16, 0);
+    value.type = type;
+    value.data = std::move(utf16);
+    return LineKind::Complete;
+  };
+
+  if (!data.empty() && data[0] == '"') return parseText(data, static_cast<std::uint32_t>(RegType::String));
+  if (data.starts_with("str")) {
+    std::size_t k = 3;
+    std::uint32_t type;
+    if (!ParseTypeNumber(data, k, type)) return LineKind::Bad;
+    return parseText(data.substr(k), type);
+  }
+  if (data.starts_with("dword:")) {
+    const std::string_view digits = TrimRight(data.substr(6));
+    if (digits.empty() || digits.size() > 8) return LineKind::Bad;
+    std::uint32_t v = 0;
+    for (char c : digits) {
+      const int d = HexDigit(c);
+      if (d < 0) return LineKind::Bad;
+      v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    value.type = static_cast<std::uint32_t>(RegType::Dword);
+    for (int b = 0; b < 4; ++b) value.data += static_cast<char>((v >> (8 * b)) & 0xFF);
+    return LineKind::Complete;
+  }
+  if (data.starts_with("hex")) {
+    std::size_t k = 3;
+    std::uint32_t type = static_cast<std::uint32_t>(RegType::Binary);
+    if (k < data.size() && data[k] == '(') {
+      if (!ParseTypeNumber(data, k, type)) return LineKind::Bad;
+    } else if (k < data.size() && data[k] == ':') {
+      ++k;
+    } else {
+      return LineKind::Bad;
+    }
+    std::string_view bytes = TrimRight(data.substr(k));
+    const bool more = !bytes.empty() && bytes.back() == '\\';
+    if (more) return LineKind::NeedsMore;
+    value.type = type;
+    if (!ParseHexBytes(bytes, value.data)) return LineKind::Bad;
+    return LineKind::Complete;
+  }
+  return LineKind::Bad;
+}
+
+// Reads a file line by line without holding it whole; a line longer than
+// the limit comes back marked so and cut short.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+  // False at the end of the file or on a read error (`failed`).
+  bool Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (pos_ == len_) {
+        if (eof_) return any;
+        if (!Fill()) return any;
+        if (pos_ == len_) return any;
+      }
+      any = true;
+      const char* start = buf_ + pos_;
+      const char* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
+      const std::size_t n = nl ? static_cast<std::size_t>(nl - start) : len_ - pos_;
+      if (!tooLong) {
+        if (line.size() + n > kMaxLogicalLine) {
+          tooLong = true;
+          line.clear();
+        } else {
+          line.append(start, n);
+        }
+      }
+      pos_ += n;
+      if (nl) {
+        ++pos_;
+        return true;
+      }
+    }
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  bool Fill() {
+    pos_ = len_ = 0;
+    if (total_ >= kMaxUserRegBytes) {
+      // The file grew past the limit while being read.
+      failed_ = eof_ = true;
+      return false;
+    }
+    for (;;) {
+      const ssize_t got = ::read(fd_, buf_, sizeof buf_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failed_ = eof_ = true;
+        return false;
+      }
+      if (got == 0) {
+        eof_ = true;
+        return false;
+      }
+      len_ = static_cast<std::size_t>(got);
+      total_ += len_;
+      return true;
+    }
+  }
+
+  int fd_;
+  char buf_[64 * 1024];
+  std::size_t pos_ = 0, len_ = 0, total_ = 0;
+  bool eof_ = false, failed_ = false;
+};
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { if (fd_ >= 0) ::close(fd_); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+void StoreValue(std::vector<RegValue>& values, RegValue&& value) {
+  for (RegValue& v : values) {
+    if (SameName(v.name, value.name)) {
+      v = std::move(value);  // the last line of a name wins, as on loading
+      return;
+    }
+  }
+  values.push_back(std::move(value));
+}
+
+}  // namespace
+
+std::string CurrentUserRegistryFile() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix && *prefix) {
+    std::string p(prefix);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p + "/user.reg";
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.wine/user.reg";
+  return std::string();
+}
+
+std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
+                                                     std::string_view keyPath) {
+  if (file.empty()) return std::nullopt;
+  // Non-blocking, so that a FIFO put in the file's place cannot hang the
+  // start-up; only regular files are read.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > kMaxUserRegBytes) {
+    return std::nullopt;
+  }
+
+  const std::string target = NormalizePath(keyPath);
+  LineReader reader(fd.get());
+  std::string line;
+  bool tooLong = false;
+  if (!reader.Next(line, tooLong) || tooLong) return std::nullopt;
+  std::string_view first = TrimRight(line);
+  if (first.starts_with("\xEF\xBB\xBF")) first.remove_prefix(3);
+  if (first != kHeader) return std::nullopt;
+
+  bool found = target.empty();  // the hive's root always exists
+  bool inTarget = false;
+  std::vector<RegValue> values;
+  std::string pending;  // a value line waiting for its continuation
+  while (reader.Next(line, tooLong)) {
+    if (tooLong) {
+      pending.clear();
+      continue;
+    }
+    std::string_view text = TrimRight(TrimLeft(line));
+    if (!pending.empty() && !text.empty() && (text[0] == '[' || text[0] == '"' || text[0] == '@')) {
+      pending.clear();  // a cut-off value: this line is a line of its own
+    }
+    if (!pending.empty()) {
+      // The previous line ended with "\": this one carries on its hex bytes.
+      pending.pop_back();  // drop that "\"
+      if (pending.size() + text.size() > kMaxLogicalLine) {
+        pending.clear();
+        continue;
+      }
+      pending.append(text);
+      RegValue value;
+      const LineKind kind = ParseValueLine(pending, value);
+      if (kind == LineKind::NeedsMore) {
+        pending = std::string(TrimRight(pending));
+        continue;
+      }
+      if (kind == LineKind::Complete) StoreValue(values, std::move(value));
+      pending.clear();
+      continue;
+    }
+    if (text.empty()) continue;
+    if (text[0] == '[') {
+      std::size_t i = 1;
+      std::string path16;
+      inTarget = false;
+      if (!ParseEscaped(text, i, ']', path16)) continue;
+      const std::string path = NormalizePath(Utf16ToUtf8(path16, false));
+      if (path == target) {
+        found = inTarget = true;
+      } else if (!target.empty() && path.size() > target.size() &&
+                 path.compare(0, target.size(), target) == 0 && path[target.size()] == '\\') {
+        found = true;  // a subkey: the key itself exists
+      }
+      continue;
+    }
+    if (!inTarget || (text[0] != '"' && text[0] != '@')) continue;
+    RegValue value;
+    const LineKind kind = ParseValueLine(text, value);
+    if (kind == LineKind::NeedsMore) {
+      pending = std::string(text);
+    } else if (kind == LineKind::Complete) {
+      StoreValue(values, std::move(value));
+    }
+  }
+  if (reader.failed()) return std::nullopt;
+  if (!found) return std::nullopt;
+  return values;
+}
+
+RegistryKey::RegistryKey() : file_(CurrentUserRegistryFile()) {}
+
+RegistryKey::RegistryKey(std::string hiveFile) : file_(std::move(hiveFile)) {}
+
+bool RegistryKey::OpenKeyReadOnly(std::string_view path) {
+  CloseKey();
+  auto values = LoadRegistryKey(file_, path);
+  if (!values) return false;
+  values_ = std::move(*values);
+  open_ = true;
+  return true;
+}
+
+void RegistryKey::CloseKey() {
+  open_ = false;
+  values_.clear();
+}
+
+const RegValue* RegistryKey::Find(std::string_view name) const {
+  for (const RegValue& v : values_) {
+    if (SameName(v.name, name)) return &v;
+  }
+  return nullptr;
+}
+
+bool RegistryKey::ValueExists(std::string_view name) const { return Find(name) != nullptr; }
+
+RegType RegistryKey::GetDataType(std::string_view name) const {
+  const RegValue* v = Find(name);
+  if (!v) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
+  return static_cast<RegType>(v->type);
+}
+
+int RegistryKey::ReadInteger(std::string_view name) const {
+  const RegValue* v = Find(name);
+  if (!v || v->type != static_cast<std::uint32_t>(RegType::Dword) || v->data.size() != 4) {
+    throw RegistryError("Invalid data type for '" + std::string(name) + "'");
+  }
+  std::uint32_t u = 0;
+  for (int b = 3; b >= 0; --b) u = (u << 8) | static_cast<unsigned char>(v->data[static_cast<std::size_t>(b)]);
+  return static_cast<int>(u);
+}
+
+bool RegistryKey::ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
+
+std::string RegistryKey::ReadString(std::string_view name) const {
+  const RegValue* v = Find(name);
+  if (!v || v->data.empty()) return std::string();
+  if (v->type != static_cast<std::uint32_t>(RegType::String) &&
+      v->type != static_cast<std::uint32_t>(RegType::ExpandString)) {
+    throw RegistryError("Invalid data type for '" + std::string(name) + "'");
+  }
+  return Utf16ToUtf8(v->data, true);
+}
+
+}  // namespace venmora

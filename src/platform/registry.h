@@ -1,0 +1,113 @@
+#pragma once
+// Read-only access to the per-user registry that an older Windows version
+// of the program left behind when it ran under Wine: HKEY_CURRENT_USER is
+// the text file "user.reg" in the Wine prefix ($WINEPREFIX, else ~/.wine).
+//
+// The file format, as Wine writes it:
+//   WINE REGISTRY Version 2
+//   ;; comments
+//   [Software\\Brivane\\Venmora] 1700000000      key (relative to the hive)
+//   #time=1d9a...                                 key metadata, ignored
+//   "Width"=dword:000001ea                        REG_DWORD
+//   "CfgPath"="C:\\Users\\me\\Styles"             REG_SZ
+//   "Path"=str(2):"%USERPROFILE%\\x"              REG_EXPAND_SZ (str(7): multi)
+//   "Blob"=hex:01,02,\                            REG_BINARY, continued
+//     03                                           after a trailing "\"
+//   "Big"=hex(b):01,00,00,00,00,00,00,00          other types by number
+//   @="default value"
+// Quoted texts are UTF-8 with C-like escapes (\\ \" \n \r \t ..., octal, and
+// \xHHHH for one UTF-16 unit). Key and value names compare without regard
+// to ASCII letter case.
+//
+// Nothing here ever writes the file. A file that is missing, not a regular
+// file, larger than kMaxUserRegBytes or without the header holds no keys;
+// a line that cannot be read is skipped, so its value counts as absent.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace venmora {
+
+// Windows value types (the numbers that hex(N) names).
+enum class RegType : std::uint32_t {
+  None = 0,
+  String = 1,        // REG_SZ
+  ExpandString = 2,  // REG_EXPAND_SZ
+  Binary = 3,        // REG_BINARY
+  Dword = 4,         // REG_DWORD
+  DwordBigEndian = 5,
+  Link = 6,
+  MultiString = 7,
+  Qword = 11,
+};
+
+// A read that the value's type or data does not allow (an integer read of a
+// text, a text read of raw bytes, a value that does not exist, ...).
+class RegistryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One value as Windows would hold it: its type number and its data bytes
+// (texts as UTF-16 LE with their terminating NUL, numbers little-endian).
+struct RegValue {
+  std::string name;  // "" for the default value "@"
+  std::uint32_t type = 0;
+  std::string data;
+};
+
+// Larger files are not read at all: real user.reg files are a few MB.
+inline constexpr std::size_t kMaxUserRegBytes = 128u << 20;
+
+// Path of the HKEY_CURRENT_USER file: $WINEPREFIX/user.reg when WINEPREFIX
+// is set and not empty, else $HOME/.wine/user.reg; "" without either.
+std::string CurrentUserRegistryFile();
+
+// The values of one key of a registry file; std::nullopt when the key does
+// not exist (a key exists when the file names it or one of its subkeys).
+// The path's parts are separated by "\"; empty parts ("Software\\\Brivane")
+// count as none. Never throws for a bad file; only memory can run out.
+std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
+                                                     std::string_view keyPath);
+
+// The registry reader the start-up uses: one hive, one open key at a time,
+// read access only.
+class RegistryKey {
+ public:
+  // HKEY_CURRENT_USER of the Wine prefix (CurrentUserRegistryFile()).
+  RegistryKey();
+  explicit RegistryKey(std::string hiveFile);
+
+  // Opens an existing key; false (and no key open) when it does not exist
+  // or the hive cannot be read. Never creates anything, never throws but
+  // for lack of memory.
+  bool OpenKeyReadOnly(std::string_view path);
+  void CloseKey();
+  bool HasCurrentKey() const { return open_; }
+
+  bool ValueExists(std::string_view name) const;
+  // The value's type; RegistryError when it does not exist.
+  RegType GetDataType(std::string_view name) const;
+  // A REG_DWORD of four bytes; RegistryError for anything else.
+  int ReadInteger(std::string_view name) const;
+  // ReadInteger() != 0.
+  bool ReadBool(std::string_view name) const;
+  // A REG_SZ or REG_EXPAND_SZ as stored (nothing expanded), up to its first
+  // NUL; "" for a value without data of any type and for an absent value;
+  // RegistryError for data of another type.
+  std::string ReadString(std::string_view name) const;
+
+ private:
+  const RegValue* Find(std::string_view name) const;
+
+  std::string file_;
+  bool open_ = false;
+  std::vector<RegValue> values_;
+};
+
+}  // namespace venmora

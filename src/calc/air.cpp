@@ -50,26 +50,87 @@ AirProperties CalcAirProperties(double pressureKPa, double tempC, double humidit
     return out;
 }
 
-double CalcFrictionLoss(const FrictionAir& air, double diameterMm, double velocity) {
-    const double Dm = diameterMm / 1000.0;
-    const double Re = Dm * velocity / air.viscosity * air.density;
-    double lambda;
-    if (Re < 2000.0) {
-        lambda = 64.0 / Re;
-    } else {
-        const double A = air.roughness / diameterMm / 3.7;
-        const double B = 5.02 / Re;
-        const double L1 = std::log10(A + 13.0 / Re);
-        const double L2 = std::log10(A - B * L1);
-        const double L3 = std::log10(A - B * L2);
-        const double f = -2.0 * L3;
-        lambda = 1.0 / (f * f);
+namespace {
+
+// Ducts per stage: enough independent work to overlap, small enough for the
+// stack.
+constexpr std::size_t kBlock = 32;
+
+// One block of CalcFrictionLosses (n <= kBlock). Every duct goes through the
+// same operations in the same order as the formula reads; only the order
+// across ducts differs. The single-duct call runs this too, so the two can
+// never part.
+void FrictionBlock(const FrictionAir& air, const double* D, const double* v, double* out, std::size_t n) {
+    double Dm[kBlock], Re[kBlock], A[kBlock], B[kBlock], L[kBlock];
+    bool anyTurbulent = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Dm[i] = D[i] / 1000.0;
+        Re[i] = Dm[i] * v[i] / air.viscosity * air.density;
+        anyTurbulent = anyTurbulent || !(Re[i] < 2000.0);
     }
-    return lambda / Dm * (velocity * velocity) * 0.5 * air.density / air.gravity;
+    if (anyTurbulent) {
+        // Explicit Colebrook form (Zigrang-Sylvester), logarithms taken for
+        // turbulent ducts only.
+        auto log10Turbulent = [&] {
+            for (std::size_t i = 0; i < n; ++i) L[i] = Re[i] < 2000.0 ? 0.0 : std::log10(L[i]);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            A[i] = air.roughness / D[i] / 3.7;
+            B[i] = 5.02 / Re[i];
+            L[i] = A[i] + 13.0 / Re[i];
+        }
+        log10Turbulent();  // L1
+        for (std::size_t i = 0; i < n; ++i) L[i] = A[i] - B[i] * L[i];
+        log10Turbulent();  // L2
+        for (std::size_t i = 0; i < n; ++i) L[i] = A[i] - B[i] * L[i];
+        log10Turbulent();  // L3
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double lambda;
+        if (Re[i] < 2000.0) {
+            lambda = 64.0 / Re[i];
+        } else {
+            const double f = -2.0 * L[i];
+            lambda = 1.0 / (f * f);
+        }
+        out[i] = lambda / Dm[i] * (v[i] * v[i]) * 0.5 * air.density / air.gravity;
+    }
+}
+
+void EquivalentBlock(const double* W, const double* H, double* out, std::size_t n) {
+    double area[kBlock], sum[kBlock];
+    for (std::size_t i = 0; i < n; ++i) area[i] = std::pow(W[i] * H[i], 0.625);
+    for (std::size_t i = 0; i < n; ++i) sum[i] = std::pow(W[i] + H[i], 0.25);
+    for (std::size_t i = 0; i < n; ++i) out[i] = 1.3 * area[i] / sum[i];
+}
+
+}  // namespace
+
+void CalcFrictionLosses(const FrictionAir& air, const double* diameterMm, const double* velocity,
+                        double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t m = n - i < kBlock ? n - i : kBlock;
+        FrictionBlock(air, diameterMm + i, velocity + i, out + i, m);
+    }
+}
+
+double CalcFrictionLoss(const FrictionAir& air, double diameterMm, double velocity) {
+    double out;
+    FrictionBlock(air, &diameterMm, &velocity, &out, 1);
+    return out;
+}
+
+void EquivalentDiameters(const double* widthMm, const double* heightMm, double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t m = n - i < kBlock ? n - i : kBlock;
+        EquivalentBlock(widthMm + i, heightMm + i, out + i, m);
+    }
 }
 
 double EquivalentDiameter(double widthMm, double heightMm) {
-    return 1.3 * std::pow(widthMm * heightMm, 0.625) / std::pow(widthMm + heightMm, 0.25);
+    double out;
+    EquivalentBlock(&widthMm, &heightMm, &out, 1);
+    return out;
 }
 
 }  // namespace venmora

@@ -3,6 +3,8 @@
 // Pure functions on doubles; nothing here touches text or state.
 #pragma once
 
+#include <cstddef>
+
 namespace venmora {
 
 // Result of CalcAirProperties: `result` is 1 for a usable air state and -1
@@ -39,8 +41,19 @@ struct FrictionAir {
 // fall out of the formula; callers decide what to show.
 double CalcFrictionLoss(const FrictionAir& air, double diameterMm, double velocity);
 
+// The friction losses of n ducts at once: out[i] = CalcFrictionLoss(air,
+// diameterMm[i], velocity[i]), to the last bit. Worked in stages across the
+// ducts, so the divisions and logarithms of different ducts overlap instead
+// of waiting on each other. `out` may not overlap the inputs.
+void CalcFrictionLosses(const FrictionAir& air, const double* diameterMm, const double* velocity,
+                        double* out, std::size_t n);
+
 // Equivalent round diameter (mm) of a W x H rectangle (mm):
 // 1.3 (WH)^0.625 / (W+H)^0.25.
 double EquivalentDiameter(double widthMm, double heightMm);
+
+// out[i] = EquivalentDiameter(widthMm[i], heightMm[i]) for n rectangles, to
+// the last bit.
+void EquivalentDiameters(const double* widthMm, const double* heightMm, double* out, std::size_t n);
 
 }  // namespace venmora

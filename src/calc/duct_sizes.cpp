@@ -17,6 +17,7 @@ namespace {
 constexpr double kSquareFactor = 0.9147747038;  // 2^0.25 / 1.3
 constexpr double kLowestHeight = 100.0;         // mm, below it the rectangle run ends
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool FinitePositive(double x) { return std::isfinite(x) && x > 0.0; }
 
@@ -26,12 +27,14 @@ public:
                      std::vector<DuctCandidate>& out)
         : c_(c), maxLoss_(maxLoss), env_(env), air_(air), out_(out) {}
 
+    // A row's friction loss is left NaN here and filled in by FinishLosses,
+    // all rows together, unless the run has just computed it.
     void Round(double D) {
         DuctCandidate k;
         k.shape = DuctShape::Round;
         k.width = D;
         k.velocity = c_ / (env_.pi * ((D / 2000.0) * (D / 2000.0)));
-        k.loss = CalcFrictionLoss(air_, D, k.velocity);
+        k.loss = kNaN;
         k.dynamicPressure = k.velocity * k.velocity * env_.density * 0.5 * 0.001;
         out_.push_back(k);
     }
@@ -42,9 +45,49 @@ public:
         k.width = W;
         k.height = H;
         k.velocity = c_ / (W / 1000.0 * H / 1000.0);
-        k.loss = RectLoss(W, H);
+        k.loss = kNaN;
+        for (const Memo& m : memo_) {
+            if (m.W == W && m.H == H) k.loss = m.loss;
+        }
         k.dynamicPressure = k.velocity * k.velocity * env_.density * 0.5 * 0.001;
         out_.push_back(k);
+    }
+
+    // The friction losses still NaN, worked out in blocks: a rectangle's is
+    // that of its equivalent round duct carrying the same flow. A loss that
+    // came out NaN before is worked out again, to the same NaN.
+    void FinishLosses() {
+        constexpr std::size_t kBlock = 64;
+        std::size_t next = 0;
+        while (next < out_.size()) {
+            std::size_t rows[kBlock];
+            double W[kBlock], H[kBlock], De[kBlock], D[kBlock], v[kBlock], loss[kBlock];
+            std::size_t n = 0, rects = 0;
+            for (; next < out_.size() && n < kBlock; ++next) {
+                const DuctCandidate& k = out_[next];
+                if (!std::isnan(k.loss)) continue;
+                rows[n++] = next;
+                if (k.shape != DuctShape::Round) {
+                    W[rects] = k.width;
+                    H[rects] = k.height;
+                    ++rects;
+                }
+            }
+            EquivalentDiameters(W, H, De, rects);
+            rects = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const DuctCandidate& k = out_[rows[i]];
+                if (k.shape == DuctShape::Round) {
+                    D[i] = k.width;
+                    v[i] = k.velocity;
+                } else {
+                    D[i] = De[rects++];
+                    v[i] = c_ / (env_.pi * ((D[i] / 2000.0) * (D[i] / 2000.0)));
+                }
+            }
+            CalcFrictionLosses(air_, D, v, loss, n);
+            for (std::size_t i = 0; i < n; ++i) out_[rows[i]].loss = loss[i];
+        }
     }
 
     // Friction loss of W x H: that of its equivalent round duct carrying the
@@ -199,6 +242,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
             H = Hs;
         }
     }
+    add.FinishLosses();
     return result;
 }
 

@@ -15,6 +15,8 @@ namespace venmora {
 inline constexpr double kWholeTolerance = 1e-10;  // relative
 
 inline double WholeFloor(double x) {
+    // Already whole (every side in mm): nothing to round.
+    if (std::fabs(x) < 0x1p62 && static_cast<double>(static_cast<long long>(x)) == x) return x;
     const double nearest = std::round(x);
     if (nearest > x && nearest - x <= kWholeTolerance * std::fabs(nearest)) return nearest;
     return std::floor(x);

@@ -266,201 +266,266 @@ constexpr double ExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr int MaxExactPow10 = 22;  // 10^22 is the largest power of ten a double holds exactly
 constexpr int MaxFastDigits = 15;  // significant digits the fast path rounds to
 
-// a × 10^n (a positive and finite) rounded to a whole number, half away from
-// zero, in `rounded`; `scaled` is y below. y = a × 10^n is computed in one
-// correctly rounded operation on exact operands. Rounding is monotonic and
-// every tie k + 0.5 below 2^52 is itself a double, so y off a tie lies on
-// the same side of it as the exact product. The band of y × 2^-52 (one to
-// two ulps) around a tie that is left to the exact route only adds margin.
-// False also when the scale or the result is out of range.
-bool ScaledRound(double a, int n, std::uint64_t& rounded, double& scaled)
+// a × 10^n (a positive and finite, |n| <= 22) in one correctly rounded
+// operation on exact operands.
+inline double ScaleOnce(double a, int n)
 {
-    if (n > MaxExactPow10 || n < -MaxExactPow10)
-        return false;
-    const double y = n >= 0 ? a * ExactPow10[n] : a / ExactPow10[-n];
-    scaled = y;
+    return n >= 0 ? a * ExactPow10[n] : a / ExactPow10[-n];
+}
+
+// y, a × 10^n as ScaleOnce gives it, rounded to a whole number half away
+// from zero as the exact product would be; false when undecided. Rounding is
+// monotonic and every tie k + 0.5 below 2^52 is itself a double, so a y off
+// a tie lies on the same side of it as the exact product. The band of
+// y × 2^-52 (one to two ulps) around a tie that is left to the exact route
+// only adds margin. With n = 0 nothing was rounded and a half goes up.
+inline bool RoundScaled(double y, int n, std::uint64_t& rounded)
+{
     if (!(y < 0x1p52))
         return false;
     const auto whole = static_cast<std::int64_t>(y);  // y >= 0: the floor
     const double off = (y - static_cast<double>(whole)) - 0.5;  // both differences exact
     if (n != 0 && !(std::fabs(off) > y * 0x1p-52))
         return false;
-    // With n = 0 nothing was rounded: an exact half goes up.
     rounded = static_cast<std::uint64_t>(whole) + (off >= 0 ? 1 : 0);
     return true;
+}
+
+// a × 10^n (a positive and finite) rounded to a whole number; false when
+// undecided or out of range.
+inline bool ScaledRound(double a, int n, std::uint64_t& rounded)
+{
+    if (n > MaxExactPow10 || n < -MaxExactPow10)
+        return false;
+    return RoundScaled(ScaleOnce(a, n), n, rounded);
 }
 
 // `a` (positive, finite) rounded to `digits` (1..15) significant digits:
 // the digits as a number of exactly `digits` digits and the decimal exponent
 // of the first. False when the fast path cannot decide.
-bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
+inline bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
 {
     if (digits > MaxFastDigits)
         return false;
-    const auto low = static_cast<std::uint64_t>(Pow10[static_cast<std::size_t>(digits - 1)]);
-    const auto high = static_cast<std::uint64_t>(Pow10[static_cast<std::size_t>(digits)]);
-    const int biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF;
+    const int biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52);
     if (biased == 0)
         return false;  // subnormal
-    // a lies in [2^b, 2^(b+1)) with b = biased - 1023; floor(b × log10 2) by
-    // the usual fixed-point factor, then the scaled value says if it is one
-    // short.
+    // a lies in [2^b, 2^(b+1)) with b = biased - 1023; e starts as
+    // floor(b × log10 2) by the usual fixed-point factor, and the scaled
+    // value, which must have `digits` digits before its point, says when it
+    // is one off. At the upper edge a rounding either way gives the same
+    // next power of ten.
     int e = ((biased - 1023) * 78913) >> 18;
-    for (int tries = 0; tries < 3; ++tries) {
-        const int n = digits - 1 - e;
-        if (n > MaxExactPow10 || n < -MaxExactPow10)
+    const double low = ExactPow10[digits - 1];
+    const double high = ExactPow10[digits];
+    int n = digits - 1 - e;
+    if (n > MaxExactPow10 || n < -MaxExactPow10 + 1)
+        return false;
+    double y = ScaleOnce(a, n);
+    if (y >= high) {
+        ++e, --n;
+        y = ScaleOnce(a, n);
+    } else if (y < low) {
+        --e, ++n;
+        if (n > MaxExactPow10)
             return false;
-        double y = 0;
-        std::uint64_t r = 0;
-        const bool decided = ScaledRound(a, n, r, y);
-        // The scaled value must have `digits` digits before its point; at
-        // the upper edge a rounding either way gives the same next power.
-        if (y >= static_cast<double>(high)) {
-            ++e;
-            continue;
-        }
-        if (y < static_cast<double>(low)) {
-            --e;
-            continue;
-        }
-        if (!decided)
-            return false;
-        if (r == high) {
-            r = low;
-            ++e;
-        }
-        N = r;
-        exponent = e;
-        return true;
+        y = ScaleOnce(a, n);
     }
-    return false;
-}
-
-// Writes the `count` lowest decimal digits of v, zero-padded, ending at `end`.
-void PutDigits(char* end, std::uint64_t v, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
+    if (!(y >= low && y < high) || !RoundScaled(y, n, N))
+        return false;
+    if (N == static_cast<std::uint64_t>(high)) {
+        N = static_cast<std::uint64_t>(low);
+        ++e;
     }
+    exponent = e;
+    return true;
 }
 
-int DigitCount(std::uint64_t v)
-{
-    int n = 1;
-    while (n < 20 && v >= Pow10[static_cast<std::size_t>(n)])
-        ++n;
-    return n;
-}
-
-// Room for every text the fast path writes: a sign, 15 digits, up to 4 zeros
-// after the point or an exponent, a separator of up to 8 bytes.
+// The fast texts are written backwards, from the end of a buffer of this
+// size, straight into their places: no digit string is copied twice. Room
+// for a sign, 16 digits and 22 decimals, or for 15 digits, four zeros or an
+// exponent and a separator of up to MaxFastSep bytes.
 constexpr std::size_t FastTextSize = 48;
 constexpr std::size_t MaxFastSep = 8;
 
-// Writes the general float text of digits d1..dn (n <= 15) with `point`
-// digits before the decimal point, "." written as `sep`, as GeneralText below
-// (which drops trailing zeros first); returns its length.
-int GeneralFromDigits(char* buf, const char* digits, int n, int point, bool negative, std::string_view sep)
-{
-    char* p = buf;
-    if (negative)
-        *p++ = '-';
-    auto putSep = [&] {
-        for (char c : sep)
-            *p++ = c;
-    };
-    if (point >= -4 && point <= 15) {
-        if (point <= 0) {
-            *p++ = '0';
-            putSep();
-            for (int i = 0; i < -point; ++i)
-                *p++ = '0';
-            std::memcpy(p, digits, static_cast<std::size_t>(n));
-            p += n;
-        } else if (point >= n) {
-            std::memcpy(p, digits, static_cast<std::size_t>(n));
-            p += n;
-            for (int i = n; i < point; ++i)
-                *p++ = '0';
-        } else {
-            std::memcpy(p, digits, static_cast<std::size_t>(point));
-            p += point;
-            putSep();
-            std::memcpy(p, digits + point, static_cast<std::size_t>(n - point));
-            p += n - point;
-        }
-    } else {
-        *p++ = digits[0];
-        if (n > 1) {
-            putSep();
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
-            p += n - 1;
-        }
-        *p++ = 'E';
-        p = std::to_chars(p, buf + FastTextSize, point - 1).ptr;
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
-    return static_cast<int>(p - buf);
+    return t;
+}();
+
+// Writes the `count` lowest decimal digits of v, zero-padded, in front of
+// `p`, and drops them from v; returns the new front.
+inline char* PutLow(char* p, std::uint64_t& v, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        p -= 2;
+        p[0] = DigitPairs[pair];
+        p[1] = DigitPairs[pair + 1];
+    }
+    if (count > 0) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return p;
 }
 
-// FormatResult's text of a finite, non-zero value; -1 when the fast path
-// cannot decide.
-int FastResultText(char* buf, double value, int digits, std::string_view sep)
+// Writes v (no leading zeros, "0" for 0) in front of `p`.
+inline char* PutNumber(char* p, std::uint64_t v)
+{
+    while (v >= 10) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        if (v < 100) {
+            p -= 2;
+            p[0] = DigitPairs[pair];
+            p[1] = DigitPairs[pair + 1];
+            return p;
+        }
+        v /= 100;
+        p -= 2;
+        p[0] = DigitPairs[pair];
+        p[1] = DigitPairs[pair + 1];
+    }
+    *--p = static_cast<char>('0' + v);
+    return p;
+}
+
+inline char* PutText(char* p, std::string_view text)
+{
+    if (text.size() == 1) {
+        *--p = text[0];
+        return p;
+    }
+    for (std::size_t i = text.size(); i > 0; --i)
+        *--p = text[i - 1];
+    return p;
+}
+
+inline char* PutZeros(char* p, int count)
+{
+    for (int i = 0; i < count; ++i)
+        *--p = '0';
+    return p;
+}
+
+// The general float text of N, a number of `n` digits (n <= 15) standing for
+// 0.d1..dn × 10^point, "." written as `sep`, in front of `end`: fixed notation
+// for -4 <= point <= 15, otherwise the exponent form. As GeneralText below,
+// except that trailing zeros of N are kept (the caller strips them or wants
+// them as FormatResult's zero filling).
+char* PutGeneral(char* end, std::uint64_t N, int n, int point, bool negative, std::string_view sep)
+{
+    char* p = end;
+    if (point > 0 && point < n) {
+        p = PutLow(p, N, n - point);
+        p = PutText(p, sep);
+        p = PutLow(p, N, point);
+    } else if (point >= n && point <= 15) {
+        p = PutZeros(p, point - n);
+        p = PutLow(p, N, n);
+    } else if (point <= 0 && point >= -4) {
+        p = PutLow(p, N, n);
+        p = PutZeros(p, -point);
+        p = PutText(p, sep);
+        *--p = '0';
+    } else {
+        const int exponent = point - 1;
+        p = PutNumber(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+        if (exponent < 0)
+            *--p = '-';
+        *--p = 'E';
+        if (n > 1) {
+            p = PutLow(p, N, n - 1);
+            p = PutText(p, sep);
+        }
+        *--p = static_cast<char>('0' + N);
+    }
+    if (negative)
+        *--p = '-';
+    return p;
+}
+
+// N without its trailing zeros, and how many digits remain of `n`.
+inline void StripZeros(std::uint64_t& N, int& n)
+{
+    while (n > 1 && N % 10 == 0) {
+        N /= 10;
+        --n;
+    }
+}
+
+// FormatResult's text of a finite, non-zero value, in front of `end`;
+// nullptr when the fast path cannot decide.
+char* FastResultText(char* end, double value, int digits, std::string_view sep)
 {
     std::uint64_t N = 0;
     int exponent = 0;
     if (sep.size() > MaxFastSep || !FastSignificant(std::fabs(value), digits, N, exponent))
-        return -1;
-    char d[MaxFastDigits];
-    PutDigits(d + digits, N, digits);
+        return nullptr;
     const int point = exponent + 1;
-    int n = digits;  // the fixed form shows them all: the zero filling
-    if (point < -4 || point > 15) {
-        while (n > 1 && d[n - 1] == '0')
-            --n;
+    if (sep.empty())
+        sep = ".";
+    char* p = end;
+    // The fixed form shows all `digits` digits: the zero filling. Written
+    // here for the usual layouts; PutGeneral does the same for the rest.
+    if (point > 0 && point < digits) {
+        p = PutLow(p, N, digits - point);
+        p = PutText(p, sep);
+        p = PutLow(p, N, point);
+    } else if (point == digits) {
+        p = PutLow(p, N, digits);
+    } else if (point <= 0 && point >= -4) {
+        p = PutLow(p, N, digits);
+        p = PutZeros(p, -point);
+        p = PutText(p, sep);
+        *--p = '0';
+    } else {
+        int n = digits;
+        if (point < -4 || point > 15)
+            StripZeros(N, n);
+        return PutGeneral(end, N, n, point, value < 0, sep);
     }
-    return GeneralFromDigits(buf, d, n, point, value < 0, sep.empty() ? "." : sep);
+    if (value < 0)
+        *--p = '-';
+    return p;
 }
 
-// FloatToText's text of a finite, non-zero value; -1 when undecided.
-int FastGeneralText(char* buf, double value)
+// FloatToText's text of a finite, non-zero value; nullptr when undecided.
+char* FastGeneralText(char* end, double value)
 {
     std::uint64_t N = 0;
     int exponent = 0;
     if (!FastSignificant(std::fabs(value), MaxFastDigits, N, exponent))
-        return -1;
-    char d[MaxFastDigits];
-    PutDigits(d + MaxFastDigits, N, MaxFastDigits);
+        return nullptr;
     int n = MaxFastDigits;
-    while (n > 1 && d[n - 1] == '0')
-        --n;
-    return GeneralFromDigits(buf, d, n, exponent + 1, value < 0, ".");
+    StripZeros(N, n);
+    return PutGeneral(end, N, n, exponent + 1, value < 0, ".");
 }
 
-// The text of a finite value with `decimals` fixed decimals; -1 when
+// The text of a finite value with `decimals` fixed decimals; nullptr when
 // undecided.
-int FastFixedText(char* buf, double value, int decimals)
+char* FastFixedText(char* end, double value, int decimals)
 {
     std::uint64_t N = 0;
-    double scaled = 0;
-    if (!ScaledRound(std::fabs(value), decimals, N, scaled))
-        return -1;
-    // N < 2^52 has at most 16 digits; decimals <= 22.
-    char digits[MaxExactPow10 + 2];
-    const int count = std::max(DigitCount(N), decimals + 1);
-    PutDigits(digits + count, N, count);
-    char* p = buf;
-    if (value < 0 && N != 0)
-        *p++ = '-';
-    const int whole = count - decimals;
-    std::memcpy(p, digits, static_cast<std::size_t>(whole));
-    p += whole;
+    if (!ScaledRound(std::fabs(value), decimals, N))
+        return nullptr;
+    const bool negative = value < 0 && N != 0;
+    char* p = end;
     if (decimals > 0) {
-        *p++ = '.';
-        std::memcpy(p, digits + whole, static_cast<std::size_t>(decimals));
-        p += decimals;
+        // N < 2^52 has at most 16 digits: the rest are zeros.
+        p = PutLow(p, N, std::min(decimals, 16));
+        p = PutZeros(p, decimals - 16);
+        *--p = '.';
     }
-    return static_cast<int>(p - buf);
+    p = PutNumber(p, N);
+    if (negative)
+        *--p = '-';
+    return p;
 }
 
 // `a` (positive or zero, finite) rounded to n significant digits or to n
@@ -679,9 +744,9 @@ void AppendFormatResult(std::string& out, double value, int digits, std::string_
         digits = 1;
     if (value != 0 && std::isfinite(value)) {
         char buf[FastTextSize];
-        const int n = FastResultText(buf, value, digits, localeSep);
-        if (n >= 0) {
-            out.append(buf, static_cast<std::size_t>(n));
+        char* const end = buf + FastTextSize;
+        if (const char* p = FastResultText(end, value, digits, localeSep)) {
+            out.append(p, static_cast<std::size_t>(end - p));
             return;
         }
     }
@@ -756,9 +821,9 @@ std::string FloatToText(double value)
         return std::string(text.data(), r.ptr);
     }
     char buf[FastTextSize];
-    const int n = FastGeneralText(buf, value);
-    if (n >= 0)
-        return std::string(buf, static_cast<std::size_t>(n));
+    char* const end = buf + FastTextSize;
+    if (const char* p = FastGeneralText(end, value))
+        return std::string(p, static_cast<std::size_t>(end - p));
     Decimal r;
     Round(std::fabs(value), Place::Significant, 15, r);
     LimitToGeneralDigits(r);
@@ -770,9 +835,9 @@ namespace {
 std::string FixedDecimals(double value, int decimals)
 {
     char buf[FastTextSize];
-    const int n = FastFixedText(buf, value, decimals);
-    if (n >= 0)
-        return std::string(buf, static_cast<std::size_t>(n));
+    char* const end = buf + FastTextSize;
+    if (const char* p = FastFixedText(end, value, decimals))
+        return std::string(p, static_cast<std::size_t>(end - p));
     Decimal r;
     Round(std::fabs(value), Place::Decimals, std::min(decimals, ExactDecimals), r);
     return FixedText(r, decimals, value < 0);
@@ -799,11 +864,24 @@ std::string FormatFloat(std::string_view pattern, double value)
 
 void AppendFormatFloat(std::string& out, std::string_view pattern, double value)
 {
+    // A whole number with the pattern "0" (a size in mm): its digits as they
+    // are. -0 shows as 0.
+    if (pattern.size() == 1 && std::fabs(value) < 0x1p53 &&
+        static_cast<double>(static_cast<std::int64_t>(value)) == value) {
+        char buf[FastTextSize];
+        char* const end = buf + FastTextSize;
+        const auto whole = static_cast<std::int64_t>(value);
+        char* p = PutNumber(end, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+        if (whole < 0)
+            *--p = '-';
+        out.append(p, static_cast<std::size_t>(end - p));
+        return;
+    }
     if (std::isfinite(value) && std::fabs(value) < 1e18) {
         char buf[FastTextSize];
-        const int n = FastFixedText(buf, value, PatternDecimals(pattern));
-        if (n >= 0) {
-            out.append(buf, static_cast<std::size_t>(n));
+        char* const end = buf + FastTextSize;
+        if (const char* p = FastFixedText(end, value, PatternDecimals(pattern))) {
+            out.append(p, static_cast<std::size_t>(end - p));
             return;
         }
     }

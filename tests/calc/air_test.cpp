@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include "calc_fixture.h"
 
 namespace venmora {
 namespace {
+
+using test::PlainEquivalentDiameter;
+using test::PlainFrictionLoss;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -108,6 +116,46 @@ TEST(FrictionLossTest, ReynoldsNumberOf2000IsTurbulent) {
     auto laminar = [](double v) { return 64.0 / v * (v * v) * 0.5 / 9.80665; };
     EXPECT_NEAR(CalcFrictionLoss(air, 1000.0, 1999.0), laminar(1999.0), 1e-9 * laminar(1999.0));
     EXPECT_GT(CalcFrictionLoss(air, 1000.0, 2000.0), 1.2 * laminar(2000.0));
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Batches of every length around the block size, laminar and turbulent
+// ducts mixed, smooth and rough walls: each result to the last bit of the
+// formula worked one duct at a time.
+TEST(FrictionLossTest, BatchesGiveTheBitsOfSingleDucts) {
+    std::mt19937 rng(2101);
+    std::uniform_real_distribution<double> logD(0.0, 5.0), logV(-2.0, 2.0);
+    const AirProperties a = CalcAirProperties(101.325, 20.0, 0.0);
+    for (double roughness : {0.0, 0.15, 3.0}) {
+        const FrictionAir air{a.density, a.viscosity, roughness, 9.80665};
+        for (std::size_t n : {0u, 1u, 7u, 31u, 32u, 33u, 64u, 100u}) {
+            std::vector<double> D(n), v(n), W(n), H(n), out(n), De(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                D[i] = std::pow(10.0, logD(rng));
+                v[i] = std::pow(10.0, logV(rng));
+                W[i] = std::pow(10.0, logD(rng));
+                H[i] = std::pow(10.0, logD(rng));
+            }
+            CalcFrictionLosses(air, D.data(), v.data(), out.data(), n);
+            EquivalentDiameters(W.data(), H.data(), De.data(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double plain = PlainFrictionLoss(air, D[i], v[i]);
+                ASSERT_TRUE(SameBits(out[i], plain)) << D[i] << " mm " << v[i] << " m/s";
+                ASSERT_TRUE(SameBits(CalcFrictionLoss(air, D[i], v[i]), plain)) << D[i] << " mm " << v[i] << " m/s";
+                ASSERT_TRUE(SameBits(De[i], PlainEquivalentDiameter(W[i], H[i]))) << W[i] << "x" << H[i];
+                ASSERT_TRUE(SameBits(EquivalentDiameter(W[i], H[i]), De[i])) << W[i] << "x" << H[i];
+            }
+        }
+    }
+    // Degenerate ducts give what the formula gives: inf, NaN.
+    const FrictionAir air{a.density, a.viscosity, 0.15, 9.80665};
+    const double D[] = {0.0, 200.0, 0.0};
+    const double v[] = {5.0, 0.0, 0.0};
+    double out[3];
+    CalcFrictionLosses(air, D, v, out, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(out[i], PlainFrictionLoss(air, D[i], v[i])) ||
+                                            (std::isnan(out[i]) && std::isnan(PlainFrictionLoss(air, D[i], v[i]))));
 }
 
 TEST(FrictionLossTest, EquivalentDiameter) {

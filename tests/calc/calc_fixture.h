@@ -2,6 +2,7 @@
 // example styles (101.325 kPa, 20 °C, 0 %) and the two example styles.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,29 @@ inline OutletStyleValues ExampleOutletStyle() {
     s.freeRatio = 0.75;
     s.maxAspect = 10.0;
     return s;
+}
+
+// The formulas as they read, one duct at a time.
+inline double PlainFrictionLoss(const FrictionAir& air, double D, double v) {
+    const double Dm = D / 1000.0;
+    const double Re = Dm * v / air.viscosity * air.density;
+    double lambda;
+    if (Re < 2000.0) {
+        lambda = 64.0 / Re;
+    } else {
+        const double A = air.roughness / D / 3.7;
+        const double B = 5.02 / Re;
+        const double L1 = std::log10(A + 13.0 / Re);
+        const double L2 = std::log10(A - B * L1);
+        const double L3 = std::log10(A - B * L2);
+        const double f = -2.0 * L3;
+        lambda = 1.0 / (f * f);
+    }
+    return lambda / Dm * (v * v) * 0.5 * air.density / air.gravity;
+}
+
+inline double PlainEquivalentDiameter(double W, double H) {
+    return 1.3 * std::pow(W * H, 0.625) / std::pow(W + H, 0.25);
 }
 
 }  // namespace venmora::test

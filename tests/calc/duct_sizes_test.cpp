@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <string>
@@ -304,6 +305,30 @@ std::vector<std::pair<double, double>> PlainRectangleRun(double flowM3h, const D
     return out;
 }
 
+// Every row's velocity, friction loss and dynamic pressure to the last bit
+// of the formulas worked one row at a time (the engine works the losses of
+// all rows together and reuses those the run has computed).
+void ExpectPlainRowValues(const std::vector<DuctCandidate>& rows, double flowM3h, const DuctStyleValues& s,
+                          const CalcEnv& env) {
+    const double c = flowM3h / 3600.0;
+    const FrictionAir air{env.density, env.viscosity, s.roughness, env.gravity};
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const DuctCandidate& k : rows) {
+        double v, loss;
+        if (k.shape == DuctShape::Round) {
+            v = c / (env.pi * ((k.width / 2000.0) * (k.width / 2000.0)));
+            loss = test::PlainFrictionLoss(air, k.width, v);
+        } else {
+            v = c / (k.width / 1000.0 * k.height / 1000.0);
+            const double De = test::PlainEquivalentDiameter(k.width, k.height);
+            loss = test::PlainFrictionLoss(air, De, c / (env.pi * ((De / 2000.0) * (De / 2000.0))));
+        }
+        ASSERT_TRUE(same(k.velocity, v)) << flowM3h << " m³/h " << k.width << "x" << k.height;
+        ASSERT_TRUE(same(k.loss, loss)) << flowM3h << " m³/h " << k.width << "x" << k.height;
+        ASSERT_TRUE(same(k.dynamicPressure, v * v * env.density * 0.5 * 0.001)) << k.width << "x" << k.height;
+    }
+}
+
 TEST(DuctSizesTest, RectangleRunSameAsThePlainRun) {
     struct Variant {
         int lengthUnit;
@@ -334,6 +359,7 @@ TEST(DuctSizesTest, RectangleRunSameAsThePlainRun) {
                 if (c.shape == DuctShape::Rectangle) rects.emplace_back(c.width, c.height);
             }
             ASSERT_EQ(rects, PlainRectangleRun(Q, style, env, a, S)) << Q << " m³/h";
+            ExpectPlainRowValues(k.rows, Q, style, env);
             ++compared;
         }
     }

@@ -1,5 +1,6 @@
 #include "calc/duct_sizes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -210,6 +211,10 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
     // same as testing friction first.
     if (style.maxAspect >= 1.0) {
         const double ARmax = style.maxAspect;
+        // Room for the run at once: its rows keep about the square's area
+        // while the width grows to about sqrt(ARmax) times the side.
+        const double widths = (std::sqrt(std::min(ARmax, 1e6)) - 1.0) * a / S;
+        rows.reserve(rows.size() + 8 + static_cast<std::size_t>(std::min(widths, 1.0 * kMaxDuctRectangleRows)));
         double W = a;
         double H = a;
         std::size_t rectangles = 0;

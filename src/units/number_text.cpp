@@ -849,8 +849,11 @@ namespace {
 
 int PatternDecimals(std::string_view pattern)
 {
-    const std::size_t dot = pattern.size() > 1 ? pattern.find('.') : std::string_view::npos;
-    return dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '.')
+            return static_cast<int>(pattern.size() - i - 1);
+    }
+    return 0;
 }
 
 }  // namespace

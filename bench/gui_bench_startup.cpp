@@ -145,9 +145,28 @@ void BM_MainWindowPhases(benchmark::State &state)
     state.counters["show_us"] = benchmark::Counter(show, benchmark::Counter::kAvgIterations);
 }
 
+// The end of the program: the destroy handler writing the settings file
+// (window, settings and language keys) and giving back the floating-point
+// environment.
+void BM_ShutDownWrite(benchmark::State &state)
+{
+    Installation install;
+    std::unique_ptr<TForm1> form = TForm1::Create();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        state.SkipWithError("window not exposed");
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        form->FormDestroy(form.get());
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ShutDownWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

@@ -4,10 +4,16 @@
 #include "app/Main.h"
 
 #include "app/settings_path.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
+#include "platform/text_file.h"
 #include "platform/widgets/align.h"
 
 #include <QCoreApplication>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 bool g_restartRequested = false;
@@ -16,23 +22,42 @@ bool g_restartRequested = false;
 void TForm1::FormDestroy(QObject *)
 {
     try {
-        venmora::IniFile settings(venmora::GetSettingsPath());
+        // All keys go to the file in one replacement: a crash or a restart
+        // leaves either the old file or the new one, and the end of the
+        // program pays for one flush to disk instead of one per key.
+        const std::string path = venmora::GetSettingsPath();
+        venmora::IniDocument settings;
+        std::string bytes;
+        if (venmora::ReadFileBytes(path, bytes)) {
+            settings = venmora::IniDocument::Parse(bytes);
+        } else {
+            // A file that is there but cannot be read must not be replaced
+            // by the few keys written here.
+            std::error_code ec;
+            if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
+                throw venmora::IniWriteError(path);
+        }
+        const auto integer = [&settings](const char *section, const char *key, int value) {
+            settings.WriteString(section, key, std::to_string(value));
+        };
         const QRect bounds = venmora::widgets::OuterBounds(this);
-        settings.WriteInteger("Window", "Top", bounds.y());
-        settings.WriteInteger("Window", "Left", bounds.x());
-        settings.WriteInteger("Window", "Width", bounds.width());
-        settings.WriteInteger("Window", "Height", bounds.height());
-        settings.WriteInteger("Window", "D_prop", d_pro->height());
-        settings.WriteInteger("Window", "H_prop", h_pro->height());
-        settings.WriteInteger("Settings", "S_cnt", DuctStyleIndex);
-        settings.WriteInteger("Settings", "K_cnt", DiffuserStyleIndex);
-        settings.WriteBool("Settings", "S_TOP", topview->isChecked());
+        integer("Window", "Top", bounds.y());
+        integer("Window", "Left", bounds.x());
+        integer("Window", "Width", bounds.width());
+        integer("Window", "Height", bounds.height());
+        integer("Window", "D_prop", d_pro->height());
+        integer("Window", "H_prop", h_pro->height());
+        integer("Settings", "S_cnt", DuctStyleIndex);
+        integer("Settings", "K_cnt", DiffuserStyleIndex);
+        settings.WriteString("Settings", "S_TOP", topview->isChecked() ? "1" : "0");
         settings.WriteString("Settings", "CfgPath", CfgPath);
         settings.WriteString("Settings", "SKM_SkinName", SKM->Active ? SKM->SkinName : std::string());
-        settings.WriteInteger("Common", "Lang", Lang);
+        integer("Common", "Lang", Lang);
+        if (!venmora::WriteFileAtomically(path, settings.Serialize()))
+            throw venmora::IniWriteError(path);
     } catch (...) {
-        // Settings that cannot be written are lost without a word; the keys
-        // written so far stay, and the program ends normally.
+        // Settings that cannot be written are lost without a word; the file
+        // stays as it was, and the program ends normally.
     }
     venmora::platform::RestoreFpEnvironment(SavedFpuCW);
 }

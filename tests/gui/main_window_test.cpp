@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -393,6 +397,61 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartReadsTheLanguage)
     ini = Settings();
     EXPECT_EQ(ini.ReadString("Settings", "SKM_SkinName", "?"), "Blue");
     EXPECT_EQ(ini.ReadString("Settings", "S_TOP", "?"), "0");
+}
+
+// The shut-down replaces the file once, holding every key: what other
+// writers stored stays, and a file that may not be written stays whole,
+// without a message and with the floating-point environment given back.
+TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
+{
+    UseProgramFolder(false);
+    const std::string stored = "; kept\n[Font]\nFont_Name=Arial\nFont_Size=9\n[Window]\nTop=5\nCfgTop=77\n"
+                               "[Venmora_Duct.cfg]\n0=a,b\n1=c\n[Common]\nLang=0\n";
+    WriteFile(settingsPath_, stored);
+    {
+        TForm1 form;
+        form.DuctStyleIndex = 4;
+        form.CfgPath = "/x/\ny";  // a line end cannot break the file's lines
+        // Count the files renamed into the settings folder.
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, dir_.path().toUtf8().constData(), IN_MOVED_TO), 0);
+        form.FormDestroy(&form);
+        int replacements = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len && std::string(event->name) == "settings.ini")
+                    ++replacements;
+                p += sizeof(inotify_event) + event->len;
+            }
+        close(watch);
+        EXPECT_EQ(replacements, 1);
+    }
+    const venmora::IniFile ini = Settings();
+    EXPECT_EQ(ini.ReadString("Font", "Font_Name", "?"), "Arial");
+    EXPECT_EQ(ini.ReadInteger("Window", "CfgTop", -1), 77);
+    EXPECT_EQ(ini.ReadSection("Venmora_Duct.cfg"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(ini.ReadInteger("Settings", "S_cnt", -1), 4);
+    EXPECT_EQ(ini.ReadString("Settings", "CfgPath", "?"), "/x/ y");
+    EXPECT_EQ(ini.ReadSection("Window"),
+              (std::vector<std::string>{"Top", "CfgTop", "Left", "Width", "Height", "D_prop", "H_prop"}));
+    EXPECT_EQ(ReadFile(settingsPath_).rfind("; kept\n", 0), 0u);
+
+    // Read-only: nothing changes, nothing is said.
+    const std::string now = ReadFile(settingsPath_);
+    QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner);
+    feenableexcept(FE_DIVBYZERO);
+    {
+        TForm1 form;
+        form.DuctStyleIndex = 9;
+    }
+    EXPECT_TRUE(venmora::platform::FpExceptionsTrap(FE_DIVBYZERO));
+    fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(ReadFile(settingsPath_), now);
+    EXPECT_TRUE(errorBoxes_.empty());
+    QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)

@@ -64,19 +64,17 @@ void SetSizeBoxesEditable(TForm1 &f, bool editable)
 
 } // namespace
 
+// Without a duct style the flow is still read and recorded; only the engine
+// waits until a style exists.
 void TForm1::SP1Click(QObject *)
 {
-    if (!HasDuctStyle(*this))
-        return;
-    if (DuctPrologue(*this, true))
+    if (DuctPrologue(*this, true) && HasDuctStyle(*this))
         CalcDuctSizes();
 }
 
 void TForm1::SP2Click(QObject *)
 {
-    if (!HasDuctStyle(*this))
-        return;
-    if (DuctPrologue(*this, false))
+    if (DuctPrologue(*this, false) && HasDuctStyle(*this))
         CalcDuctProperties();
 }
 

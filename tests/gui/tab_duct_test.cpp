@@ -218,6 +218,12 @@ TEST_F(TabTest, WithoutAnyStyleTheCalculationsStayIdle)
     EXPECT_FALSE(f.SP2->isEnabled());
     Enter(f.E_w);
     EXPECT_TRUE(f.E_wv->Text().empty());
+    // Back to list mode: the flow is read and recorded, no engine runs.
+    QTest::mouseClick(f.RBT1, Qt::LeftButton);
+    EXPECT_TRUE(f.RBT1->Checked());
+    EXPECT_FALSE(f.SP1->isEnabled());
+    EXPECT_EQ(DuctHistory(), (StringList{"1000"}));
+    EXPECT_EQ(f.whl->Count(), 0);
     f.PC_1->SetActivePage(f.TS_2);
     Type(f.Q3, "1000");
     EXPECT_FALSE(f.HSCal->isEnabled());

@@ -50,6 +50,9 @@ std::string CommentLine(std::string text) {
 std::string FormatLimitField(double value, int width, int decimals) {
   std::string text = FormatFixed(value, width, decimals);
   if (value == 0 || !std::isfinite(value)) return text;
+  const double plain = ReadBack(text);
+  // Well inside the limit the choice below cannot go the other way.
+  if (plain != 0 && std::fabs(plain - value) <= 0.9 * kGoodEnough * std::fabs(value)) return text;
   // The value to seven significant digits, trailing zeros dropped. The
   // choice between the two texts is made on what this wide text reads back
   // as, not on the value itself: a line that is read back and written again
@@ -61,7 +64,6 @@ std::string FormatLimitField(double value, int width, int decimals) {
     if (wide.back() == '.') wide.pop_back();
   }
   const double exact = ReadBack(wide);
-  const double plain = ReadBack(text);
   if (plain != 0 && std::fabs(plain - exact) <= kGoodEnough * std::fabs(exact)) return text;
   if (wide.size() < static_cast<std::size_t>(width)) wide.insert(0, width - wide.size(), ' ');
   return wide;

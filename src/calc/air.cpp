@@ -100,7 +100,13 @@ void FrictionBlock(const FrictionAir& air, const double* D, const double* v, dou
 void EquivalentBlock(const double* W, const double* H, double* out, std::size_t n) {
     double area[kBlock], sum[kBlock];
     for (std::size_t i = 0; i < n; ++i) area[i] = std::pow(W[i] * H[i], 0.625);
-    for (std::size_t i = 0; i < n; ++i) sum[i] = std::pow(W[i] + H[i], 0.25);
+    // Along a run of rectangles the sum W + H often repeats from one to the
+    // next (one side a step wider, the other a step lower): same argument,
+    // same power.
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = W[i] + H[i];
+        sum[i] = i > 0 && s == W[i - 1] + H[i - 1] ? sum[i - 1] : std::pow(s, 0.25);
+    }
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.3 * area[i] / sum[i];
 }
 

@@ -106,16 +106,45 @@ public:
         return loss;
     }
 
-    // The test of W x H against the loss limit. The loss falls as either side
-    // grows (a wider equivalent duct at the same flow), so a size at least as
-    // large on both sides as one that passed with room to spare passes too;
-    // the margin is far beyond the rounding of the formula, so skipping its
-    // evaluation never changes the outcome.
+    // The test of W x H against the loss limit.
+    //
+    // The loss of a rectangle is that of its equivalent round duct at the
+    // same flow, a function of the equivalent diameter alone, and it falls
+    // as that diameter grows (the same property the velocity search rests
+    // on). So once a diameter is known to pass with room to spare, every size
+    // whose equivalent diameter is at least as large passes too. Sizes are
+    // ordered by DiameterOrder, a few multiplications in place of two
+    // powers; the relative margin kRoom lies far beyond the rounding of
+    // either formula, so a skipped evaluation never changes an outcome.
+    //
+    // When a tested size passes with much room (a run held by the velocity
+    // limit), one more evaluation, at a diameter guessed to leave about a
+    // tenth of room, usually clears all the later, narrower sizes at once.
     bool LossExceeds(double W, double H) {
-        if (W >= safe_.W && H >= safe_.H) return false;
+        const double order = DiameterOrder(W, H);
+        if (order >= passOrder_) return false;
         const double loss = RectLoss(W, H);
-        if (loss <= maxLoss_ * (1.0 - 1e-9)) safe_ = {W, H, loss};
+        if (loss <= maxLoss_ * (1.0 - kRoom) && std::isfinite(order)) {
+            passOrder_ = std::min(passOrder_, order * (1.0 + kRoom));
+            if (loss <= 0.5 * maxLoss_ && !probed_) {
+                probed_ = true;
+                const double guess = 1.3 * std::sqrt(std::sqrt(order));
+                const double D = guess * std::pow(loss / (0.9 * maxLoss_), 0.2);
+                const double v = c_ / (env_.pi * ((D / 2000.0) * (D / 2000.0)));
+                if (D > 0.0 && CalcFrictionLoss(air_, D, v) <= maxLoss_ * (1.0 - kRoom)) {
+                    const double q = D / 1.3;
+                    passOrder_ = std::min(passOrder_, (q * q) * (q * q) * (1.0 + kRoom));
+                }
+            }
+        }
         return loss > maxLoss_;
+    }
+
+    // (W H)^2.5 / (W + H), which is (De / 1.3)^4: sizes in the order of
+    // their equivalent diameters.
+    static double DiameterOrder(double W, double H) {
+        const double area = W * H;
+        return area * area * std::sqrt(area) / (W + H);
     }
 
     double RectVelocity(double W, double H) const { return c_ / (W * H / 1e6); }
@@ -126,7 +155,9 @@ private:
     };
     std::array<Memo, 2> memo_{};
     std::size_t next_ = 0;
-    Memo safe_{kInf, kInf, 0};
+    static constexpr double kRoom = 1e-9;
+    double passOrder_ = kInf;  // sizes of at least this order pass
+    bool probed_ = false;
     double c_;
     double maxLoss_;
     const CalcEnv& env_;

@@ -148,6 +148,19 @@ TEST(FrictionLossTest, BatchesGiveTheBitsOfSingleDucts) {
             }
         }
     }
+    // A run of rectangles: one side a step wider each time, the other now
+    // and then a step lower, so the sum of the sides repeats.
+    std::vector<double> W, H;
+    for (int k = 0; k < 70; ++k) {
+        W.push_back(16650.0 + 50.0 * k);
+        H.push_back(16650.0 - 50.0 * (k / 3));
+    }
+    W.push_back(0.0), H.push_back(-0.0), W.push_back(-0.0), H.push_back(0.0);
+    std::vector<double> De(W.size());
+    EquivalentDiameters(W.data(), H.data(), De.data(), W.size());
+    for (std::size_t i = 0; i < W.size(); ++i)
+        ASSERT_TRUE(SameBits(De[i], PlainEquivalentDiameter(W[i], H[i]))) << W[i] << "x" << H[i];
+
     // Degenerate ducts give what the formula gives: inf, NaN.
     const FrictionAir air{a.density, a.viscosity, 0.15, 9.80665};
     const double D[] = {0.0, 200.0, 0.0};

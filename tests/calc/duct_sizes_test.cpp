@@ -337,6 +337,9 @@ TEST(DuctSizesTest, RectangleRunSameAsThePlainRun) {
     const Variant variants[] = {
         {0, 4.0, 0.102, 10.0, 0.15}, {1, 4.0, 0.102, 10.0, 0.15}, {0, 8.0, 0.05, 6.0, 0.0},
         {1, 12.0, 0.3, 15.0, 0.9},   {0, 3.0, 0.02, 20.0, 0.15},
+        // Held by the velocity limit: most heights pass the loss limit with
+        // much room, and the run skips their losses.
+        {0, 6.0, 1.0, 4.0, 0.15},    {1, 10.0, 5.0, 8.0, 0.0},
     };
     const CalcEnv env = StandardAir();
     int compared = 0;
@@ -363,7 +366,7 @@ TEST(DuctSizesTest, RectangleRunSameAsThePlainRun) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 5 * 61);
+    EXPECT_EQ(compared, 7 * 61);
 }
 
 }  // namespace

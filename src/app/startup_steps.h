@@ -26,8 +26,10 @@ void PlaceStatusNotice(TForm1 &form);
 void MoveModeButtonsOntoGroups(TForm1 &form);
 void SetMenuCaptions(TForm1 &form);
 void SetGroupBoxCaptions(TForm1 &form);
-// The status-bar notice's fixed part, before string-table entry 1090.
-inline constexpr const char *kNoticePrefix = "Copyright (C) 2024";
+// The fixed part of the rights notice, directly before string-table entry
+// 1090 (which begins with its own blank). The about box shows the same
+// notice, so it ends in the copyright sign.
+inline constexpr const char *kNoticePrefix = "Copyright \u00A9";
 
 // startup_settings.cpp
 void ReadSettingsSection(TForm1 &form, const IniFile &settings);  // guarded
@@ -52,7 +54,7 @@ void EmptyTables(TForm1 &form);
 
 } // namespace venmora::startup
 
-// The older version's settings carried into the settings file: there is no
-// such store on this platform, so there is nothing to carry over
-// (startup_legacy.cpp).
+// The older version's settings and style lists, left in the registry of a
+// Wine prefix, carried into the settings file on the first start of this
+// version (startup_legacy.cpp).
 void ImportRegistrySettings();

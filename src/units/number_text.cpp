@@ -303,7 +303,7 @@ inline bool ScaledRound(double a, int n, std::uint64_t& rounded)
 // `a` (positive, finite) rounded to `digits` (1..15) significant digits:
 // the digits as a number of exactly `digits` digits and the decimal exponent
 // of the first. False when the fast path cannot decide.
-inline bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
+[[gnu::always_inline]] inline bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
 {
     if (digits > MaxFastDigits)
         return false;
@@ -353,6 +353,16 @@ constexpr std::array<char, 200> DigitPairs = [] {
     for (int i = 0; i < 100; ++i) {
         t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
         t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+constexpr std::array<char, 3000> DigitTriples = [] {
+    std::array<char, 3000> t{};
+    for (int i = 0; i < 1000; ++i) {
+        t[static_cast<std::size_t>(3 * i)] = static_cast<char>('0' + i / 100);
+        t[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>('0' + i / 10 % 10);
+        t[static_cast<std::size_t>(3 * i + 2)] = static_cast<char>('0' + i % 10);
     }
     return t;
 }();
@@ -473,7 +483,31 @@ char* FastResultText(char* end, double value, int digits, std::string_view sep)
     char* p = end;
     // The fixed form shows all `digits` digits: the zero filling. Written
     // here for the usual layouts; PutGeneral does the same for the rest.
-    if (point > 0 && point < digits) {
+    if (digits == 3 && point >= -4 && point <= 15) {
+        // Three figures, as nearly every shown result has.
+        const char* d = &DigitTriples[static_cast<std::size_t>(N) * 3];
+        if (point >= 3) {
+            p = PutZeros(p, point - 3);
+            p -= 3;
+            p[0] = d[0], p[1] = d[1], p[2] = d[2];
+        } else if (point == 2) {
+            *--p = d[2];
+            p = PutText(p, sep);
+            p -= 2;
+            p[0] = d[0], p[1] = d[1];
+        } else if (point == 1) {
+            p -= 2;
+            p[0] = d[1], p[1] = d[2];
+            p = PutText(p, sep);
+            *--p = d[0];
+        } else {
+            p -= 3;
+            p[0] = d[0], p[1] = d[1], p[2] = d[2];
+            p = PutZeros(p, -point);
+            p = PutText(p, sep);
+            *--p = '0';
+        }
+    } else if (point > 0 && point < digits) {
         p = PutLow(p, N, digits - point);
         p = PutText(p, sep);
         p = PutLow(p, N, point);

@@ -23,10 +23,12 @@ build: configure
 run: build
 	$(BUILD)/bin/venmora
 
+# The sanitizer and fuzz runs go first so that the run ends with the summary
+# of the whole suite.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory test-asan
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The widget-free core once more, under AddressSanitizer and UBSan.
 test-asan: deps
@@ -46,9 +48,12 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_style_lines fuzz_ini
 	@for t in style_lines ini; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
-	  $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -detect_leaks=0 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s" && \
+	  { $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -detect_leaks=0 \
+	      -artifact_prefix=$(FUZZ_BUILD)/ \
+	      $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1 || \
+	    { tail -n 60 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; } && \
+	  grep -E "^Done [0-9]+ runs" $(FUZZ_BUILD)/fuzz_$$t.log; \
 	done
 
 bench: build

@@ -119,19 +119,21 @@ public:
     //
     // When a tested size passes with much room (a run held by the velocity
     // limit), one more evaluation, at a diameter guessed to leave about a
-    // tenth of room, usually clears all the later, narrower sizes at once.
+    // tenth of room but not below half the tested one, usually clears all
+    // the later, narrower sizes at once. Once such a look-ahead fails, the
+    // run goes on without them.
     bool LossExceeds(double W, double H) {
         const double order = DiameterOrder(W, H);
         if (order >= passOrder_) return false;
         const double loss = RectLoss(W, H);
         if (loss <= maxLoss_ * (1.0 - kRoom) && std::isfinite(order)) {
             passOrder_ = std::min(passOrder_, order * (1.0 + kRoom));
-            if (loss <= 0.5 * maxLoss_ && !probed_) {
-                probed_ = true;
-                const double guess = 1.3 * std::sqrt(std::sqrt(order));
-                const double D = guess * std::pow(loss / (0.9 * maxLoss_), 0.2);
+            if (loss <= 0.5 * maxLoss_ && lookAhead_) {
+                const double tested = 1.3 * std::sqrt(std::sqrt(order));
+                const double D = tested * std::max(0.5, std::pow(loss / (0.9 * maxLoss_), 0.2));
                 const double v = c_ / (env_.pi * ((D / 2000.0) * (D / 2000.0)));
-                if (D > 0.0 && CalcFrictionLoss(air_, D, v) <= maxLoss_ * (1.0 - kRoom)) {
+                lookAhead_ = CalcFrictionLoss(air_, D, v) <= maxLoss_ * (1.0 - kRoom);
+                if (lookAhead_) {
                     const double q = D / 1.3;
                     passOrder_ = std::min(passOrder_, (q * q) * (q * q) * (1.0 + kRoom));
                 }
@@ -157,7 +159,7 @@ private:
     std::size_t next_ = 0;
     static constexpr double kRoom = 1e-9;
     double passOrder_ = kInf;  // sizes of at least this order pass
-    bool probed_ = false;
+    bool lookAhead_ = true;
     double c_;
     double maxLoss_;
     const CalcEnv& env_;

@@ -892,11 +892,22 @@ int PatternDecimals(std::string_view pattern)
 
 }  // namespace
 
-std::string FormatFloat(std::string_view pattern, double value)
+namespace {
+
+std::string ExactFormatFloat(std::string_view pattern, double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18)
         return FloatToText(value);
     return FixedDecimals(value, PatternDecimals(pattern));
+}
+
+}  // namespace
+
+std::string FormatFloat(std::string_view pattern, double value)
+{
+    std::string t;
+    AppendFormatFloat(t, pattern, value);
+    return t;
 }
 
 void AppendFormatFloat(std::string& out, std::string_view pattern, double value)
@@ -922,7 +933,7 @@ void AppendFormatFloat(std::string& out, std::string_view pattern, double value)
             return;
         }
     }
-    out += FormatFloat(pattern, value);
+    out += ExactFormatFloat(pattern, value);
 }
 
 std::string FormatFixed(double value, int width, int decimals)

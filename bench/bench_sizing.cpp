@@ -1,6 +1,7 @@
 // Cost of one sizing request: the duct candidates (search, rows and their
 // texts), the outlet candidates, the velocity search against the plain
-// step-by-step walk it replaces, and the heaviest inputs the limits allow.
+// step-by-step walk it replaces, the heaviest inputs the limits allow, and
+// the number texts every row is made of.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -19,6 +19,18 @@ void Notch(QWidget *target, bool up)
     QApplication::sendEvent(target, &e);
 }
 
+// Waits out the wheel's rest: the 100 ms timer that a notch started re-arms
+// the wheel (waiting on the flag, not on the clock, so a busy machine cannot
+// make the wait too short).
+void WaitOutTheRest(TForm1 &f)
+{
+    ASSERT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Timer1->interval(), 100);
+    EXPECT_FALSE(f.WheelReady);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.WheelReady; }, 5000));
+    EXPECT_FALSE(f.Timer1->Enabled());
+}
+
 } // namespace
 
 class HistoryTest : public TabTest {
@@ -66,15 +78,13 @@ TEST_F(HistoryTest, WheelWrapsAndRestsForAHundredMilliseconds)
     EXPECT_EQ(f.Q1->Text(), "50*3");
     Notch(f.whl->viewport(), false);   // within 100 ms: ignored
     EXPECT_EQ(f.Q1->Text(), "50*3");
-    EXPECT_FALSE(f.WheelReady);
-    QTest::qWait(150);
-    EXPECT_TRUE(f.WheelReady);
+    WaitOutTheRest(f);
     Notch(f.Q1, false);
     EXPECT_EQ(f.Q1->Text(), "100");
-    QTest::qWait(150);
+    WaitOutTheRest(f);
     Notch(f.Q1, false);                // oldest to newest
     EXPECT_EQ(f.Q1->Text(), "150");
-    QTest::qWait(150);
+    WaitOutTheRest(f);
     Notch(f.Q1, true);                 // newest to oldest
     EXPECT_EQ(f.Q1->Text(), "100");
 }
@@ -89,7 +99,7 @@ TEST_F(HistoryTest, AWheelNotchWithoutAFlowBoxFocusStillRests)
     f.Q1->setFocus();
     Notch(f.Q1, true);
     EXPECT_EQ(f.Q1->Text(), "150");
-    QTest::qWait(150);
+    WaitOutTheRest(f);
     Notch(f.Q1, true);
     EXPECT_EQ(f.Q1->Text(), "100");
 }
@@ -129,7 +139,7 @@ TEST_F(HistoryTest, TheTabsKeepTheirOwnHistories)
     EXPECT_EQ(OutletHistory(), (StringList{"1000", "800+200"}));
     QTest::keyClick(f.Q3, Qt::Key_PageUp);
     EXPECT_EQ(f.Q3->Text(), "800+200");
-    QTest::qWait(150);
+    ASSERT_TRUE(f.WheelReady);
     f.Q3->setFocus();
     Notch(f.Q3, false);
     EXPECT_EQ(f.Q3->Text(), "1000");

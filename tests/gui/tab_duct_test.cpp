@@ -99,6 +99,14 @@ TEST_F(TabTest, DraggingPicksEachRowPassedAndASwapCopiesTheSwappedSize)
     QCoreApplication::processEvents();
     const QPoint a = f.whl->visualItemRect(f.whl->item(3)).center();
     const QPoint b = f.whl->visualItemRect(f.whl->item(4)).center();
+    // The right button picks nothing, neither by its press nor by a drag.
+    QTest::mousePress(f.whl->viewport(), Qt::RightButton, {}, a);
+    QMouseEvent rightMove(QEvent::MouseMove, b, f.whl->viewport()->mapToGlobal(b), Qt::NoButton, Qt::RightButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(f.whl->viewport(), &rightMove);
+    QTest::mouseRelease(f.whl->viewport(), Qt::RightButton, {}, b);
+    EXPECT_TRUE(f.E_w->Text().empty());
+    EXPECT_TRUE(f.DuctSizeText.empty());
     QTest::mousePress(f.whl->viewport(), Qt::LeftButton, {}, a);
     EXPECT_EQ(f.E_w->Text(), "300");
     QMouseEvent move(QEvent::MouseMove, b, f.whl->viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
@@ -147,6 +155,62 @@ TEST_F(TabTest, TypedSizeWithAZeroHeightBecomesRoundAndBack)
     EXPECT_EQ(f.Bn_x->Caption(), "x");
     EXPECT_TRUE(f.E_h->hasFocus());
     EXPECT_EQ(f.DuctSizeText, "400x251");
+}
+
+TEST_F(TabTest, ModeSwitchesAndInputsThatComputeNothing)
+{
+    TForm1 &f = Open();
+    Type(f.Q1, "1000");
+    Enter(f.Q1);
+    ClickRow(f.whl, 5);
+    // The shape toggle is idle in list mode.
+    QTest::mouseClick(f.Bn_x, Qt::LeftButton);
+    EXPECT_EQ(f.Bn_x->Caption(), "x");
+    EXPECT_FALSE(f.E_h->isHidden());
+    EXPECT_EQ(f.DuctSizeText, "400x200");
+
+    // Back to list mode with a flow of 0 or a formula: nothing is computed and
+    // Calc waits for the next edit of the flow.
+    for (const char *flow : {"0", "2*3"}) {
+        QTest::mouseClick(f.RBT2, Qt::LeftButton);
+        Type(f.Q1, flow);
+        QTest::mouseClick(f.RBT1, Qt::LeftButton);
+        EXPECT_TRUE(f.RBT1->Checked()) << flow;
+        EXPECT_FALSE(f.SP1->isEnabled()) << flow;
+        EXPECT_EQ(f.whl->Count(), 0) << flow;
+        EXPECT_EQ(f.Q1->Text(), flow);
+    }
+    EXPECT_EQ(DuctHistory(), (StringList{"1000"}));
+    Type(f.Q1, "1");
+    EXPECT_TRUE(f.SP1->isEnabled());
+
+    // A deleted width empties the results and leaves ReCalc on; ReCalc then
+    // reads and records the flow but fills no property.
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.Q1, "1000.0");
+    Type(f.E_w, "400");
+    Type(f.E_h, "200");
+    ASSERT_TRUE(f.SP2->isEnabled());
+    ASSERT_FALSE(f.E_aq->Text().empty());
+    Type(f.E_w, "");
+    EXPECT_TRUE(f.E_aq->Text().empty());
+    EXPECT_TRUE(f.SP2->isEnabled());
+    QTest::mouseClick(f.SP2, Qt::LeftButton);
+    EXPECT_EQ(f.Q1->Text(), "1000");
+    EXPECT_EQ(DuctHistory(), (StringList{"1000", "1000.0", "1000"}));
+    EXPECT_TRUE(f.E_wv->Text().empty());
+
+    // Enter on a height that is no whole zero keeps the rectangle.
+    Type(f.E_w, "400");
+    for (const char *height : {"0.0", ""}) {
+        Type(f.E_h, height);
+        Enter(f.E_h);
+        EXPECT_EQ(f.Bn_x->Caption(), "x") << height;
+        EXPECT_FALSE(f.E_h->isHidden()) << height;
+        EXPECT_TRUE(f.E_h->hasFocus()) << height;
+    }
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(TabTest, TypedSizeModeKeepsTheSizeWhenTheFlowChangesAndAFormulaDisablesReCalc)
@@ -200,6 +264,20 @@ TEST_F(TabTest, ACommaLocaleReadsAndShowsItsOwnSeparator)
     Enter(f.Q1);
     ClickRow(f.whl, 0);
     EXPECT_EQ(f.E_wv->Text(), "4,64");
+    // Entries are kept with a point and shown with the comma.
+    QTest::keyClick(f.Q1, Qt::Key_PageUp);
+    EXPECT_EQ(f.Q1->Text(), "1,5*2");
+    // The size label's swap copies the sizes as the boxes show them.
+    Type(f.Q1, "1000");
+    Enter(f.Q1);
+    ClickRow(f.whl, 5);   // a rectangle
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.E_w, "12,5");
+    Type(f.E_h, "30");
+    QTest::mouseDClick(f.L_sz, Qt::LeftButton);
+    EXPECT_EQ(f.E_w->Text(), "30");
+    EXPECT_EQ(f.E_h->Text(), "12,5");
+    EXPECT_EQ(Clipboard(), "30x12,5");
 }
 
 TEST_F(TabTest, WithoutAnyStyleTheCalculationsStayIdle)
@@ -287,6 +365,8 @@ TEST_F(TabTest, ValueLabelsAndResultBoxesCopyTheirValues)
     EXPECT_TRUE(f.E_as->hasFocus());
     // An empty label's value is copied as empty; an empty box leaves the clipboard.
     Type(f.Q1, "900");
+    EXPECT_TRUE(f.E_w->Text().empty());   // list mode: the size goes with the flow
+    EXPECT_TRUE(f.E_h->Text().empty());
     QTest::mouseClick(f.L_sf, Qt::LeftButton);
     EXPECT_EQ(Clipboard(), "");
     SetClipboard("kept");

@@ -112,11 +112,36 @@ TEST_F(OutletTest, TypedSizeModeHidesTheAreasAndComputesTheSurfaceVelocity)
     QTest::mouseClick(f.Bn_x2, Qt::LeftButton);
     EXPECT_EQ(f.bE_h->Text(), "500");
     EXPECT_EQ(f.Bn_x2->Caption(), "x");
+    // A formula keeps the typed-size calculation off: Enter computes nothing.
+    Type(f.Q3, "500*2");
+    EXPECT_FALSE(f.BP2->isEnabled());
+    Enter(f.Q3);
+    EXPECT_EQ(f.Q3->Text(), "500*2");
+    EXPECT_TRUE(f.hsv->Text().empty());
+    EXPECT_EQ(OutletHistory(), (StringList{"1000"}));
+    Type(f.Q3, "1000");
     // Back to list mode: the areas show, the list comes back for the flow.
     QTest::mouseClick(f.bRB1, Qt::LeftButton);
     EXPECT_FALSE(f.hsj->isHidden());
     EXPECT_EQ(f.hsbox->Count(), 23);
     EXPECT_EQ(f.hsbox->ItemIndex(), -1);
+}
+
+TEST_F(OutletTest, TheSwapCopiesWithAPointInACommaLocale)
+{
+    venmora::widgets::SetSystemDecimalSeparatorForTests(",");
+    TForm1 &f = OpenOutlet();
+    Type(f.Q3, "1000");
+    QTest::mouseClick(f.bRB2, Qt::LeftButton);
+    Type(f.bE_w, "12,5");
+    Type(f.bE_h, "30");
+    QTest::mouseDClick(f.L_sz2, Qt::LeftButton);
+    EXPECT_EQ(Clipboard(), "30x12.5");
+    EXPECT_EQ(f.bE_w->Text(), "30");
+    EXPECT_EQ(f.bE_h->Text(), "12,5");
+    // A click copies the boxes as they stand.
+    QTest::mouseClick(f.L_sz2, Qt::LeftButton);
+    EXPECT_EQ(Clipboard(), "30x12,5");
 }
 
 TEST_F(OutletTest, AnEmptiedWidthEndsReCalcQuietly)

@@ -171,6 +171,8 @@ TEST_F(StyleTest, OutletStyleLimitsCaptionsSummaryAndConversions)
     Type(f.Q3, "500+500");
     Outlet(f, "Grille");
     EXPECT_EQ(OutletHistory()[1], "500+500");
+    EXPECT_EQ(f.Q3->Text(), "1000");          // typed-size mode: the properties computed again
+    EXPECT_FALSE(f.hsv->Text().empty());
     EXPECT_EQ(f.bE_w->Text(), "610");
     EXPECT_EQ(f.bE_h->Text(), "305");
     EXPECT_TRUE(boxes_.empty());

@@ -1,13 +1,25 @@
+// The settings dialog object and its opening.
 #include "dialogs/Size_Prop.h"
 
+#include "app/Main.h"
 #include "app/settings_path.h"
+#include "app/string_table.h"
+#include "platform/widgets/event_guard.h"
+#include "dialogs/dialog_layout.h"
 #include "platform/ini_file.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cctype>
 
 TDuctStyle *DuctStyle = nullptr;
+
+using venmora::dialogs::StyleKind;
 
 namespace venmora::dialogs {
 
@@ -29,24 +41,40 @@ QPoint DialogPlace(std::optional<QPoint> stored, QSize size, const QRect &primar
 
 } // namespace venmora::dialogs
 
+namespace {
+
+int ScreenPpi(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
+}
+
+std::string Lower(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Index of `text` among the items, case ignored; -1 when absent.
+int FindIgnoringCase(const venmora::widgets::ComboBox *cb, const std::string &text)
+{
+    const std::string want = Lower(text);
+    for (int i = 0; i < cb->Count(); ++i)
+        if (Lower(cb->ItemText(i)) == want)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 TDuctStyle::TDuctStyle(QWidget *owner) : QDialog(owner)
 {
     DuctStyle = this;
     setObjectName(QStringLiteral("DuctStyle"));
     setModal(true);
-    resize(420, 300);
-    auto *layout = new QVBoxLayout(this);
-    d_area = new venmora::widgets::GroupBox(this);
-    d_area->setObjectName(QStringLiteral("d_area"));
-    h_area = new venmora::widgets::GroupBox(this);
-    h_area->setObjectName(QStringLiteral("h_area"));
-    BtnCancel = new venmora::widgets::Button(this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->SetCaption("Cancel");
-    layout->addWidget(d_area, 1);
-    layout->addWidget(h_area, 1);
-    layout->addWidget(BtnCancel, 0, Qt::AlignRight);
-    BtnCancel->OnClick = [this](QObject *s) { BtnCancelClick(s); };
+    CreateControls();
+    WireEvents();
     FormCreate(this);
 }
 
@@ -59,8 +87,51 @@ TDuctStyle::~TDuctStyle()
 std::string TDuctStyle::Caption() const { return windowTitle().toStdString(); }
 void TDuctStyle::SetCaption(const std::string &caption) { setWindowTitle(QString::fromStdString(caption)); }
 
+StyleKind TDuctStyle::Kind() const { return venmora::dialogs::KindOfTab(Form1 ? Form1->ActiveTab : 0); }
+
+bool TDuctStyle::HasSelection() const { return Has(Kind(), SelIndex); }
+
+std::vector<std::string> TDuctStyle::InterfaceFontNames()
+{
+    std::vector<std::string> names;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (family.isEmpty() || family.startsWith(QLatin1Char('@')) || family.startsWith(QLatin1Char('$')))
+            continue;
+        if (!QFontDatabase::isSmoothlyScalable(family))
+            continue;
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        if (systems.size() == 1 && systems.front() == QFontDatabase::Symbol)
+            continue;
+        names.push_back(family.toStdString());
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string &a, const std::string &b) { return Lower(a) < Lower(b); });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 void TDuctStyle::FormCreate(QObject *)
 {
+    TForm1 *f = Form1;
+    // Working copies of the interface font, and the font the dialog takes.
+    if (f) {
+        FontName = f->FontName;
+        FontCharset = f->FontCharset;
+        FontSize = f->FontSize;
+        FontStyle = f->FontStyle;
+        setFont(f->font());
+    }
+    for (const std::string &name : InterfaceFontNames())
+        CBFontname->AddItem(name);
+    CBFontname->SetItemIndex(FindIgnoringCase(CBFontname, FontName));
+    CBFontsize->SetItemIndex(FindIgnoringCase(CBFontsize, std::to_string(FontSize)));
+
+    // Place: where it was left, else centred; computed with the size the
+    // layout pass is about to give it.
+    const int fs = FontSize > 0 ? FontSize : 9;
+    resize(venmora::dialogs::ScaleDesign(621, ScreenPpi(this), fs),
+           venmora::dialogs::ScaleDesign(352, ScreenPpi(this), fs));
     const QScreen *primary = QGuiApplication::primaryScreen();
     const QRect primaryRect = primary ? primary->geometry() : QRect(0, 0, 800, 600);
     std::vector<QRect> screens;
@@ -78,6 +149,83 @@ void TDuctStyle::FormCreate(QObject *)
         // An unreadable settings file opens the dialog centred.
     }
     move(venmora::dialogs::DialogPlace(stored, size, primaryRect, screens));
+
+    GridUpdating = false;
+    if (f)
+        setWindowOpacity(f->windowOpacity());
+    SGN->SetDefaultColumnWidth(SGN->viewport()->width());
+    LoadTexts();
+    LoadStylesFromMainWindow();
+    if (SelIndex >= 0)
+        SGN->SetRow(SelIndex);
+
+    if (f) {
+        for (const std::string &name : f->SkinNames) {
+            if (name.empty())
+                break;
+            CB_SKN->AddItem(name);
+        }
+        CB_SKN->SetItemIndex(f->SkinIndex);
+        CB_VT->SetChecked(f->topview && f->topview->isChecked());
+    }
+    CB_LAG->AddItem(venmora::LoadStr(1252));
+    CB_LAG->AddItem(venmora::LoadStr(1253));
+    CB_LAG->SetItemIndex(f && f->English1 && f->English1->isChecked() ? 0 : 1);
+    LayoutDialog();
 }
 
-void TDuctStyle::BtnCancelClick(QObject *) { reject(); }
+void TDuctStyle::UpdateSelectionState()
+{
+    const bool selected = HasSelection();
+    for (QWidget *w : std::initializer_list<QWidget *>{RenameBTN, DelBTN, btnUP, btnDN, d_area, h_area, G_unit})
+        w->setEnabled(selected);
+}
+
+void TDuctStyle::FillGrid()
+{
+    const std::vector<std::string> &names = Names(Kind());
+    const int n = static_cast<int>(Count(Kind()));
+    SGN->SetRowCount(n);
+    for (int i = 0; i < n; ++i)
+        SGN->SetCell(i, names[i]);
+}
+
+void TDuctStyle::FillMaterials()
+{
+    ZLIST->Clear();
+    if (Form1)
+        for (const std::string &name : Form1->MaterialNames)
+            ZLIST->AddItem(name);
+}
+
+void TDuctStyle::keyPressEvent(QKeyEvent *e)
+{
+    // No key closes the dialog: Esc and Enter press no button.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TDuctStyle::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    WatchScreen();
+}
+
+void TDuctStyle::WatchScreen()
+{
+    QWindow *window = windowHandle();
+    if (!window || dpi_ != 0)
+        return;
+    dpi_ = ScreenPpi(this);
+    connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
+        const int now = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+        if (now == dpi_)
+            return;
+        const int old = dpi_;
+        dpi_ = now;
+        venmora::widgets::RunGuarded([&] { FormAfterMonitorDpiChanged(this, old, now); });
+    });
+}

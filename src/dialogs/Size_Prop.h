@@ -1,21 +1,43 @@
-// The selection-style settings dialog. For now it carries what its opening
-// needs: the two limit groups (duct and outlet), its caption, its place on
-// the screen and a way to close it; the style list and the editing come
-// with the dialog itself.
+// The selection-style settings dialog: the styles of one kind (the main
+// window's current tab, ActiveTab: 0 ducts, else diffusers and air grilles)
+// with their limits, air state and units, and the interface choices common
+// to the whole program (font, theme, language, stay on top).
+//
+// The dialog edits a working copy of the kind's tables (StyleTables, under
+// the main window's names) and hands it back only on Apply, Save or Export;
+// Cancel drops it. It is created for one opening and destroyed after it.
+//
+// Its operations are defined by concern:
+//   Size_Prop.cpp           object, controls and opening (FormCreate)
+//   dialog_texts.cpp        LoadTexts: captions and unit choices
+//   dialog_layout_pass.cpp  LayoutDialog (arithmetic in dialog_layout.h)
+//   style_display.cpp       LoadStylesFromMainWindow, ShowSelectedStyle, ZLISTChange
+//   dialog_apply.cpp        ApplyToMainWindow, Set_BtnClick
+//   style_list.cpp          selection, order and in-place rename
+//   style_list_edit.cpp     New, Rename, Delete
+//   limit_entries.cpp       the limit edits
+//   unit_choice.cpp         the unit lists
+//   air_state.cpp           pressure, temperature, humidity
+//   dialog_commands.cpp     Cancel, Help, drop-down widths, DPI change
+//   file_commands.cpp       Save, Save to File, Load from File
 #pragma once
 
+#include "dialogs/dialog_controls.h"
+#include "dialogs/style_tables.h"
 #include "platform/widgets/controls.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TDuctStyle : public QDialog {
+class TDuctStyle : public QDialog, public venmora::dialogs::StyleTables {
 public:
     // Sets DuctStyle to the new dialog at once, then runs FormCreate.
     explicit TDuctStyle(QWidget *owner = nullptr);
@@ -27,15 +49,176 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string &caption);
 
-    venmora::widgets::GroupBox *d_area = nullptr;  // limits and air of a duct style
-    venmora::widgets::GroupBox *h_area = nullptr;  // limits of an outlet style
+    // ---- Controls, by group ----------------------------------------------
+    // Duct limits and air state
+    venmora::widgets::GroupBox *d_area = nullptr;
+    venmora::widgets::Label *L_maxairve2 = nullptr;
+    venmora::widgets::Label *L_maxairve1 = nullptr;
+    venmora::widgets::Label *L_maxloss1 = nullptr;
+    venmora::widgets::Label *L_zlist = nullptr;
+    venmora::widgets::Edit *DVV = nullptr;
+    venmora::widgets::Edit *DPP = nullptr;
+    venmora::widgets::ComboBox *ZLIST = nullptr;
+    venmora::widgets::Label *L_epu = nullptr;
+    venmora::widgets::Edit *EPU = nullptr;
+    venmora::widgets::Label *L_aspect1 = nullptr;
+    venmora::widgets::Edit *MASP = nullptr;
+    venmora::widgets::Label *L_aspect2 = nullptr;
+    venmora::widgets::Label *L_humi = nullptr;
+    venmora::widgets::Edit *E_humi = nullptr;
+    venmora::widgets::Edit *E_temp = nullptr;
+    venmora::widgets::Label *L_temp = nullptr;
+    venmora::widgets::Edit *E_pres = nullptr;
+    venmora::widgets::Label *L_pres = nullptr;
+    venmora::widgets::Label *L_humi2 = nullptr;
+    venmora::widgets::Label *L_maxloss2 = nullptr;
+    venmora::widgets::Button *Btn_Pres = nullptr;
+    venmora::widgets::Button *Btn_Temp = nullptr;
+    // Outlet limits
+    venmora::widgets::GroupBox *h_area = nullptr;
+    venmora::widgets::Label *L_aper = nullptr;
+    venmora::widgets::Edit *e_hkr = nullptr;
+    venmora::widgets::Label *L_surve1 = nullptr;
+    venmora::widgets::Edit *e_hdv = nullptr;
+    venmora::widgets::Label *L_surve2 = nullptr;
+    venmora::widgets::Label *L_aspect3 = nullptr;
+    venmora::widgets::Edit *E_ASP = nullptr;
+    venmora::widgets::Label *L_aspect4 = nullptr;
+    // Style list
+    venmora::widgets::GroupBox *StyleG = nullptr;
+    venmora::widgets::Button *NewBTN = nullptr;
+    venmora::widgets::Button *RenameBTN = nullptr;
+    venmora::widgets::Button *DelBTN = nullptr;
+    venmora::widgets::Button *btnUP = nullptr;
+    venmora::widgets::Button *btnDN = nullptr;
+    venmora::dialogs::StyleGrid *SGN = nullptr;
+    // Units
+    venmora::widgets::GroupBox *G_unit = nullptr;
+    venmora::widgets::Label *L_unit1 = nullptr;
+    venmora::widgets::Label *L_unit2 = nullptr;
+    venmora::widgets::Label *L_unit3 = nullptr;
+    venmora::widgets::Label *L_unit4 = nullptr;
+    venmora::widgets::Label *L_unit5 = nullptr;
+    venmora::widgets::Label *L_unit6 = nullptr;
+    venmora::widgets::ComboBox *CB_SZ = nullptr;   // length
+    venmora::widgets::ComboBox *CB_FL = nullptr;   // flow
+    venmora::widgets::ComboBox *CB_FV = nullptr;   // velocity
+    venmora::widgets::ComboBox *CB_LS = nullptr;   // friction loss (duct) or area (outlet)
+    venmora::widgets::ComboBox *CB_PR = nullptr;   // pressure (duct)
+    venmora::widgets::ComboBox *CB_TM = nullptr;   // temperature (duct)
+    // Interface choices
+    venmora::widgets::GroupBox *GB_UI = nullptr;
+    venmora::widgets::Label *L_the = nullptr;
+    venmora::widgets::Label *L_lan = nullptr;
+    venmora::dialogs::CheckBox *CB_VT = nullptr;
+    venmora::widgets::ComboBox *CB_SKN = nullptr;
+    venmora::widgets::ComboBox *CB_LAG = nullptr;
+    venmora::widgets::Label *L_font1 = nullptr;
+    venmora::widgets::ComboBox *CBFontname = nullptr;
+    venmora::widgets::ComboBox *CBFontsize = nullptr;
+    // Commands along the bottom
+    venmora::widgets::Button *BTN_StoF = nullptr;  // Save to File
+    venmora::widgets::Button *BTN_LfF = nullptr;   // Load from File
+    venmora::widgets::Button *Set_Save = nullptr;
+    venmora::widgets::Button *Set_Btn = nullptr;   // Apply
     venmora::widgets::Button *BtnCancel = nullptr;
+    venmora::widgets::Button *BtnHelp = nullptr;
 
-    // Places the dialog where it was left (settings file [Window] CfgTop and
-    // CfgLeft), centred on the screen when no place is stored or the stored
-    // one lies on no screen.
+    // ---- Data members (besides the 23 tables of StyleTables) -----------------
+    std::array<std::string, 17> CfgHeaderLines;  // entries 1201, 1202..1216, 1234
+    std::string RenameCaption;                    // entry 1221
+    std::string FontName;                         // interface font being chosen
+    std::string FontStyle;                        // letters B, I, U, S
+    int FontSize = 0;                             // points
+    int FontCharset = 0;
+    int SelIndex = 0;                             // selected style; the grid's row
+    bool GridUpdating = false;                    // UP/DN are moving the grid's row
+
+    // ---- Opening (Size_Prop.cpp) ----------------------------------------
     void FormCreate(QObject *Sender);
+    // The interface fonts offered: scalable families, without vertical ("@")
+    // and hidden ("$") names and symbol fonts, sorted without regard to case.
+    static std::vector<std::string> InterfaceFontNames();
+
+    // ---- Texts, layout, display, apply -----------------------------------
+    void LoadTexts();
+    void LayoutDialog();
+    void LoadStylesFromMainWindow();
+    void ShowSelectedStyle();
+    void ZLISTChange(QObject *Sender);
+    void ApplyToMainWindow();
+    void Set_BtnClick(QObject *Sender);
+
+    // ---- Style list ------------------------------------------------------
+    void SGNSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
+    void SGNSetEditText(QObject *Sender, int ACol, int ARow, const std::string &Value);
+    void btnUPClick(QObject *Sender);
+    void btnDNClick(QObject *Sender);
+    void NewBTNClick(QObject *Sender);
+    void RenameBTNClick(QObject *Sender);
+    void DelBTNClick(QObject *Sender);
+
+    // ---- Limit entries ---------------------------------------------------
+    void DVVChange(QObject *Sender);
+    void DPPChange(QObject *Sender);
+    void EPUChange(QObject *Sender);
+    void MASPChange(QObject *Sender);
+    void e_hkrChange(QObject *Sender);
+    void e_hdvChange(QObject *Sender);
+    void E_ASPChange(QObject *Sender);
+
+    // ---- Units -----------------------------------------------------------
+    void CB_SZChange(QObject *Sender);
+    void CB_FLChange(QObject *Sender);
+    void CB_FVChange(QObject *Sender);
+    void CB_LSChange(QObject *Sender);
+    void CB_PRChange(QObject *Sender);
+    void CB_TMChange(QObject *Sender);
+
+    // ---- Air state -------------------------------------------------------
+    void E_presChange(QObject *Sender);
+    void E_tempChange(QObject *Sender);
+    void E_humiChange(QObject *Sender);
+    void E_tempKeyPress(QObject *Sender, char16_t &Key);
+    void Btn_PresClick(QObject *Sender);
+    void Btn_TempClick(QObject *Sender);
+    void HumidityLimit(double Pressure, double Temperature);
+
+    // ---- Commands --------------------------------------------------------
     void BtnCancelClick(QObject *Sender);
+    void BtnHelpClick(QObject *Sender);
+    void ZLISTDropDown(QObject *Sender);
+    void FormAfterMonitorDpiChanged(QObject *Sender, int OldDPI, int NewDPI);
+    void Set_SaveClick(QObject *Sender);
+    void BTN_StoFClick(QObject *Sender);
+    void BTN_LfFClick(QObject *Sender);
+
+    // The kind being edited (the main window's ActiveTab), and whether the
+    // selected style exists (an empty list selects none).
+    venmora::dialogs::StyleKind Kind() const;
+    bool HasSelection() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void CreateControls();
+    void WireEvents();
+    // Style list, New/Rename/Delete and the value edits answer only while a
+    // style is selected.
+    void UpdateSelectionState();
+    // Grid rows from the names of the kind.
+    void FillGrid();
+    void FillMaterials();
+    // The interface choices applied to the main window; true when the font
+    // or the language changed, which needs a restart.
+    bool ApplyStylesAndChoices();
+    void FinishApply(bool restart);
+    void WatchScreen();
+
+    int gridWidth_ = 0;   // the style grid's width left by the last layout pass
+    int dpi_ = 0;         // pixels per inch of the dialog's screen
 };
 
 // The open settings dialog; null while none is open.

@@ -1,0 +1,146 @@
+#include "dialogs/dialog_controls.h"
+
+#include "dialogs/dialog_rules.h"
+#include "platform/widgets/event_guard.h"
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace venmora::dialogs {
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+FileDialogHandler &Handler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+} // namespace
+
+// --- CheckBox ----------------------------------------------------------------
+
+CheckBox::CheckBox(QWidget *parent) : QCheckBox(parent) {}
+
+std::string CheckBox::Caption() const { return text().toStdString(); }
+
+void CheckBox::SetCaption(const std::string &caption) { setText(Q(caption)); }
+
+// --- StyleGrid ---------------------------------------------------------------
+
+StyleGrid::StyleGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setColumnCount(1);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabKeyNavigation(false);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row < 0 || row == previousRow)
+            return;
+        bool canSelect = true;
+        widgets::Fire(OnSelectCell, this, 0, row, canSelect);
+    });
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (settingCell_ || !item)
+            return;
+        widgets::Fire(OnSetEditText, this, 0, item->row(), item->text().toStdString());
+    });
+}
+
+void StyleGrid::SetRowCount(int rows)
+{
+    rows = std::max(0, rows);
+    const int before = currentRow();
+    settingCell_ = true;
+    {
+        const QSignalBlocker quiet(this);
+        const int old = rowCount();
+        setRowCount(rows);
+        for (int r = old; r < rows; ++r)
+            setItem(r, 0, new QTableWidgetItem);
+        if (before >= 0 && before < rows)
+            setCurrentCell(before, 0);
+        else if (before >= rows && rows > 0)
+            setCurrentCell(rows - 1, 0);
+    }
+    settingCell_ = false;
+    if (before >= rows && rows > 0) {
+        bool canSelect = true;
+        widgets::Fire(OnSelectCell, this, 0, rows - 1, canSelect);
+        widgets::RethrowPendingHandlerError();
+    }
+}
+
+void StyleGrid::SetRow(int row)
+{
+    if (row < 0 || row >= rowCount() || row == currentRow())
+        return;
+    setCurrentCell(row, 0);
+    widgets::RethrowPendingHandlerError();
+}
+
+std::string StyleGrid::Cell(int row) const
+{
+    const QTableWidgetItem *it = item(row, 0);
+    return it ? it->text().toStdString() : std::string();
+}
+
+void StyleGrid::SetCell(int row, const std::string &text)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    settingCell_ = true;
+    if (QTableWidgetItem *it = item(row, 0))
+        it->setText(Q(text));
+    else
+        setItem(row, 0, new QTableWidgetItem(Q(text)));
+    settingCell_ = false;
+}
+
+void StyleGrid::SetDefaultRowHeight(int height)
+{
+    if (height > 0)
+        verticalHeader()->setDefaultSectionSize(height);
+}
+
+void StyleGrid::SetDefaultColumnWidth(int width)
+{
+    if (width > 0)
+        setColumnWidth(0, width);
+}
+
+// --- file dialogs ------------------------------------------------------------
+
+std::optional<std::string> RunFileDialog(QWidget *parent, const FileDialogRequest &request)
+{
+    if (Handler())
+        return Handler()(request);
+    QFileDialog dialog(parent, Q(request.title), Q(request.initialDir), Q(FileDialogFilter(request.filter)));
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The caller asks about an existing file itself, in its own words.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.fileName.empty())
+        dialog.selectFile(Q(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void SetFileDialogHandlerForTests(FileDialogHandler handler) { Handler() = std::move(handler); }
+
+} // namespace venmora::dialogs

@@ -1,0 +1,81 @@
+// Controls that only the settings dialog uses, with the same event
+// semantics as the window controls (platform/widgets/controls.h): a check
+// box, the one-column style grid, and the file dialogs of the export and the
+// import (which tests answer in place of the user).
+#pragma once
+
+#include "platform/widgets/controls.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace venmora::dialogs {
+
+class CheckBox : public QCheckBox {
+public:
+    explicit CheckBox(QWidget *parent = nullptr);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+    std::string Caption() const;
+    void SetCaption(const std::string &caption);
+};
+
+// A grid of one column, one row per style, each cell editable in place.
+// OnSelectCell runs whenever the current row changes (click, keys, or code
+// moving it) with the new row; OnSetEditText runs when the user's edit of a
+// cell is handed over, with that cell's row and text. Setting a cell from
+// code raises nothing.
+class StyleGrid : public QTableWidget {
+public:
+    using SelectCellEvent = std::function<void(QObject *Sender, int ACol, int ARow, bool &CanSelect)>;
+    using SetEditTextEvent = std::function<void(QObject *Sender, int ACol, int ARow, const std::string &Value)>;
+
+    explicit StyleGrid(QWidget *parent = nullptr);
+
+    int RowCount() const { return rowCount(); }
+    // Rows added come empty; rows cut away take their texts with them. A
+    // current row beyond the new end moves to the new last row, and that
+    // move is reported like any other.
+    void SetRowCount(int rows);
+    int Row() const { return currentRow(); }
+    // Moves the current row (reported when it changes); an index outside
+    // the rows is ignored.
+    void SetRow(int row);
+    std::string Cell(int row) const;
+    void SetCell(int row, const std::string &text);
+    void SetDefaultRowHeight(int height);
+    void SetDefaultColumnWidth(int width);
+
+    SelectCellEvent OnSelectCell;
+    SetEditTextEvent OnSetEditText;
+
+private:
+    bool settingCell_ = false;
+};
+
+// What a file dialog is asked for: its title, filter ("description|patterns|
+// ..."), starting folder (empty: the dialog's own) and proposed file name.
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;
+    std::string initialDir;
+    std::string fileName;
+    bool save = false;   // a save dialog; it asks nothing about existing files
+};
+
+// The chosen path, or nothing when the user cancels.
+std::optional<std::string> RunFileDialog(QWidget *parent, const FileDialogRequest &request);
+
+// Tests answer the file dialogs: the handler sees the request and returns
+// the path chosen (nothing: cancelled). An empty function gives the real
+// dialogs back.
+using FileDialogHandler = std::function<std::optional<std::string>(const FileDialogRequest &)>;
+void SetFileDialogHandlerForTests(FileDialogHandler handler);
+
+} // namespace venmora::dialogs

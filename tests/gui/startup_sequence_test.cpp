@@ -112,7 +112,7 @@ TEST_F(StartupTest, CaptionsHintsAndTheStatusNotice)
     // The notice twice on the status bar, the shadow copy on top.
     EXPECT_EQ(f.bri_f->parentWidget(), f.BottomPanel);
     EXPECT_EQ(f.bri_b->parentWidget(), f.BottomPanel);
-    EXPECT_EQ(f.bri_f->Caption(), std::string("Copyright (C) 2024") + Str(1090));
+    EXPECT_EQ(f.bri_f->Caption(), "Copyright \u00A9 BRIVANE. All rights reserved.");
     EXPECT_EQ(f.bri_b->Caption(), f.bri_f->Caption());
     EXPECT_EQ(f.bri_f->pos(), QPoint(4, 2));
     EXPECT_EQ(f.bri_b->pos(), QPoint(5, 3));

@@ -17,8 +17,22 @@ TEST_F(StartupTest, ImpossibleAirStateAtStartUp)
 {
     WriteSettings(Section("Venmora_Duct.cfg", {kDuctImpossible, kDuctStandard}) +
                   Section("Venmora_Defu.cfg", {kDefuGrille}));
-    ModalCloser closer;  // the settings dialog is left without a change
+    // The settings dialog is left without a change. While it is open the
+    // duct styles and the materials are complete and the outlet styles are
+    // not loaded yet.
+    int outletsWhileOpen = -1;
+    std::size_t materialsWhileOpen = 0, ductStylesWhileOpen = 0;
+    ModalCloser closer([&](QWidget *) {
+        if (Form1 && outletsWhileOpen < 0) {
+            outletsWhileOpen = Form1->KiguStyleCB->Count();
+            materialsWhileOpen = Form1->MaterialNames.size();
+            ductStylesWhileOpen = Form1->DuctStyleNames.size();
+        }
+    });
     TForm1 &f = Start();
+    EXPECT_EQ(outletsWhileOpen, 0);
+    EXPECT_EQ(materialsWhileOpen, 6u);
+    EXPECT_EQ(ductStylesWhileOpen, 2u);
 
     ASSERT_EQ(Texts(), std::vector<std::string>{Str(1150)});
     EXPECT_EQ(boxes_[0].caption, Str(1094));

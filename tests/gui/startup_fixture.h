@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,14 +139,17 @@ protected:
 };
 
 // Closes every modal window that opens (the settings dialog a start-up may
-// open) until it is destroyed.
+// open) until it is destroyed; `beforeClose`, when given, looks at each one
+// first.
 class ModalCloser {
 public:
-    ModalCloser()
+    explicit ModalCloser(std::function<void(QWidget *)> beforeClose = {})
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, beforeClose] {
             if (QWidget *w = QApplication::activeModalWidget()) {
                 ++closed_;
+                if (beforeClose)
+                    beforeClose(w);
                 w->close();
             }
         });

@@ -2,6 +2,8 @@
 // the tables, the messages, and the selection of the saved styles.
 #include "startup_fixture.h"
 
+#include "platform/ini_file.h"
+
 using namespace startup_test;
 
 namespace {
@@ -130,13 +132,23 @@ TEST_F(StartupTest, AFailureOutsideTheGuardsEndsTheStartUpButTheWindowOpens)
 
 TEST_F(StartupTest, NoDuctStyleButOutletStyles)
 {
-    WriteSettings(Section("Venmora_Defu.cfg", {kDefuGrille}));
+    WriteSettings("[Settings]\nS_cnt=5\nCfgPath=/x\n" + Section("Venmora_Defu.cfg", {kDefuGrille}));
     TForm1 &f = Start();
     ASSERT_EQ(Texts(), std::vector<std::string>{Str(1101)});
     EXPECT_EQ(f.KiguStyleCB->Count(), 1);
     EXPECT_EQ(f.KiguStyleCB->ItemIndex(), 0);
     EXPECT_EQ(f.DuctStyleCB->Count(), 0);
+    EXPECT_EQ(f.MaterialNames.size(), 6u);
     EXPECT_TRUE(errors_.empty());
+    // The outlet style is applied; the duct tab keeps the captions of the
+    // window's design, as no duct style can name its units.
+    EXPECT_NE(f.Select2->Caption(), "Select2");
+    EXPECT_EQ(f.Select->Caption(), "Select");
+    // The saved duct index was never checked against a list: it is written
+    // back as read.
+    EXPECT_EQ(f.DuctStyleIndex, 5);
+    form_.reset();
+    EXPECT_EQ(venmora::IniFile(settings_).ReadInteger("Settings", "S_cnt", -99), 5);
 }
 
 TEST_F(StartupTest, DuctRecordWithRowNumberZero)
@@ -289,7 +301,11 @@ TEST_F(StartupTest, SavedIndexInAndOutOfRange)
         EXPECT_EQ(f.DiffuserStyleIndex, c.expected);
         EXPECT_EQ(f.KiguStyleCB->ItemIndex(), c.expected);
         EXPECT_TRUE(boxes_.empty());
+        // The corrected index is what the shut-down keeps.
         form_.reset();
+        const venmora::IniFile written(settings_);
+        EXPECT_EQ(written.ReadInteger("Settings", "S_cnt", -99), c.expected);
+        EXPECT_EQ(written.ReadInteger("Settings", "K_cnt", -99), c.expected);
     }
 }
 

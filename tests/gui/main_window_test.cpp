@@ -313,7 +313,9 @@ TEST_F(MainWindowTest, ALanguageThatCannotBeStoredDoesNotStopTheStart)
     venmora::SetSettingsPathForTests(blocker + "/settings.ini");
     auto form = TForm1::Create();
     EXPECT_EQ(form->Lang, 1);
-    EXPECT_TRUE(form->Japanese1->isChecked());
+    // Without the module the texts are English, and the start-up checks
+    // the item of the texts in use.
+    EXPECT_TRUE(form->English1->isChecked());
     form.reset();  // the shut-down cannot write either, and says nothing
     EXPECT_TRUE(errorBoxes_.empty());
     EXPECT_EQ(ReadFile(blocker), "x");

@@ -1,29 +1,92 @@
 // Themes. The program keeps the theme settings (folder of the skin files,
 // the chosen skin's name, whether a skin is in force, hue offset) and the
-// colours the window code asks for; drawing stays Qt's own.
+// colours the window code asks for; drawing stays Qt's own, with the skin's
+// colours as the application palette.
+//
+// A skin file ("<name>.asz" in the skin folder) is a small text of palette
+// colours:
+//
+//   ; comment
+//   [Colors]
+//   Window=#E4ECF2
+//   WindowText=#1B2B3A
+//   Button=#D3E0EA
+//   ...
+//
+// Keys are the palette roles (Window, WindowText, Base, AlternateBase, Text,
+// Button, ButtonText, BrightText, Light, Midlight, Dark, Mid, Shadow,
+// Highlight, HighlightedText, Link, LinkVisited, ToolTipBase, ToolTipText,
+// PlaceholderText), in any letter case; values "#RRGGBB" or "#RGB". Lines
+// that say nothing usable are passed over, roles a file leaves out keep the
+// built-in look, and a file that cannot be read at all gives the built-in
+// look.
 #pragma once
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace venmora::widgets {
+
+// The colours a skin file gives, by palette role.
+using SkinColours = std::map<QPalette::ColorRole, QColor>;
+
+SkinColours ParseSkinText(std::string_view text);
+// Empty when the file cannot be read.
+SkinColours ReadSkinFile(const std::string &path);
+
+// The palette of a skin: the built-in palette with the skin's colours, the
+// shades of buttons derived from its button colour and the disabled texts
+// toned down toward their backgrounds.
+QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn);
+
+// The names of the skin files of a folder ("*.asz", the extension in any
+// letter case), in the order the folder yields them, each without its
+// extension. Folders are passed over, and so is a file called ".asz" alone,
+// which names no theme.
+std::vector<std::string> SkinFileNames(const std::string &folder);
+
+// The path of the skin file `name` stands for in `folder`: "<name>.asz",
+// found also when its letter case differs; a folder does not count. Empty
+// when there is none.
+std::string FindSkinFile(const std::string &folder, const std::string &name);
 
 class SkinManager : public QObject {
 public:
     explicit SkinManager(QObject *parent = nullptr) : QObject(parent) {}
+    // Gives the application its built-in look back when this manager's skin
+    // is in force.
+    ~SkinManager() override;
+
+    SkinManager(const SkinManager &) = delete;
+    SkinManager &operator=(const SkinManager &) = delete;
 
     std::string SkinDirectory;
     std::string SkinName;
+    // Whether a skin is in force. SetActive switches; writing the flag
+    // itself changes no colour.
     bool Active = false;
     int HueOffset = 0;
+    // The skin's main background and text colours while it is in force.
     QColor GlobalColor = QColor(0xF0, 0xF0, 0xF0);
     QColor GlobalFontColor = Qt::black;
-    std::string Version = "1.0";
+    std::string Version = EngineVersion();
 
     QColor GetGlobalColor() const { return GlobalColor; }
     QColor GetGlobalFontColor() const { return GlobalFontColor; }
+
+    // true: reads skin SkinName from SkinDirectory and gives the application
+    // its colours (again, also when it is in force already); a skin that
+    // cannot be found or read draws in the built-in look. false: back to the
+    // built-in look.
+    void SetActive(bool on);
+
+    static std::string EngineVersion() { return "1.0"; }
 };
 
 // Ties one window to the theme manager.

@@ -1,0 +1,274 @@
+#include "platform/widgets/skin.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace venmora::widgets {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, QPalette::ColorRole>, 20> kRoles{{
+    {"window", QPalette::Window},
+    {"windowtext", QPalette::WindowText},
+    {"base", QPalette::Base},
+    {"alternatebase", QPalette::AlternateBase},
+    {"text", QPalette::Text},
+    {"button", QPalette::Button},
+    {"buttontext", QPalette::ButtonText},
+    {"brighttext", QPalette::BrightText},
+    {"light", QPalette::Light},
+    {"midlight", QPalette::Midlight},
+    {"dark", QPalette::Dark},
+    {"mid", QPalette::Mid},
+    {"shadow", QPalette::Shadow},
+    {"highlight", QPalette::Highlight},
+    {"highlightedtext", QPalette::HighlightedText},
+    {"link", QPalette::Link},
+    {"linkvisited", QPalette::LinkVisited},
+    {"tooltipbase", QPalette::ToolTipBase},
+    {"tooltiptext", QPalette::ToolTipText},
+    {"placeholdertext", QPalette::PlaceholderText},
+}};
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = Lower(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RGB"; invalid otherwise.
+QColor ParseColour(std::string_view v)
+{
+    if (v.size() != 7 && v.size() != 4)
+        return {};
+    if (v[0] != '#')
+        return {};
+    std::array<int, 6> d{};
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        d[i - 1] = HexDigit(v[i]);
+        if (d[i - 1] < 0)
+            return {};
+    }
+    if (v.size() == 4)
+        return QColor(d[0] * 17, d[1] * 17, d[2] * 17);
+    return QColor(d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5]);
+}
+
+std::optional<QPalette::ColorRole> RoleNamed(std::string_view key)
+{
+    for (const auto &[name, role] : kRoles)
+        if (EqualsIgnoringCase(key, name))
+            return role;
+    return std::nullopt;
+}
+
+// a moved toward b by t (0..1).
+QColor Mix(const QColor &a, const QColor &b, double t)
+{
+    auto m = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
+}
+
+// The palette in force before the first skin, and the manager whose skin
+// the application wears now.
+std::optional<QPalette> g_builtIn;
+const SkinManager *g_wearer = nullptr;
+
+QPalette BuiltInPalette()
+{
+    if (g_wearer && g_builtIn)
+        return *g_builtIn;
+    return QApplication::palette();
+}
+
+void Wear(const QPalette &palette, const SkinManager *wearer)
+{
+    if (!g_wearer)
+        g_builtIn = QApplication::palette();
+    QApplication::setPalette(palette);
+    g_wearer = wearer;
+}
+
+void TakeOff()
+{
+    if (g_builtIn)
+        QApplication::setPalette(*g_builtIn);
+    g_wearer = nullptr;
+}
+
+} // namespace
+
+SkinColours ParseSkinText(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    SkinColours out;
+    bool inColours = false;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = Trim(text.substr(0, nl));
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (line.empty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            const std::string_view name = close == std::string_view::npos ? std::string_view{} : Trim(line.substr(1, close - 1));
+            inColours = EqualsIgnoringCase(name, "colors") || EqualsIgnoringCase(name, "colours");
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (!inColours || eq == std::string_view::npos)
+            continue;
+        const std::optional<QPalette::ColorRole> role = RoleNamed(Trim(line.substr(0, eq)));
+        const QColor colour = ParseColour(Trim(line.substr(eq + 1)));
+        if (role && colour.isValid())
+            out[*role] = colour;
+    }
+    return out;
+}
+
+SkinColours ReadSkinFile(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return ParseSkinText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn)
+{
+    QPalette p = builtIn;
+    auto given = [&colours](QPalette::ColorRole r) -> std::optional<QColor> {
+        const auto it = colours.find(r);
+        if (it == colours.end())
+            return std::nullopt;
+        return it->second;
+    };
+    auto setAll = [&p](QPalette::ColorRole r, const QColor &c) {
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(g, r, c);
+    };
+
+    if (const auto button = given(QPalette::Button)) {
+        setAll(QPalette::Light, button->lighter(150));
+        setAll(QPalette::Midlight, button->lighter(125));
+        setAll(QPalette::Mid, button->darker(150));
+        setAll(QPalette::Dark, button->darker(200));
+        setAll(QPalette::Shadow, Qt::black);
+    }
+    for (const auto &[role, colour] : colours)
+        setAll(role, colour);
+    if (!given(QPalette::PlaceholderText) && given(QPalette::Text))
+        setAll(QPalette::PlaceholderText, Mix(*given(QPalette::Text), p.color(QPalette::Base), 0.5));
+
+    // Disabled texts lean toward their backgrounds, as the built-in look's do.
+    constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 3> texts{{
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+    }};
+    for (const auto &[text, background] : texts)
+        if (given(text))
+            p.setColor(QPalette::Disabled, text, Mix(*given(text), p.color(QPalette::Active, background), 0.6));
+    return p;
+}
+
+std::vector<std::string> SkinFileNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (folder.empty())
+        return names;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir())
+            continue;
+        const QString file = info.fileName();
+        if (!file.endsWith(QStringLiteral(".asz"), Qt::CaseInsensitive) || file.size() == 4)
+            continue;
+        names.push_back(file.chopped(4).toStdString());
+    }
+    return names;
+}
+
+std::string FindSkinFile(const std::string &folder, const std::string &name)
+{
+    // A skin name is a file name in the folder, never a path.
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
+        return {};
+    const QString wanted = QString::fromStdString(name) + QStringLiteral(".asz");
+    const QString dir = QString::fromStdString(folder);
+    const QFileInfo exact(dir + QLatin1Char('/') + wanted);
+    if (exact.isFile())
+        return exact.filePath().toStdString();
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isFile() && info.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return info.filePath().toStdString();
+    }
+    return {};
+}
+
+SkinManager::~SkinManager()
+{
+    if (g_wearer == this)
+        TakeOff();
+}
+
+void SkinManager::SetActive(bool on)
+{
+    if (!on) {
+        if (g_wearer == this)
+            TakeOff();
+        const QPalette builtIn = BuiltInPalette();
+        GlobalColor = builtIn.color(QPalette::Active, QPalette::Window);
+        GlobalFontColor = builtIn.color(QPalette::Active, QPalette::WindowText);
+        Active = false;
+        return;
+    }
+    const std::string path = FindSkinFile(SkinDirectory, SkinName);
+    const SkinColours colours = path.empty() ? SkinColours{} : ReadSkinFile(path);
+    const QPalette palette = SkinPalette(colours, BuiltInPalette());
+    Wear(palette, this);
+    GlobalColor = palette.color(QPalette::Active, QPalette::Window);
+    GlobalFontColor = palette.color(QPalette::Active, QPalette::WindowText);
+    Active = true;
+}
+
+} // namespace venmora::widgets

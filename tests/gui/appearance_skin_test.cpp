@@ -1,0 +1,134 @@
+// The theme engine: reading skin files, the palette they give, and finding
+// skin files in a folder.
+#include "platform/widgets/skin.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using venmora::widgets::SkinColours;
+
+const char kJunk[] = "\x00\xFF\xFE[\x01=\n\x80\x81";
+
+struct ParseCase {
+    const char *name;
+    std::string text;
+    SkinColours expected;
+};
+
+TEST(SkinFileTest, ReadsTheColoursItUnderstandsAndPassesOverTheRest)
+{
+    const QColor c102030(0x10, 0x20, 0x30);
+    const std::vector<ParseCase> cases = {
+        {"plain", "[Colors]\nWindow=#102030\n", {{QPalette::Window, c102030}}},
+        {"bom, CRLF, blanks, any case, short form",
+         "\xEF\xBB\xBF[colors]\r\n  WINDOW = #abc \r\n\tbuttontext\t=\t#FfFfFf\r\n",
+         {{QPalette::Window, QColor(0xAA, 0xBB, 0xCC)}, {QPalette::ButtonText, QColor(Qt::white)}}},
+        {"British section name", "[Colours]\nText=#102030", {{QPalette::Text, c102030}}},
+        {"comments, unknown roles, values that are no colours",
+         "; a theme\n# also a comment\n[Colors]\nWindow=red\nBase=#12345\nText=#GGHHII\nButton=\n"
+         "Frame=#102030\n=#102030\nLink\nHighlight=#102030",
+         {{QPalette::Highlight, c102030}}},
+        {"keys outside the colour section",
+         "Window=#102030\n[Skin]\nText=#102030\n[Colors\nBase=#102030\n[Colors]\nLink=#102030\n",
+         {{QPalette::Link, c102030}}},
+        {"the later value wins", "[Colors]\nWindow=#000000\nWindow=#102030\n", {{QPalette::Window, c102030}}},
+        {"empty", "", {}},
+        {"binary junk", std::string(kJunk, sizeof kJunk - 1), {}},
+    };
+    for (const ParseCase &c : cases)
+        EXPECT_EQ(venmora::widgets::ParseSkinText(c.text), c.expected) << c.name;
+}
+
+TEST(SkinFileTest, AFileThatCannotBeReadGivesNoColours)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(venmora::widgets::ReadSkinFile(dir.filePath(QStringLiteral("none.asz")).toStdString()).empty());
+    EXPECT_TRUE(venmora::widgets::ReadSkinFile(dir.path().toStdString()).empty());  // a folder
+}
+
+TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)
+{
+    QPalette builtIn;
+    builtIn.setColor(QPalette::Window, QColor(1, 1, 1));
+    builtIn.setColor(QPalette::Base, QColor(250, 250, 250));
+    builtIn.setColor(QPalette::Highlight, QColor(7, 7, 7));
+    const QColor button(100, 120, 140), text(10, 20, 30), base(210, 220, 230);
+    const QPalette p = venmora::widgets::SkinPalette(
+        {{QPalette::Button, button}, {QPalette::Text, text}, {QPalette::Base, base}, {QPalette::Mid, Qt::red}},
+        builtIn);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        EXPECT_EQ(p.color(g, QPalette::Button), button);
+        EXPECT_EQ(p.color(g, QPalette::Text), text);
+        EXPECT_EQ(p.color(g, QPalette::Base), base);
+        // Shades of the button follow it, unless the file gives them.
+        EXPECT_EQ(p.color(g, QPalette::Light), button.lighter(150));
+        EXPECT_EQ(p.color(g, QPalette::Dark), button.darker(200));
+        EXPECT_EQ(p.color(g, QPalette::Mid), QColor(Qt::red));
+        // Roles the file leaves out keep the built-in look.
+        EXPECT_EQ(p.color(g, QPalette::Window), QColor(1, 1, 1));
+        EXPECT_EQ(p.color(g, QPalette::Highlight), QColor(7, 7, 7));
+    }
+    // Disabled text leans toward its background; the placeholder lies
+    // half-way.
+    const QColor disabled = p.color(QPalette::Disabled, QPalette::Text);
+    EXPECT_GT(disabled.red(), text.red());
+    EXPECT_LT(disabled.red(), base.red());
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::PlaceholderText), QColor(110, 120, 130));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), base);
+}
+
+class SkinFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString();
+    }
+    void Touch(const std::string &name) { std::ofstream(folder_ + "/" + name) << "[Colors]\n"; }
+    void MakeFolder(const std::string &name) { QDir().mkpath(QString::fromStdString(folder_ + "/" + name)); }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+TEST_F(SkinFolderTest, NamesAreTheSkinFilesWithoutTheirExtension)
+{
+    for (const char *f : {"Ocean.asz", "Night.ASZ", "my.dark.asz", ".hidden.asz", "readme.txt", "Ocean.asz.bak",
+                          "asz", ".asz"})
+        Touch(f);
+    MakeFolder("Folder.asz");
+    std::vector<std::string> names = venmora::widgets::SkinFileNames(folder_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "Night", "Ocean", "my.dark"}));
+    EXPECT_TRUE(venmora::widgets::SkinFileNames(folder_ + "/missing").empty());
+    EXPECT_TRUE(venmora::widgets::SkinFileNames("").empty());
+}
+
+TEST_F(SkinFolderTest, ASkinFileIsFoundWhateverItsLetterCase)
+{
+    Touch("Ocean.asz");
+    Touch("Night.ASZ");
+    MakeFolder("Folder.asz");
+    MakeFolder("sub");
+    Touch("sub/Deep.asz");
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "Ocean"), folder_ + "/Ocean.asz");
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "OCEAN"), folder_ + "/Ocean.asz");
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "night"), folder_ + "/Night.ASZ");
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "Folder"), "");  // a folder is no skin file
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "sub/Deep"), "");  // a name, never a path
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, ""), "");
+    EXPECT_EQ(venmora::widgets::FindSkinFile("", "Ocean"), "");
+    EXPECT_EQ(venmora::widgets::FindSkinFile(folder_, "Sand"), "");
+}
+
+} // namespace

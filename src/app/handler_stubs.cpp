@@ -4,8 +4,5 @@
 #include "app/Main.h"
 
 // ---- src/appearance -----------------------------------------------------------
-void TForm1::Skin00Click(QObject *) {}
 void TForm1::English1Click(QObject *) {}
-void TForm1::BuildSkinMenu() {}
-void TForm1::ApplySkin(const std::string &) {}
 void TForm1::CheckLanguageMenu() {}

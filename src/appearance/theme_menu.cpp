@@ -1,0 +1,94 @@
+// The theme submenu of the pop-up menu: one item per skin file beside the
+// program, the saved theme put in force at start-up, and the switch of
+// themes, which also colours the result boxes and size boxes of both tabs
+// (the theme does not reach the colours set on them).
+//
+// An item's position in the submenu is its tag - 10 and the theme number it
+// stands for: 0 the default look, i + 1 SkinNames[i]. The settings dialog
+// chooses a theme by triggering the item at that position.
+#include "app/Main.h"
+
+#include "platform/widgets/skin.h"
+#include "ui/tab_support.h"
+
+#include <QApplication>
+
+namespace {
+
+using venmora::widgets::Edit;
+
+std::string SkinsFolder(const TForm1 &f) { return f.ProgramDir + "/Skins"; }
+
+void SetTextColour(Edit *e, const QColor &colour)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, colour);
+    e->setPalette(p);
+}
+
+// The text colour follows the look in force again; the background set on
+// the box stays.
+void ResetTextColour(Edit *e)
+{
+    QPalette p;
+    p.setColor(QPalette::Base, e->palette().color(QPalette::Base));
+    e->setPalette(p);
+}
+
+} // namespace
+
+void TForm1::BuildSkinMenu()
+{
+    const std::vector<std::string> found = venmora::widgets::SkinFileNames(SkinsFolder(*this));
+    SkinIndex = 0;
+    const QString saved = QString::fromStdString(SKM->SkinName);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SkinNames.push_back(found[i]);
+        const int number = static_cast<int>(i) + 1;
+        QAction *item = venmora::widgets::AddRadioMenuItem(Skin1, SkinMenuGroup, SkinNames.back(), number + 10,
+                                                           [this](QObject *s) { Skin00Click(s); });
+        if (!saved.isEmpty() && saved.compare(QString::fromStdString(found[i]), Qt::CaseInsensitive) == 0) {
+            item->setChecked(true);
+            SKM->SetActive(true);
+            SkinIndex = number;
+        }
+    }
+}
+
+void TForm1::Skin00Click(QObject *Sender)
+{
+    const int tag = venmora::widgets::Tag(Sender);
+    SkinIndex = tag - 10;
+    if (SkinIndex == 0)
+        ApplySkin(std::string());
+    else
+        ApplySkin(SkinNames.at(static_cast<std::size_t>(tag - 11)));
+}
+
+void TForm1::ApplySkin(const std::string &Name)
+{
+    Edit *const results[] = {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv, hsk, hsv, haq, hsj, hsy};
+    if (Name.empty()) {
+        Skin00->setChecked(true);
+        SKM->SetActive(false);
+        // A skin's colours on the size boxes and on the result texts would
+        // clash with the default look (light text of a dark skin on a light
+        // box): they take the default look's colours again.
+        for (Edit *e : {E_w, E_h, bE_w, bE_h})
+            e->SetColor(e->isReadOnly() ? venmora::ui::ButtonFaceColour() : venmora::ui::WindowColour());
+        for (Edit *e : results)
+            ResetTextColour(e);
+    } else if (!venmora::widgets::FindSkinFile(SkinsFolder(*this), Name).empty()) {
+        SKM->SkinName = Name;
+        SKM->SetActive(true);
+        for (Edit *e : {E_w, E_h, bE_w, bE_h})
+            e->SetColor(SKM->GetGlobalColor());
+        for (Edit *e : {haq, hsj, hsk, hsv, hsy, E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv})
+            SetTextColour(e, SKM->GetGlobalFontColor());
+    }
+    const QColor c = SKM->Active ? SKM->GetGlobalColor() : venmora::ui::ButtonFaceColour();
+    for (Edit *e : results)
+        e->SetColor(c);
+    DuctTabColoured = false;
+    DiffuserTabColoured = false;
+}

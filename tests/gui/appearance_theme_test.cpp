@@ -1,0 +1,286 @@
+// The theme submenu of the real window: built from the skin files of the
+// program folder, the saved theme at start-up, switching themes from the
+// menu (as the settings dialog does, by position) and the colours of the
+// result and size boxes.
+#include "platform/ini_file.h"
+#include "platform/widgets/skin.h"
+#include "tab_fixture.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using venmora::widgets::Edit;
+
+const QColor kOceanWindow(0x10, 0x20, 0x30);
+const QColor kOceanText(0xE0, 0xE1, 0xE2);
+const QColor kSandWindow(0xF2, 0xEC, 0xE1);
+
+class ThemeTest : public tab_test::TabTest {
+protected:
+    void SetUp() override
+    {
+        TabTest::SetUp();
+        builtIn_ = QApplication::palette();
+        QDir().mkpath(QString::fromStdString(Skins()));
+    }
+
+    void TearDown() override
+    {
+        TabTest::TearDown();
+        // The window is gone: the application wears its built-in look again.
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+    }
+
+    std::string Skins() const { return prog_ + "/Skins"; }
+
+    void WriteSkin(const std::string &file, const std::string &colours)
+    {
+        WriteText(Skins() + "/" + file, "; test theme\n[Colors]\n" + colours);
+    }
+    void WriteOcean(const std::string &file = "Ocean.asz")
+    {
+        WriteSkin(file, "Window=#102030\nWindowText=#E0E1E2\nButton=#202830\nBase=#000000\nText=#FFFFFF\n");
+    }
+    void WriteSand() { WriteSkin("Sand.asz", "Window=#F2ECE1\nWindowText=#3A2F22\n"); }
+
+    // The theme item of a theme name (-1 when the menu has none).
+    static int PositionOf(const TForm1 &f, const std::string &name)
+    {
+        const auto it = std::find(f.SkinNames.begin(), f.SkinNames.end(), name);
+        return it == f.SkinNames.end() ? -1 : static_cast<int>(it - f.SkinNames.begin()) + 1;
+    }
+    static QAction *Item(const TForm1 &f, int position) { return f.Skin1->actions().value(position); }
+    // Chooses theme `position` as a click on its item does.
+    static void Choose(const TForm1 &f, int position)
+    {
+        ASSERT_NE(Item(f, position), nullptr) << position;
+        Item(f, position)->trigger();
+    }
+
+    static QColor Background(const Edit *e) { return e->palette().color(QPalette::Base); }
+    static QColor TextColour(const Edit *e) { return e->palette().color(QPalette::Text); }
+    static std::vector<Edit *> ResultBoxes(const TForm1 &f)
+    {
+        return {f.E_as, f.E_ap, f.E_aq, f.E_wv, f.E_dp, f.E_fai, f.M_wv, f.hsk, f.hsv, f.haq, f.hsj, f.hsy};
+    }
+    static std::vector<Edit *> SizeBoxes(const TForm1 &f) { return {f.E_w, f.E_h, f.bE_w, f.bE_h}; }
+
+    std::string SavedThemeName() const
+    {
+        return venmora::IniFile(settings_).ReadString("Settings", "SKM_SkinName", "?");
+    }
+
+    QPalette builtIn_;
+};
+
+TEST_F(ThemeTest, TheMenuListsTheSkinFilesAtTheirThemeNumbers)
+{
+    WriteOcean();
+    WriteOcean("Night.ASZ");
+    WriteOcean("my.dark.asz");
+    WriteText(Skins() + "/readme.txt", "");
+    WriteText(Skins() + "/.asz", "");
+    QDir().mkpath(QString::fromStdString(Skins() + "/Folder.asz"));
+    TForm1 &f = Open();
+
+    std::vector<std::string> sorted = f.SkinNames;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Night", "Ocean", "my.dark"}));
+    const QList<QAction *> items = f.Skin1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], f.Skin00);
+    for (int position = 0; position < items.size(); ++position) {
+        QAction *item = items[position];
+        EXPECT_EQ(venmora::widgets::Tag(item), position + 10);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->actionGroup(), f.SkinMenuGroup);
+        if (position > 0) {
+            EXPECT_EQ(item->text().toStdString(), f.SkinNames[static_cast<std::size_t>(position - 1)]);
+        }
+    }
+    EXPECT_TRUE(f.SkinMenuGroup->isExclusive());
+    EXPECT_TRUE(f.Skin00->isChecked());
+    EXPECT_EQ(f.SkinIndex, 0);
+    EXPECT_FALSE(f.SKM->Active);
+}
+
+TEST_F(ThemeTest, WithoutSkinFilesTheMenuHoldsTheDefaultLookAlone)
+{
+    {
+        TForm1 &f = Open();  // an empty Skins folder
+        EXPECT_EQ(f.Skin1->actions(), QList<QAction *>{f.Skin00});
+        EXPECT_EQ(f.SkinIndex, 0);
+        EXPECT_TRUE(f.Skin00->isChecked());
+    }
+    form_.reset();
+    QDir(QString::fromStdString(Skins())).removeRecursively();
+    WriteSettings("[Settings]\nSKM_SkinName=Ocean\n");
+    TForm1 &f = Start();
+    EXPECT_EQ(f.Skin1->actions(), QList<QAction *>{f.Skin00});
+    EXPECT_FALSE(f.SKM->Active);
+}
+
+TEST_F(ThemeTest, TheSavedThemeIsInForceAtStartWhateverItsLetterCase)
+{
+    WriteOcean();
+    WriteSand();
+    TForm1 &f = Open("[Settings]\nSKM_SkinName=ocean\n");
+    const int ocean = PositionOf(f, "Ocean");
+    ASSERT_GT(ocean, 0);
+    EXPECT_TRUE(f.SKM->Active);
+    EXPECT_EQ(f.SKM->SkinName, "ocean");  // the saved name, letter for letter
+    EXPECT_EQ(f.SkinIndex, ocean);
+    EXPECT_TRUE(Item(f, ocean)->isChecked());
+    EXPECT_FALSE(f.Skin00->isChecked());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+    EXPECT_EQ(f.SKM->GetGlobalColor(), kOceanWindow);
+    EXPECT_EQ(f.SKM->GetGlobalFontColor(), kOceanText);
+    // No colour is set on the boxes at start: the size boxes and the texts of
+    // the result boxes keep theirs until a theme is chosen.
+    for (Edit *e : SizeBoxes(f))
+        EXPECT_NE(Background(e), kOceanWindow) << e->objectName().toStdString();
+    EXPECT_NE(TextColour(f.hsk), kOceanText);
+    form_.reset();
+    EXPECT_EQ(SavedThemeName(), "ocean");
+}
+
+TEST_F(ThemeTest, ASavedThemeWithoutItsFileLeavesTheDefaultLook)
+{
+    WriteOcean();
+    TForm1 &f = Open("[Settings]\nSKM_SkinName=Gone\n");
+    EXPECT_FALSE(f.SKM->Active);
+    EXPECT_EQ(f.SkinIndex, 0);
+    EXPECT_TRUE(f.Skin00->isChecked());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+    form_.reset();
+    EXPECT_EQ(SavedThemeName(), "");
+}
+
+TEST_F(ThemeTest, ChoosingAThemeColoursTheBoxesAndTheDefaultLookGivesThemBack)
+{
+    WriteOcean();
+    WriteSand();
+    TForm1 &f = Open();
+    const int ocean = PositionOf(f, "Ocean");
+    ASSERT_GT(ocean, 0);
+    f.DuctTabColoured = f.DiffuserTabColoured = true;
+
+    Choose(f, ocean);
+    EXPECT_EQ(f.SkinIndex, ocean);
+    EXPECT_TRUE(Item(f, ocean)->isChecked());
+    EXPECT_TRUE(f.SKM->Active);
+    EXPECT_EQ(f.SKM->SkinName, "Ocean");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+    for (Edit *e : SizeBoxes(f))
+        EXPECT_EQ(Background(e), kOceanWindow) << e->objectName().toStdString();
+    for (Edit *e : ResultBoxes(f)) {
+        EXPECT_EQ(Background(e), kOceanWindow) << e->objectName().toStdString();
+        EXPECT_EQ(TextColour(e), kOceanText) << e->objectName().toStdString();
+    }
+    // Each tab paints its result boxes again when next entered.
+    EXPECT_FALSE(f.DuctTabColoured);
+    EXPECT_FALSE(f.DiffuserTabColoured);
+
+    // The theme in force, chosen again, is applied again.
+    f.M_wv->SetColor(Qt::white);
+    f.DuctTabColoured = true;
+    Choose(f, ocean);
+    EXPECT_EQ(Background(f.M_wv), kOceanWindow);
+    EXPECT_FALSE(f.DuctTabColoured);
+
+    // The default look: the built-in colours, on the result texts and the
+    // size boxes too (a dark skin's light text would be lost on a light box).
+    f.DuctTabColoured = true;
+    Choose(f, 0);
+    EXPECT_EQ(f.SkinIndex, 0);
+    EXPECT_TRUE(f.Skin00->isChecked());
+    EXPECT_FALSE(f.SKM->Active);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+    for (Edit *e : ResultBoxes(f)) {
+        EXPECT_EQ(Background(e), builtIn_.color(QPalette::Button)) << e->objectName().toStdString();
+        EXPECT_EQ(TextColour(e), builtIn_.color(QPalette::Text)) << e->objectName().toStdString();
+    }
+    // The size boxes show a picked size, read-only, until a size is typed.
+    for (Edit *e : SizeBoxes(f))
+        EXPECT_EQ(Background(e), e->isReadOnly() ? builtIn_.color(QPalette::Button) : builtIn_.color(QPalette::Base));
+    EXPECT_FALSE(f.DuctTabColoured);
+    form_.reset();
+    EXPECT_EQ(SavedThemeName(), "");
+}
+
+TEST_F(ThemeTest, AThemeWhoseFileIsGoneMovesTheMarkButKeepsTheLook)
+{
+    WriteOcean();
+    WriteSand();
+    TForm1 &f = Open();
+    const int ocean = PositionOf(f, "Ocean"), sand = PositionOf(f, "Sand");
+    Choose(f, ocean);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Skins() + "/Sand.asz")));
+    f.DiffuserTabColoured = true;
+    Choose(f, sand);
+    EXPECT_EQ(f.SkinIndex, sand);
+    EXPECT_TRUE(Item(f, sand)->isChecked());
+    EXPECT_TRUE(f.SKM->Active);
+    EXPECT_EQ(f.SKM->SkinName, "Ocean");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+    EXPECT_FALSE(f.DiffuserTabColoured);
+    EXPECT_TRUE(boxes_.empty());
+    form_.reset();
+    EXPECT_EQ(SavedThemeName(), "Ocean");
+}
+
+TEST_F(ThemeTest, AFileWithACapitalExtensionIsChosenByItsName)
+{
+    WriteSkin("Sand.ASZ", "Window=#F2ECE1\n");
+    TForm1 &f = Open();
+    ASSERT_EQ(f.SkinNames, std::vector<std::string>{"Sand"});
+    Choose(f, 1);
+    EXPECT_TRUE(f.SKM->Active);
+    EXPECT_EQ(f.SKM->SkinName, "Sand");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kSandWindow);
+}
+
+TEST_F(ThemeTest, ASkinFileThatSaysLittleOrNothingDrawsWithTheBuiltInColours)
+{
+    const char junk[] = "\x00\x01 not a theme \xFF\n[Colors]\nWindow=blue\n";
+    WriteText(Skins() + "/Broken.asz", std::string(junk, sizeof junk - 1));
+    WriteSkin("Half.asz", "Window=#F2ECE1\n");
+    TForm1 &f = Open();
+    Choose(f, PositionOf(f, "Broken"));
+    EXPECT_TRUE(f.SKM->Active);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+    EXPECT_EQ(f.SKM->GetGlobalColor(), builtIn_.color(QPalette::Window));
+    Choose(f, PositionOf(f, "Half"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kSandWindow);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Text), builtIn_.color(QPalette::Text));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ThemeTest, TheShippedThemesAreReadable)
+{
+    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Skins"));
+    const std::vector<std::string> names = venmora::widgets::SkinFileNames(shipped.path().toStdString());
+    ASSERT_GE(names.size(), 3u) << "the build places the themes beside the programs";
+    for (const std::string &name : names) {
+        const venmora::widgets::SkinColours colours =
+            venmora::widgets::ReadSkinFile(venmora::widgets::FindSkinFile(shipped.path().toStdString(), name));
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                         QPalette::Button, QPalette::ButtonText, QPalette::Highlight,
+                                         QPalette::HighlightedText})
+            EXPECT_TRUE(colours.count(role)) << name << " role " << role;
+        // Text stands out from its background.
+        const auto contrast = [&](QPalette::ColorRole a, QPalette::ColorRole b) {
+            return std::abs(colours.at(a).lightness() - colours.at(b).lightness());
+        };
+        EXPECT_GT(contrast(QPalette::WindowText, QPalette::Window), 120) << name;
+        EXPECT_GT(contrast(QPalette::Text, QPalette::Base), 120) << name;
+        EXPECT_GT(contrast(QPalette::ButtonText, QPalette::Button), 120) << name;
+    }
+}
+
+} // namespace

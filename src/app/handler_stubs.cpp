@@ -2,7 +2,3 @@
 // written yet, so that everything links. Whoever writes an operation in its
 // own file deletes its line here. Grouped by the file that will hold it.
 #include "app/Main.h"
-
-// ---- src/appearance -----------------------------------------------------------
-void TForm1::English1Click(QObject *) {}
-void TForm1::CheckLanguageMenu() {}

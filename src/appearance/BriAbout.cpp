@@ -1,35 +1,243 @@
 #include "appearance/BriAbout.h"
 
 #include "app/Main.h"
+#include "app/string_table.h"
+#include "app/version.h"
 
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include <algorithm>
+#include <string_view>
 
 TAboutBox *AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner)
+namespace venmora::appearance {
+
+namespace {
+
+std::function<void(const std::string &)> g_webOpener;
+
+// Labels show their texts as they are: no "&" is taken for an access key.
+std::string Literal(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
+
+int ScreenPixelsPerInch()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
+}
+
+QFont LabelFont(const char *family, int pixels, bool bold, int ppi)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setStyleHint(std::string_view(family) == "Times New Roman" ? QFont::Serif : QFont::SansSerif);
+    f.setPixelSize(ScaleFor(ppi, pixels));
+    f.setBold(bold);
+    return f;
+}
+
+QPixmap BannerPicture(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
+    g.setColorAt(1, QColor(0x5B, 0x9B, 0xD5));
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0, 0, size.width(), size.height()), size.height() / 4.0, size.height() / 4.0);
+    p.fillPath(frame, g);
+    QFont f = QApplication::font();
+    f.setPixelSize(std::max(1, size.height() * 2 / 3));
+    f.setBold(true);
+    f.setLetterSpacing(QFont::PercentageSpacing, 115);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("Venmora"));
+    return pm;
+}
+
+// The program's icon: the application's own when it has one, else a drawn
+// mark, at the standard icon size.
+QPixmap ProgramIcon()
+{
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+    if (!QApplication::windowIcon().isNull())
+        return QApplication::windowIcon().pixmap(side, side);
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, side);
+    g.setColorAt(0, QColor(0x5B, 0x9B, 0xD5));
+    g.setColorAt(1, QColor(0x1F, 0x4E, 0x79));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(1, 1, side - 2, side - 2), side / 5.0, side / 5.0);
+    p.fillPath(body, g);
+    // A duct seen from its end with the air leaving it.
+    p.setPen(QPen(Qt::white, std::max(1.0, side / 14.0)));
+    p.drawRect(QRectF(side * 0.2, side * 0.3, side * 0.36, side * 0.4));
+    for (int i = 0; i < 3; ++i) {
+        const double y = side * (0.38 + 0.12 * i);
+        p.drawLine(QPointF(side * 0.64, y), QPointF(side * 0.82, y));
+    }
+    return pm;
+}
+
+} // namespace
+
+int ScaleFor(int ppi, int pixels) { return (pixels * ppi + 48) / 96; }
+
+Place AboutBannerPlace(int ppi, int clientWidth)
+{
+    Place b;
+    b.width = ppi * 168 / 96;
+    b.height = ppi * 21 / 96;
+    b.left = static_cast<int>(0.5 * clientWidth - 0.5 * b.width);
+    b.top = ScaleFor(ppi, 5);
+    return b;
+}
+
+void SetWebOpenerForTests(std::function<void(const std::string &)> opener) { g_webOpener = std::move(opener); }
+
+void OpenWebAddress(const std::string &address)
+{
+    // The address comes from the language module, a file beside the
+    // program: only a web page is ever opened from it, never a local file
+    // or program.
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return;
+    if (g_webOpener) {
+        g_webOpener(address);
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace venmora::appearance
+
+using venmora::appearance::ScaleFor;
+using venmora::widgets::Label;
+
+TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
 {
     AboutBox = this;
     setObjectName(QStringLiteral("AboutBox"));
     setModal(true);
-    setWindowTitle(QStringLiteral("Venmora"));
-    auto *layout = new QVBoxLayout(this);
-    ProductName = new venmora::widgets::Label(this);
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->SetCaption("Venmora");
-    Version = new venmora::widgets::Label(this);
-    Version->setObjectName(QStringLiteral("Version"));
-    Version->SetCaption(Form1 ? Form1->VersionText : std::string());
-    OKButton = new venmora::widgets::Button(this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->SetCaption("OK");
-    OKButton->OnClick = [this](QObject *) { accept(); };
-    layout->addWidget(ProductName);
-    layout->addWidget(Version);
-    layout->addWidget(OKButton, 0, Qt::AlignRight);
+    const int ppi = venmora::appearance::ScreenPixelsPerInch();
+    const QSize client(ScaleFor(ppi, 308), ScaleFor(ppi, 151));
+    setFixedSize(client);
+
+    auto place = [ppi](QWidget *w, int left, int top, int width, int height) {
+        w->setGeometry(ScaleFor(ppi, left), ScaleFor(ppi, top), ScaleFor(ppi, width), ScaleFor(ppi, height));
+    };
+    auto label = [this, &place](const char *name, int left, int top, int width, QFont font) {
+        auto *l = new Label(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->SetAutoSize(false);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setFont(font);
+        place(l, left, top, width, 14);
+        return l;
+    };
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    place(Image1, 76, 5, 168, 21);
+    Ibri = new QLabel(this);
+    Ibri->setObjectName(QStringLiteral("Ibri"));
+    Ibri->setScaledContents(true);
+    place(Ibri, 8, 13, 40, 40);
+    Ibri->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Ibri, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (Form1 && Form1->PopM)
+            Form1->PopM->popup(Ibri->mapToGlobal(pos));
+    });
+
+    using venmora::appearance::LabelFont;
+    Lt2 = label("Lt2", 25, 26, 259, LabelFont("Tahoma", 11, true, ppi));
+    Lt3 = label("Lt3", 25, 38, 259, LabelFont("Tahoma", 9, false, ppi));
+    Lcp1 = label("Lcp1", 0, 52, 308, LabelFont("Times New Roman", 11, false, ppi));
+    Lcp2 = label("Lcp2", 0, 67, 308, LabelFont("Tahoma", 11, false, ppi));
+    Lurl = label("Lurl", 0, 82, 308, LabelFont("Tahoma", 11, false, ppi));
+    Lurl->setCursor(Qt::PointingHandCursor);
+    Lurl->OnClick = [this](QObject *s) { LurlClick(s); };
+    // The skin draws the labels in its own text colour; only the built-in
+    // look has these two in black.
+    if (!(Form1 && Form1->SKM->Active)) {
+        Lt3->SetFontColor(Qt::black);
+        Lcp1->SetFontColor(Qt::black);
+    }
+
+    B_Ok = new venmora::widgets::Button(this);
+    B_Ok->setObjectName(QStringLiteral("B_Ok"));
+    B_Ok->SetCaption("OK");
+    B_Ok->setDefault(true);
+    place(B_Ok, 120, 125, 80, 23);
+    B_Ok->OnClick = [this](QObject *) { accept(); };
+
+    sSkinProvider1 = new venmora::widgets::SkinProvider(this);
+    sSkinProvider1->setObjectName(QStringLiteral("sSkinProvider1"));
+    sSkinProvider1->Manager = Form1 ? Form1->SKM : nullptr;
+
+    // Constructor steps proper.
+    setWindowTitle(QString::fromStdString(venmora::LoadStr(100)));
+    Lt2->SetCaption(venmora::appearance::Literal("version " + (Form1 ? Form1->VersionText : venmora::GetVersionText())));
+    Lt3->SetCaption(venmora::appearance::Literal("AC ver." + (Form1 ? Form1->SKM->Version : venmora::widgets::SkinManager::EngineVersion())));
+    const venmora::appearance::Place banner = venmora::appearance::AboutBannerPlace(ppi, width());
+    Image1->setGeometry(banner.left, banner.top, banner.width, banner.height);
+    Image1->setPixmap(venmora::appearance::BannerPicture(QSize(banner.width, banner.height)));
+
+    B_Ok->setFocus();
+    FormCreate(this);
 }
 
 TAboutBox::~TAboutBox()
 {
     if (AboutBox == this)
-        AboutBox = nullptr;
+        AboutBox = static_cast<TAboutBox *>(previous_.data());
+}
+
+void TAboutBox::FormCreate(QObject *)
+{
+    if (Form1) {
+        setWindowOpacity(Form1->windowOpacity());
+        setFont(Form1->font());
+    }
+    Lcp1->SetCaption(venmora::appearance::Literal("Copyright \u00A9" + venmora::LoadStr(1090)));
+    Lcp2->SetCaption(venmora::appearance::Literal(venmora::LoadStr(1091)));
+    Lurl->SetCaption(venmora::appearance::Literal("(" + venmora::LoadStr(1092) + ")"));
+    Ibri->setPixmap(venmora::appearance::ProgramIcon());
+    QFont f = Lurl->font();
+    f.setBold(false);
+    f.setItalic(false);
+    f.setStrikeOut(false);
+    f.setUnderline(true);
+    Lurl->setFont(f);
+}
+
+void TAboutBox::LurlClick(QObject *)
+{
+    venmora::appearance::OpenWebAddress(venmora::LoadStr(1092));
 }

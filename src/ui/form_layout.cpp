@@ -49,13 +49,25 @@ void CopyGlyph(venmora::widgets::SpeedButton *to, const venmora::widgets::SpeedB
         to->SetGlyph(from->Glyph(), from->GlyphCells());
 }
 
-void SetFontSize(QWidget *w, int points, bool bold = false)
+// Only the size: the face and the style stay what the control had (the
+// candidate lists are bold by design, the style lists follow the window).
+void SetFontSize(QWidget *w, int points)
 {
     QFont f = w->font();
-    if (f.pointSize() == points && f.bold() == bold)
+    if (f.pointSize() == points)
         return;
     f.setPointSize(points);
-    f.setBold(bold);
+    w->setFont(f);
+}
+
+// The flow boxes: their size, in bold.
+void SetFlowBoxFont(QWidget *w, int points)
+{
+    QFont f = w->font();
+    if (f.pointSize() == points && f.bold())
+        return;
+    f.setPointSize(points);
+    f.setBold(true);
     w->setFont(f);
 }
 
@@ -93,8 +105,8 @@ void TForm1::FormResize(QObject *)
     SetHeight(BottomPanel, bri_b->height() + 5);
 
     // Header rows; the outlet tab copies the duct tab's places.
-    SetFontSize(Q1, FlowBoxFontSize(F), true);
-    SetFontSize(Q3, FlowBoxFontSize(F), true);
+    SetFlowBoxFont(Q1, FlowBoxFontSize(F));
+    SetFlowBoxFont(Q3, FlowBoxFontSize(F));
     HeaderInput hin;
     hin.selectTop = Select->y();
     hin.selectHeight = Select->height();

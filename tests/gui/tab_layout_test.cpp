@@ -35,6 +35,23 @@ TEST_F(TabTest, FontsAndGlyphsFollowTheWindowFontAndTheDensity)
     EXPECT_EQ(f.hsbox->font().pointSize(), 13);
 }
 
+TEST_F(TabTest, TheLayoutSetsOnlyTheSizeOfTheListFonts)
+{
+    TForm1 &f = Open("[Font]\nFont_Style=BI\n");
+    ASSERT_TRUE(f.font().bold() && f.font().italic());
+    // The candidate lists keep their own bold upright style, the style lists
+    // the window's; the flow boxes are bold.
+    for (QWidget *w : std::initializer_list<QWidget *>{f.whl, f.hsbox, f.Q1, f.Q3}) {
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+        EXPECT_FALSE(w->font().italic()) << w->objectName().toStdString();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{f.DuctStyleCB, f.KiguStyleCB}) {
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->font().italic()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(f.whl->font().pointSize(), f.font().pointSize() + 1);
+}
+
 TEST_F(TabTest, HeaderAndPanelPlacesLineUp)
 {
     TForm1 &f = Open();

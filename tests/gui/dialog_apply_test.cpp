@@ -1,0 +1,271 @@
+// Apply and Cancel: the typed values of the tab converted once into the
+// units of the style chosen in the dialog, the tables and the style list
+// handed back, and the interface choices (font, theme, stay on top,
+// language) with the restart that a new font or language needs.
+#include "dialog_fixture.h"
+
+#include "platform/ini_file.h"
+#include "platform/widgets/menu.h"
+
+using namespace dialog_test;
+
+namespace {
+
+class ApplyTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        TForm1::ClearRestartRequest();
+    }
+    void TearDown() override
+    {
+        DialogTest::TearDown();
+        TForm1::ClearRestartRequest();
+    }
+
+    // A restart ends the event loop once the running handlers are through.
+    static void ExpectTheLoopToEnd()
+    {
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+
+    bool FontWritten() const { return venmora::IniFile(settings_).SectionExists("Font"); }
+};
+
+} // namespace
+
+TEST_F(ApplyTest, ANewFlowUnitOfTheSameStyleConvertsTheTypedFlowOnce)
+{
+    TForm1 &f = OpenWith();
+    Type(f.Q1, "1000");
+    TDuctStyle &d = Dialog(f, 0);
+    Pick(d.CB_FL, 2);   // ℓ/sec
+    EXPECT_EQ(d.DuctFlowUnits[0], 2);
+    EXPECT_EQ(f.DuctFlowUnits[0], 0);   // not before Apply
+    Click(d.Set_Btn);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(f.Q1->Text(), "278");
+    EXPECT_EQ(f.DuctFlowUnits[0], 2);
+    EXPECT_FALSE(FontWritten());
+    EXPECT_FALSE(TForm1::RestartRequested());
+}
+
+TEST_F(ApplyTest, AnotherStyleChosenInTheDialogBecomesCurrentAndTheFlowFollowsItsUnit)
+{
+    TForm1 &f = OpenWith();
+    Type(f.Q1, "1000");
+    TDuctStyle &d = Dialog(f, 0);
+    ClickGridRow(d, 1);   // Inch: ft³/min
+    EXPECT_EQ(d.SelIndex, 1);
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.Q1->Text(), "589");
+    EXPECT_EQ(f.DuctStyleIndex, 1);
+    EXPECT_EQ(f.DuctStyleCB->ItemIndex(), 1);
+    EXPECT_EQ(f.DuctStyleCB->Items(), (std::vector<std::string>{"Standard", "Inch", "Quiet"}));
+    // The tab calculated again in the new units.
+    EXPECT_GT(f.whl->Count(), 0);
+}
+
+TEST_F(ApplyTest, TypedSizesFollowTheLengthUnitOnlyInTypedSizeMode)
+{
+    TForm1 &f = OpenWith();
+    Type(f.Q1, "1000");
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.E_w, "300");
+    Type(f.E_h, "200");
+    {
+        TDuctStyle &d = Dialog(f, 0);
+        ClickGridRow(d, 1);   // inch
+        Click(d.Set_Btn);
+    }
+    EXPECT_EQ(f.E_w->Text(), "12");
+    EXPECT_EQ(f.E_h->Text(), "8");
+    {
+        TDuctStyle &d = Dialog(f, 0);
+        ClickGridRow(d, 0);   // back to mm
+        Click(d.Set_Btn);
+    }
+    EXPECT_EQ(f.E_w->Text(), "305");
+    EXPECT_EQ(f.E_h->Text(), "203");
+    // A width that is no number leaves both boxes as they are.
+    Type(f.E_w, "abc");
+    Type(f.E_h, "400");
+    {
+        TDuctStyle &d = Dialog(f, 0);
+        ClickGridRow(d, 1);
+        Click(d.Set_Btn);
+    }
+    EXPECT_EQ(f.E_w->Text(), "abc");
+    EXPECT_EQ(f.E_h->Text(), "400");
+}
+
+TEST_F(ApplyTest, AFormulaIsNotConverted)
+{
+    TForm1 &f = OpenWith();
+    Type(f.Q1, "1000+200");
+    TDuctStyle &d = Dialog(f, 0);
+    ClickGridRow(d, 1);
+    Click(d.Set_Btn);
+    // Not converted (it would read 706); the tab's calculation then shows
+    // the formula's value.
+    EXPECT_EQ(f.Q1->Text(), "1200");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ApplyTest, DeletedStylesBeyondThePreviousIndexAreNeverRead)
+{
+    TForm1 &f = OpenWith();
+    Choose(f.DuctStyleCB, 2);   // Quiet, the last
+    Type(f.Q1, "1000");
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.DelBTN);   // Quiet
+    Click(d.DelBTN);   // Inch, now the last
+    ASSERT_EQ(d.DuctStyleNames, (std::vector<std::string>{"Standard"}));
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Standard"}));
+    EXPECT_EQ(f.DuctMaxVelocities.size(), 1u);
+    EXPECT_EQ(f.DuctTempUnits.size(), 1u);
+    EXPECT_EQ(f.DuctStyleIndex, 0);
+    EXPECT_EQ(f.DuctStyleCB->Count(), 1);
+    EXPECT_EQ(f.Q1->Text(), "1000");
+}
+
+TEST_F(ApplyTest, TheOutletTabGetsItsOwnTablesAndTheDuctTabStaysAsItWas)
+{
+    TForm1 &f = OpenWith();
+    Type(f.Q3, "1000");
+    const std::vector<double> ductVelocities = f.DuctMaxVelocities;
+    TDuctStyle &d = Dialog(f, 1);
+    ClickGridRow(d, 2);   // Slot: ft³/min... flow unit 1 (m³/min)
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.Q3->Text(), "17");
+    EXPECT_EQ(f.DiffuserStyleIndex, 2);
+    EXPECT_EQ(f.KiguStyleCB->ItemIndex(), 2);
+    EXPECT_EQ(f.DuctMaxVelocities, ductVelocities);
+    EXPECT_EQ(f.DuctStyleCB->Count(), 3);
+}
+
+TEST_F(ApplyTest, CancelDropsEveryEdit)
+{
+    TForm1 &f = OpenWith();
+    const std::vector<double> velocities = f.DuctMaxVelocities;
+    TDuctStyle &d = Dialog(f, 0);
+    Type(d.DVV, "17");
+    EXPECT_EQ(d.DuctMaxVelocities[0], 17);
+    Pick(d.CB_FL, 3);
+    Click(d.BtnCancel);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(f.DuctMaxVelocities, velocities);
+    EXPECT_EQ(f.DuctFlowUnits[0], 0);
+    // Esc and Enter close nothing.
+    TDuctStyle &again = Dialog(f, 0);
+    QTest::keyClick(&again, Qt::Key_Escape);
+    QTest::keyClick(again.DVV, Qt::Key_Return);
+    EXPECT_TRUE(again.isVisible());
+}
+
+TEST_F(ApplyTest, NothingChangedMeansNoFontWrittenAndNoRestart)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.Set_Btn);
+    EXPECT_FALSE(FontWritten());
+    EXPECT_FALSE(TForm1::RestartRequested());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(ApplyTest, AFontTheListsDoNotOfferStaysWithoutARestart)
+{
+    TForm1 &f = OpenWith();
+    QFont font = f.font();
+    font.setPointSize(14);
+    f.setFont(font);
+    f.FontSize = 14;
+    TDuctStyle &d = Dialog(f, 0);
+    ASSERT_EQ(d.CBFontsize->ItemIndex(), -1);
+    d.CBFontname->SetItemIndex(-1);   // a name the font list lacks
+    Click(d.Set_Btn);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.FontSize, 14);
+    EXPECT_EQ(d.FontName, f.FontName);
+    EXPECT_FALSE(FontWritten());
+    EXPECT_FALSE(TForm1::RestartRequested());
+}
+
+TEST_F(ApplyTest, ANewFontSizeIsStoredAndRestartsTheProgram)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    const int other = d.CBFontsize->ItemText(4) == std::to_string(f.FontSize) ? 3 : 4;
+    Pick(d.CBFontsize, other);
+    Click(d.Set_Btn);
+    venmora::IniFile ini(settings_);
+    EXPECT_EQ(ini.ReadInteger("Font", "Font_Size", 0), std::stoi(d.CBFontsize->ItemText(other)));
+    EXPECT_EQ(ini.ReadString("Font", "Font_Name", "?"), d.FontName);
+    EXPECT_EQ(ini.ReadString("Font", "Font_Style", "?"), f.FontStyle);
+    EXPECT_TRUE(TForm1::RestartRequested());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ExpectTheLoopToEnd();
+}
+
+TEST_F(ApplyTest, ANewLanguageIsSavedForTheRestart)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    Pick(d.CB_LAG, 1);
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.Lang, 1);
+    EXPECT_TRUE(TForm1::RestartRequested());
+    EXPECT_EQ(venmora::IniFile(settings_).ReadInteger("Common", "Lang", -1), 1);
+    ExpectTheLoopToEnd();
+}
+
+TEST_F(ApplyTest, ThemeAndStayOnTopChangeWithoutARestart)
+{
+    TForm1 &f = OpenWith();
+    f.SkinNames = {"Blue"};
+    int clicked = 0;
+    QAction *blue = venmora::widgets::AddRadioMenuItem(f.Skin1, f.SkinMenuGroup, "Blue", 11,
+                                                       [&](QObject *) { ++clicked; });
+    TDuctStyle &d = Dialog(f, 0);
+    Pick(d.CB_SKN, 1);
+    d.CB_VT->SetChecked(true);
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.SkinIndex, 1);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_TRUE(blue->isChecked());
+    EXPECT_TRUE(f.topview->isChecked());
+    EXPECT_FALSE(TForm1::RestartRequested());
+}
+
+TEST_F(ApplyTest, SaveStoresTheListAppliesAndCloses)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.DelBTN);   // Standard
+    Click(d.Set_Save);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const venmora::IniFile ini(settings_);
+    EXPECT_EQ(ini.ReadSection("Venmora_Duct.cfg"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_NE(ini.ReadString("Venmora_Duct.cfg", "0", "").find("\"Inch\""), std::string::npos);
+    EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
+}
+
+TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 1);
+    Click(d.DelBTN);
+    Pick(d.CB_LAG, 1);
+    Click(d.Set_Save);
+    EXPECT_TRUE(TForm1::RestartRequested());
+    EXPECT_EQ(venmora::IniFile(settings_).ReadSection("Venmora_Defu.cfg").size(), 2u);
+    ExpectTheLoopToEnd();
+}

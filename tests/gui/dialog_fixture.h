@@ -117,10 +117,11 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto *d = dynamic_cast<TDuctStyle2 *>(QApplication::activeModalWidget());
-            if (!d)
+            if (!d || (done_ && d != acted_))
                 return;
             if (!done_) {
                 done_ = true;
+                acted_ = d;
                 caption = d->Caption();
                 preset = d->name->Text();
                 act_(*d);
@@ -139,6 +140,7 @@ private:
     std::function<void(TDuctStyle2 &)> act_;
     QTimer timer_;
     bool done_ = false;
+    TDuctStyle2 *acted_ = nullptr;
 };
 
 // Types `name` into the name dialog and presses OK.

@@ -60,7 +60,8 @@ constexpr std::size_t kBlock = 32;
 // same operations in the same order as the formula reads; only the order
 // across ducts differs. The single-duct call runs this too, so the two can
 // never part.
-void FrictionBlock(const FrictionAir& air, const double* D, const double* v, double* out, std::size_t n) {
+[[gnu::always_inline]] inline void FrictionBlock(const FrictionAir& air, const double* D, const double* v, double* out,
+                                              std::size_t n) {
     double Dm[kBlock], Re[kBlock], A[kBlock], B[kBlock], L[kBlock];
     bool anyTurbulent = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -97,7 +98,7 @@ void FrictionBlock(const FrictionAir& air, const double* D, const double* v, dou
     }
 }
 
-void EquivalentBlock(const double* W, const double* H, double* out, std::size_t n) {
+[[gnu::always_inline]] inline void EquivalentBlock(const double* W, const double* H, double* out, std::size_t n) {
     double area[kBlock], sum[kBlock];
     for (std::size_t i = 0; i < n; ++i) area[i] = std::pow(W[i] * H[i], 0.625);
     // Along a run of rectangles the sum W + H often repeats from one to the

@@ -1,0 +1,115 @@
+// The settings dialog's layout arithmetic at the design density and font,
+// at a larger font, a denser screen and a smaller font.
+#include "dialogs/dialog_layout.h"
+
+#include <gtest/gtest.h>
+
+using venmora::dialogs::DialogLayoutInput;
+using venmora::dialogs::LayoutRect;
+using venmora::dialogs::LayoutSettingsDialog;
+using venmora::dialogs::ScaleDesign;
+
+namespace {
+
+DialogLayoutInput Input(int ppi, int fontSize)
+{
+    DialogLayoutInput in;
+    in.ppi = ppi;
+    in.fontSize = fontSize;
+    in.gridWidthBefore = 263;
+    in.comboHeight = 21;
+    in.labelHeight = 13;
+    in.languageLabelWidth = 52;
+    in.checkBoxHeight = 17;
+    return in;
+}
+
+} // namespace
+
+TEST(DialogLayout, ScalesTheDesignByDensityThenByFontSize)
+{
+    EXPECT_EQ(ScaleDesign(621, 96, 9), 621);
+    EXPECT_EQ(ScaleDesign(352, 96, 12), 469);   // 469.3 cut
+    EXPECT_EQ(ScaleDesign(621, 144, 9), 931);   // 931.5 cut first
+    EXPECT_EQ(ScaleDesign(23, 144, 9), 34);
+    EXPECT_EQ(ScaleDesign(23, 96, 8), 20);
+}
+
+TEST(DialogLayout, AtTheDesignDensityAndFont)
+{
+    const auto l = LayoutSettingsDialog(Input(96, 9));
+    EXPECT_EQ(l.clientWidth, 621);
+    EXPECT_EQ(l.clientHeight, 352);
+    EXPECT_EQ(l.Of("StyleG"), (LayoutRect{0, 0, 306, 212}));
+    EXPECT_EQ(l.Of("G_unit"), (LayoutRect{0, 216, 306, 100}));
+    for (const char *name : {"d_area", "h_area"})
+        EXPECT_EQ(l.Of(name), (LayoutRect{306, 0, 313, 212})) << name;
+    EXPECT_EQ(l.Of("GB_UI"), (LayoutRect{306, 216, 313, 100}));
+    EXPECT_EQ(l.Of("NewBTN"), (LayoutRect{3, 23, 85, 23}));
+    EXPECT_EQ(l.Of("RenameBTN").left, 91);
+    EXPECT_EQ(l.Of("DelBTN").left, 179);
+    EXPECT_EQ(l.Of("btnUP"), (LayoutRect{269, 52, 34, 23}));
+    EXPECT_EQ(l.Of("btnDN").top, 78);
+    EXPECT_EQ(l.Of("SGN"), (LayoutRect{4, 52, 263, 157}));
+    EXPECT_EQ(l.gridRowHeight, 23);
+    EXPECT_EQ(l.gridColumnWidth, 259);
+    for (const char *name : {"CB_SZ", "CB_FL", "CB_FV", "CB_LS", "CB_PR", "CB_TM"})
+        EXPECT_EQ(l.Of(name).width, 73) << name;
+    EXPECT_EQ(l.Of("CB_SZ").left, 79);
+    EXPECT_EQ(l.Of("CB_FL").left, 230);
+    EXPECT_EQ(l.Of("L_unit1"), (LayoutRect{-148, 18, 225, 21}));   // cut off at the group's edge
+    EXPECT_EQ(l.Of("L_unit2"), (LayoutRect{152, 18, 76, 21}));
+    const int buttonLefts[] = {8, 109, 210, 311, 412, 513};
+    int i = 0;
+    for (const char *name : {"BTN_StoF", "BTN_LfF", "Set_Save", "Set_Btn", "BtnCancel", "BtnHelp"}) {
+        EXPECT_EQ(l.Of(name), (LayoutRect{buttonLefts[i], 322, 99, 23})) << name;
+        ++i;
+    }
+    // Duct rows: value boxes at half the group's width, a fifth wide.
+    EXPECT_EQ(l.Of("E_pres"), (LayoutRect{156, 17, 62, 23}));
+    EXPECT_EQ(l.Of("L_pres"), (LayoutRect{3, 17, 151, 23}));
+    EXPECT_EQ(l.Of("Btn_Pres"), (LayoutRect{221, 17, 89, 23}));
+    EXPECT_EQ(l.Of("ZLIST"), (LayoutRect{156, l.Of("L_zlist").top, 155, 23}));
+    EXPECT_EQ(l.Of("L_maxloss2").height, 13);
+    EXPECT_EQ(l.Of("L_maxairve2").width, 92);
+    // Outlet rows.
+    EXPECT_EQ(l.Of("e_hkr"), (LayoutRect{187, 23, 62, 23}));
+    EXPECT_EQ(l.Of("L_aper"), (LayoutRect{16, 23, 171, 23}));
+    EXPECT_EQ(l.Of("L_surve2").left, 252);
+    // Interface rows beside the unit rows.
+    EXPECT_EQ(l.Of("CB_VT"), (LayoutRect{11, 20, 93, 17}));
+    EXPECT_EQ(l.Of("CB_LAG"), (LayoutRect{218, 20, 93, 23}));
+    EXPECT_EQ(l.Of("L_lan").left, 218 - 2 - 52);
+    EXPECT_EQ(l.Of("CBFontsize"), (LayoutRect{269, l.Of("CB_TM").top, 42, 21}));
+    EXPECT_EQ(l.Of("CBFontname").width, 187);
+}
+
+TEST(DialogLayout, GrowsWithTheFontAndTheDensity)
+{
+    const auto big = LayoutSettingsDialog(Input(96, 12));
+    EXPECT_EQ(big.clientWidth, 828);
+    EXPECT_EQ(big.clientHeight, 469);
+    EXPECT_EQ(big.Of("BTN_StoF").width, 134);
+    EXPECT_EQ(big.Of("BTN_StoF").left, 7);
+
+    const auto dense = LayoutSettingsDialog(Input(144, 9));
+    EXPECT_EQ(dense.clientWidth, 931);
+    EXPECT_EQ(dense.clientHeight, 528);
+    EXPECT_EQ(dense.Of("NewBTN").height, 34);
+
+    const auto small = LayoutSettingsDialog(Input(96, 8));
+    EXPECT_EQ(small.clientWidth, 552);
+    EXPECT_EQ(small.clientHeight, 312);
+    EXPECT_EQ(small.Of("NewBTN").height, 20);
+}
+
+TEST(DialogLayout, TheListButtonsTakeTheGridsWidthFromBeforeThePass)
+{
+    DialogLayoutInput in = Input(96, 12);
+    in.gridWidthBefore = 263;
+    const auto first = LayoutSettingsDialog(in);
+    EXPECT_EQ(first.Of("NewBTN").width, 85);
+    in.gridWidthBefore = first.Of("SGN").width;
+    const auto second = LayoutSettingsDialog(in);
+    EXPECT_EQ(second.Of("NewBTN").width, (first.Of("SGN").width - 6) / 3);
+}

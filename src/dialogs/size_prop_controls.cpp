@@ -41,6 +41,16 @@ Button *MakeButton(QWidget *parent, const char *name, const std::string &caption
 
 void TDuctStyle::CreateControls()
 {
+    // Created in tab order: the style list, the limits of both kinds, the
+    // units, the interface choices, the commands.
+    StyleG = Make<GroupBox>(this, "StyleG");
+    NewBTN = MakeButton(StyleG, "NewBTN");
+    RenameBTN = MakeButton(StyleG, "RenameBTN");
+    DelBTN = MakeButton(StyleG, "DelBTN");
+    SGN = Make<venmora::dialogs::StyleGrid>(StyleG, "SGN");
+    btnUP = MakeButton(StyleG, "btnUP", "UP");
+    btnDN = MakeButton(StyleG, "btnDN", "DN");
+
     // Duct limits and air state.
     d_area = Make<GroupBox>(this, "d_area");
     L_pres = MakeLabel(d_area, "L_pres", true);
@@ -80,15 +90,6 @@ void TDuctStyle::CreateControls()
     E_ASP->SetText("10");
     L_aspect4 = MakeLabel(h_area, "L_aspect4", false);
 
-    // Style list.
-    StyleG = Make<GroupBox>(this, "StyleG");
-    NewBTN = MakeButton(StyleG, "NewBTN");
-    RenameBTN = MakeButton(StyleG, "RenameBTN");
-    DelBTN = MakeButton(StyleG, "DelBTN");
-    SGN = Make<venmora::dialogs::StyleGrid>(StyleG, "SGN");
-    btnUP = MakeButton(StyleG, "btnUP", "UP");
-    btnDN = MakeButton(StyleG, "btnDN", "DN");
-
     // Units.
     G_unit = Make<GroupBox>(this, "G_unit");
     L_unit1 = MakeLabel(G_unit, "L_unit1", true);
@@ -118,7 +119,7 @@ void TDuctStyle::CreateControls()
     for (const char *size : {"8", "9", "10", "11", "12"})
         CBFontsize->AddItem(size);
 
-    // Commands along the bottom, in tab order.
+    // Commands along the bottom.
     BTN_StoF = MakeButton(this, "BTN_StoF");
     BTN_LfF = MakeButton(this, "BTN_LfF");
     Set_Save = MakeButton(this, "Set_Save");

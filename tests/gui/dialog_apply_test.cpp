@@ -269,3 +269,40 @@ TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)
     EXPECT_EQ(venmora::IniFile(settings_).ReadSection("Venmora_Defu.cfg").size(), 2u);
     ExpectTheLoopToEnd();
 }
+
+TEST_F(ApplyTest, ATabThatCannotCalculateStillGetsTheWholeApply)
+{
+    TForm1 &f = OpenWith();
+    f.PC_1->SetActivePage(f.TS_2);
+    QTest::mouseClick(f.bRB2, Qt::LeftButton);
+    Type(f.Q3, "1000");
+    Type(f.bE_w, "1.2.3");   // passes as number text, reads as no number
+    TDuctStyle &d = Dialog(f, 1);
+    Click(d.DelBTN);
+    Pick(d.CB_LAG, 1);
+    const std::string out = dir_.filePath(QStringLiteral("out.cfg")).toStdString();
+    chosenFile_ = out;
+    Click(d.BTN_StoF);
+    // The tab's error is shown; the styles, the file and the restart follow.
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(f.DiffuserStyleNames.size(), 2u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(out)));
+    EXPECT_EQ(venmora::IniFile(settings_).ReadSection("Venmora_Defu.cfg").size(), 2u);
+    EXPECT_TRUE(TForm1::RestartRequested());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ExpectTheLoopToEnd();
+}
+
+TEST_F(ApplyTest, AThemeListWithoutAChoiceLeavesTheThemeAlone)
+{
+    TForm1 &f = OpenWith();
+    f.SkinNames = {"Blue"};
+    f.SkinIndex = 4;   // beyond the listed themes
+    const QAction *checked = f.SkinMenuGroup->checkedAction();
+    TDuctStyle &d = Dialog(f, 0);
+    ASSERT_EQ(d.CB_SKN->ItemIndex(), -1);
+    Click(d.Set_Btn);
+    EXPECT_EQ(f.SkinIndex, 4);
+    EXPECT_EQ(f.SkinMenuGroup->checkedAction(), checked);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}

@@ -9,12 +9,11 @@
 //   but breaks ties to even, so we ask for three guard digits; only when those
 //   read exactly "500" can the value be a tie (or a hair off one), and then
 //   the exact expansion of the double decides.
-// In front of both sits a fast path for the ordinary case (see ScaledRound):
-// a value scaled by an exact power of ten in one multiplication or division
-// is the exact scaled value correctly rounded, so when its fraction lies
-// clearly away from one half it rounds like the exact value. Only values
-// within reach of a tie, or of unusual magnitude, take the exact routes.
+// In front of both sits the fast path of number_fast.h for ordinary values;
+// only values next to a tie, or of unusual magnitude, come down to these.
 #include "units/number_text.h"
+
+#include "units/number_fast.h"
 
 #include <algorithm>
 #include <array>
@@ -22,12 +21,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
 namespace venmora {
 namespace {
+
+using fasttext::FastFixedText;
+using fasttext::FastGeneralText;
+using fasttext::FastResultText;
+using fasttext::FastTextSize;
+using fasttext::PutNumber;
 
 // A double has at most 767 significant decimal digits and at most 1074
 // decimals, and at most 309 digits before the point; with these precisions
@@ -256,310 +260,6 @@ bool RoundExactly(double a, Place place, int n, Decimal& d)
     d.size = static_cast<int>(r.ptr - d.buf.data());
     d.point = d.size - k;
     return true;
-}
-
-// ---- Fast path ----------------------------------------------------------
-
-constexpr double ExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int MaxExactPow10 = 22;  // 10^22 is the largest power of ten a double holds exactly
-constexpr int MaxFastDigits = 15;  // significant digits the fast path rounds to
-
-// a × 10^n (a positive and finite, |n| <= 22) in one correctly rounded
-// operation on exact operands.
-inline double ScaleOnce(double a, int n)
-{
-    return n >= 0 ? a * ExactPow10[n] : a / ExactPow10[-n];
-}
-
-// y, a × 10^n as ScaleOnce gives it, rounded to a whole number half away
-// from zero as the exact product would be; false when undecided. Rounding is
-// monotonic and every tie k + 0.5 below 2^52 is itself a double, so a y off
-// a tie lies on the same side of it as the exact product. The band of
-// y × 2^-52 (one to two ulps) around a tie that is left to the exact route
-// only adds margin. With n = 0 nothing was rounded and a half goes up.
-inline bool RoundScaled(double y, int n, std::uint64_t& rounded)
-{
-    if (!(y < 0x1p52))
-        return false;
-    const auto whole = static_cast<std::int64_t>(y);  // y >= 0: the floor
-    const double off = (y - static_cast<double>(whole)) - 0.5;  // both differences exact
-    if (n != 0 && !(std::fabs(off) > y * 0x1p-52))
-        return false;
-    rounded = static_cast<std::uint64_t>(whole) + (off >= 0 ? 1 : 0);
-    return true;
-}
-
-// a × 10^n (a positive and finite) rounded to a whole number; false when
-// undecided or out of range.
-inline bool ScaledRound(double a, int n, std::uint64_t& rounded)
-{
-    if (n > MaxExactPow10 || n < -MaxExactPow10)
-        return false;
-    return RoundScaled(ScaleOnce(a, n), n, rounded);
-}
-
-// `a` (positive, finite) rounded to `digits` (1..15) significant digits:
-// the digits as a number of exactly `digits` digits and the decimal exponent
-// of the first. False when the fast path cannot decide.
-[[gnu::always_inline]] inline bool FastSignificant(double a, int digits, std::uint64_t& N, int& exponent)
-{
-    if (digits > MaxFastDigits)
-        return false;
-    const int biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52);
-    if (biased == 0)
-        return false;  // subnormal
-    // a lies in [2^b, 2^(b+1)) with b = biased - 1023; e starts as
-    // floor(b × log10 2) by the usual fixed-point factor, and the scaled
-    // value, which must have `digits` digits before its point, says when it
-    // is one off. At the upper edge a rounding either way gives the same
-    // next power of ten.
-    int e = ((biased - 1023) * 78913) >> 18;
-    const double low = ExactPow10[digits - 1];
-    const double high = ExactPow10[digits];
-    int n = digits - 1 - e;
-    if (n > MaxExactPow10 || n < -MaxExactPow10 + 1)
-        return false;
-    double y = ScaleOnce(a, n);
-    if (y >= high) {
-        ++e, --n;
-        y = ScaleOnce(a, n);
-    } else if (y < low) {
-        --e, ++n;
-        if (n > MaxExactPow10)
-            return false;
-        y = ScaleOnce(a, n);
-    }
-    if (!(y >= low && y < high) || !RoundScaled(y, n, N))
-        return false;
-    if (N == static_cast<std::uint64_t>(high)) {
-        N = static_cast<std::uint64_t>(low);
-        ++e;
-    }
-    exponent = e;
-    return true;
-}
-
-// The fast texts are written backwards, from the end of a buffer of this
-// size, straight into their places: no digit string is copied twice. Room
-// for a sign, 16 digits and 22 decimals, or for 15 digits, four zeros or an
-// exponent and a separator of up to MaxFastSep bytes.
-constexpr std::size_t FastTextSize = 48;
-constexpr std::size_t MaxFastSep = 8;
-
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
-
-constexpr std::array<char, 3000> DigitTriples = [] {
-    std::array<char, 3000> t{};
-    for (int i = 0; i < 1000; ++i) {
-        t[static_cast<std::size_t>(3 * i)] = static_cast<char>('0' + i / 100);
-        t[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>('0' + i / 10 % 10);
-        t[static_cast<std::size_t>(3 * i + 2)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
-
-// Writes the `count` lowest decimal digits of v, zero-padded, in front of
-// `p`, and drops them from v; returns the new front.
-inline char* PutLow(char* p, std::uint64_t& v, int count)
-{
-    for (; count >= 2; count -= 2) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        v /= 100;
-        p -= 2;
-        p[0] = DigitPairs[pair];
-        p[1] = DigitPairs[pair + 1];
-    }
-    if (count > 0) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
-    return p;
-}
-
-// Writes v (no leading zeros, "0" for 0) in front of `p`.
-inline char* PutNumber(char* p, std::uint64_t v)
-{
-    while (v >= 10) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        if (v < 100) {
-            p -= 2;
-            p[0] = DigitPairs[pair];
-            p[1] = DigitPairs[pair + 1];
-            return p;
-        }
-        v /= 100;
-        p -= 2;
-        p[0] = DigitPairs[pair];
-        p[1] = DigitPairs[pair + 1];
-    }
-    *--p = static_cast<char>('0' + v);
-    return p;
-}
-
-inline char* PutText(char* p, std::string_view text)
-{
-    if (text.size() == 1) {
-        *--p = text[0];
-        return p;
-    }
-    for (std::size_t i = text.size(); i > 0; --i)
-        *--p = text[i - 1];
-    return p;
-}
-
-inline char* PutZeros(char* p, int count)
-{
-    for (int i = 0; i < count; ++i)
-        *--p = '0';
-    return p;
-}
-
-// The general float text of N, a number of `n` digits (n <= 15) standing for
-// 0.d1..dn × 10^point, "." written as `sep`, in front of `end`: fixed notation
-// for -4 <= point <= 15, otherwise the exponent form. As GeneralText below,
-// except that trailing zeros of N are kept (the caller strips them or wants
-// them as FormatResult's zero filling).
-char* PutGeneral(char* end, std::uint64_t N, int n, int point, bool negative, std::string_view sep)
-{
-    char* p = end;
-    if (point > 0 && point < n) {
-        p = PutLow(p, N, n - point);
-        p = PutText(p, sep);
-        p = PutLow(p, N, point);
-    } else if (point >= n && point <= 15) {
-        p = PutZeros(p, point - n);
-        p = PutLow(p, N, n);
-    } else if (point <= 0 && point >= -4) {
-        p = PutLow(p, N, n);
-        p = PutZeros(p, -point);
-        p = PutText(p, sep);
-        *--p = '0';
-    } else {
-        const int exponent = point - 1;
-        p = PutNumber(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
-        if (exponent < 0)
-            *--p = '-';
-        *--p = 'E';
-        if (n > 1) {
-            p = PutLow(p, N, n - 1);
-            p = PutText(p, sep);
-        }
-        *--p = static_cast<char>('0' + N);
-    }
-    if (negative)
-        *--p = '-';
-    return p;
-}
-
-// N without its trailing zeros, and how many digits remain of `n`.
-inline void StripZeros(std::uint64_t& N, int& n)
-{
-    while (n > 1 && N % 10 == 0) {
-        N /= 10;
-        --n;
-    }
-}
-
-// FormatResult's text of a finite, non-zero value, in front of `end`;
-// nullptr when the fast path cannot decide.
-char* FastResultText(char* end, double value, int digits, std::string_view sep)
-{
-    std::uint64_t N = 0;
-    int exponent = 0;
-    if (sep.size() > MaxFastSep || !FastSignificant(std::fabs(value), digits, N, exponent))
-        return nullptr;
-    const int point = exponent + 1;
-    if (sep.empty())
-        sep = ".";
-    char* p = end;
-    // The fixed form shows all `digits` digits: the zero filling. Written
-    // here for the usual layouts; PutGeneral does the same for the rest.
-    if (digits == 3 && point >= -4 && point <= 15) {
-        // Three figures, as nearly every shown result has.
-        const char* d = &DigitTriples[static_cast<std::size_t>(N) * 3];
-        if (point >= 3) {
-            p = PutZeros(p, point - 3);
-            p -= 3;
-            p[0] = d[0], p[1] = d[1], p[2] = d[2];
-        } else if (point == 2) {
-            *--p = d[2];
-            p = PutText(p, sep);
-            p -= 2;
-            p[0] = d[0], p[1] = d[1];
-        } else if (point == 1) {
-            p -= 2;
-            p[0] = d[1], p[1] = d[2];
-            p = PutText(p, sep);
-            *--p = d[0];
-        } else {
-            p -= 3;
-            p[0] = d[0], p[1] = d[1], p[2] = d[2];
-            p = PutZeros(p, -point);
-            p = PutText(p, sep);
-            *--p = '0';
-        }
-    } else if (point > 0 && point < digits) {
-        p = PutLow(p, N, digits - point);
-        p = PutText(p, sep);
-        p = PutLow(p, N, point);
-    } else if (point == digits) {
-        p = PutLow(p, N, digits);
-    } else if (point <= 0 && point >= -4) {
-        p = PutLow(p, N, digits);
-        p = PutZeros(p, -point);
-        p = PutText(p, sep);
-        *--p = '0';
-    } else {
-        int n = digits;
-        if (point < -4 || point > 15)
-            StripZeros(N, n);
-        return PutGeneral(end, N, n, point, value < 0, sep);
-    }
-    if (value < 0)
-        *--p = '-';
-    return p;
-}
-
-// FloatToText's text of a finite, non-zero value; nullptr when undecided.
-char* FastGeneralText(char* end, double value)
-{
-    std::uint64_t N = 0;
-    int exponent = 0;
-    if (!FastSignificant(std::fabs(value), MaxFastDigits, N, exponent))
-        return nullptr;
-    int n = MaxFastDigits;
-    StripZeros(N, n);
-    return PutGeneral(end, N, n, exponent + 1, value < 0, ".");
-}
-
-// The text of a finite value with `decimals` fixed decimals; nullptr when
-// undecided.
-char* FastFixedText(char* end, double value, int decimals)
-{
-    std::uint64_t N = 0;
-    if (!ScaledRound(std::fabs(value), decimals, N))
-        return nullptr;
-    const bool negative = value < 0 && N != 0;
-    char* p = end;
-    if (decimals > 0) {
-        // N < 2^52 has at most 16 digits: the rest are zeros.
-        p = PutLow(p, N, std::min(decimals, 16));
-        p = PutZeros(p, decimals - 16);
-        *--p = '.';
-    }
-    p = PutNumber(p, N);
-    if (negative)
-        *--p = '-';
-    return p;
 }
 
 // `a` (positive or zero, finite) rounded to n significant digits or to n

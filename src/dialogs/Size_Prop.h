@@ -8,7 +8,8 @@
 // Cancel drops it. It is created for one opening and destroyed after it.
 //
 // Its operations are defined by concern:
-//   Size_Prop.cpp           object, controls and opening (FormCreate)
+//   Size_Prop.cpp           object and opening (FormCreate)
+//   size_prop_controls.cpp  the controls and their events
 //   dialog_texts.cpp        LoadTexts: captions and unit choices
 //   dialog_layout_pass.cpp  LayoutDialog (arithmetic in dialog_layout.h)
 //   style_display.cpp       LoadStylesFromMainWindow, ShowSelectedStyle, ZLISTChange
@@ -20,6 +21,8 @@
 //   air_state.cpp           pressure, temperature, humidity
 //   dialog_commands.cpp     Cancel, Help, drop-down widths, DPI change
 //   file_commands.cpp       Save, Save to File, Load from File
+// and, free of widgets: style_tables.h (the working copy), dialog_rules.h,
+// dialog_layout.h (the layout arithmetic).
 #pragma once
 
 #include "dialogs/dialog_controls.h"

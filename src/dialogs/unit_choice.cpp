@@ -21,7 +21,7 @@ void TDuctStyle::CB_SZChange(QObject *)
 {
     const StyleKind kind = Kind();
     const int u = CB_SZ->ItemIndex();
-    if (!HasSelection() || u < 0)
+    if (!HasSelection() || u < 0 || !Form1)
         return;
     const int s = SelIndex;
     std::vector<int> &units = kind == StyleKind::Duct ? DuctLengthUnits : DiffuserLengthUnits;

@@ -214,10 +214,13 @@ private:
     // Grid rows from the names of the kind.
     void FillGrid();
     void FillMaterials();
-    // The interface choices applied to the main window; true when the font
-    // or the language changed, which needs a restart.
-    bool ApplyStylesAndChoices();
-    void FinishApply(bool restart);
+    // What an Apply comes to: done (the dialog closes), a restart for a new
+    // font or language (after which it closes), or a duct style whose air
+    // the main window refused: the dialog stays open to correct it, and the
+    // interface choices wait for the next Apply.
+    enum class ApplyOutcome { Done, Restart, CorrectAir };
+    ApplyOutcome ApplyStylesAndChoices();
+    void FinishApply(ApplyOutcome outcome);
     void WatchScreen();
 
     int gridWidth_ = 0;   // the style grid's width left by the last layout pass

@@ -50,10 +50,10 @@ void TDuctStyle::Set_BtnClick(QObject *) { ApplyToMainWindow(); }
 
 void TDuctStyle::ApplyToMainWindow() { FinishApply(ApplyStylesAndChoices()); }
 
-bool TDuctStyle::ApplyStylesAndChoices()
+TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
 {
     if (!Form1)
-        return false;
+        return ApplyOutcome::Done;
     TForm1 &f = *Form1;
     const StyleKind kind = Kind();
     const bool duct = kind == StyleKind::Duct;
@@ -102,6 +102,11 @@ bool TDuctStyle::ApplyStylesAndChoices()
         // is shown, and the dialog's work is still handed over in full.
         venmora::widgets::ShowException(std::current_exception());
     }
+    // The main window has said that the selected style's air is impossible
+    // and kept the air of the style before; this dialog is where it is put
+    // right.
+    if (duct && Has(kind, s) && f.CalcAirProperties(DuctPressures[s], DuctTemperatures[s], DuctHumidities[s], false) < 0)
+        return ApplyOutcome::CorrectAir;
 
     // Interface font: the size list's choice, the name list's choice; no
     // choice keeps the font in effect.
@@ -141,13 +146,16 @@ bool TDuctStyle::ApplyStylesAndChoices()
     const int lang = CB_LAG->ItemIndex();
     const QList<QAction *> languages = f.Language1 ? f.Language1->actions() : QList<QAction *>();
     const bool languageInEffect = lang < 0 || lang >= languages.size() || languages[lang]->isChecked();
-    return !(FontName == f.FontName && FontSize == f.FontSize && FontCharset == f.FontCharset &&
-             FontStyle == f.FontStyle && languageInEffect);
+    const bool same = FontName == f.FontName && FontSize == f.FontSize && FontCharset == f.FontCharset &&
+                      FontStyle == f.FontStyle && languageInEffect;
+    return same ? ApplyOutcome::Done : ApplyOutcome::Restart;
 }
 
-void TDuctStyle::FinishApply(bool restart)
+void TDuctStyle::FinishApply(ApplyOutcome outcome)
 {
-    if (restart && Form1) {
+    if (outcome == ApplyOutcome::CorrectAir)
+        return;
+    if (outcome == ApplyOutcome::Restart && Form1) {
         TForm1 &f = *Form1;
         const int lang = CB_LAG->ItemIndex();
         const QList<QAction *> languages = f.Language1 ? f.Language1->actions() : QList<QAction *>();

@@ -45,8 +45,8 @@ void TDuctStyle::Set_SaveClick(QObject *)
     else
         venmora::SaveDiffuserStyles(venmora::GetSettingsPath(), SectionOf(kind), DiffuserList(), units,
                                     CfgHeaderLines);
+    // Apply closes the dialog, unless a style's air is to be put right.
     ApplyToMainWindow();
-    accept();
 }
 
 void TDuctStyle::BTN_StoFClick(QObject *)
@@ -70,7 +70,7 @@ void TDuctStyle::BTN_StoFClick(QObject *)
 
     // The styles are applied first; a restart the interface choices ask for
     // waits until the file and the section are written.
-    const bool restart = ApplyStylesAndChoices();
+    const ApplyOutcome outcome = ApplyStylesAndChoices();
     const StyleKind kind = Kind();
     const venmora::UnitTable units = venmora::ui::Units(f);
     venmora::ExportResult result;
@@ -85,7 +85,7 @@ void TDuctStyle::BTN_StoFClick(QObject *)
     f.CfgPath = result.cfgPath;
     if (result.message)
         Show(*result.message);
-    FinishApply(restart);
+    FinishApply(outcome);
 }
 
 void TDuctStyle::BTN_LfFClick(QObject *)

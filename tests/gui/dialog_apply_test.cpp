@@ -306,3 +306,40 @@ TEST_F(ApplyTest, AThemeListWithoutAChoiceLeavesTheThemeAlone)
     EXPECT_EQ(f.SkinMenuGroup->checkedAction(), checked);
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
+
+TEST_F(ApplyTest, AnImpossibleAirKeepsTheDialogOpenToPutItRight)
+{
+    TForm1 &f = OpenWith({startup_test::kDuctStandard,
+                          "  2,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0"});
+    const double density = f.Density;
+    TDuctStyle &d = Dialog(f, 0);
+    ClickGridRow(d, 1);
+    Pick(d.CB_LAG, 1);   // waits for an Apply that goes through
+    Click(d.Set_Btn);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150)}));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(f.DuctStyleIndex, 1);
+    EXPECT_EQ(f.Density, density);
+    EXPECT_FALSE(TForm1::RestartRequested());
+    EXPECT_EQ(DuctStyle, &d);
+    // Put right: the next Apply goes through and closes.
+    Type(d.E_humi, "10");
+    Pick(d.CB_LAG, 0);
+    Click(d.Set_Btn);
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NE(f.Density, density);
+    EXPECT_EQ(f.DuctHumidities[1], 10);
+}
+
+TEST_F(ApplyTest, SaveWithAnImpossibleAirStoresTheListAndStaysOpen)
+{
+    TForm1 &f = OpenWith({startup_test::kDuctStandard,
+                          "  2,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0"});
+    TDuctStyle &d = Dialog(f, 0);
+    ClickGridRow(d, 1);
+    Click(d.Set_Save);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150)}));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(venmora::IniFile(settings_).ReadSection("Venmora_Duct.cfg").size(), 2u);
+}

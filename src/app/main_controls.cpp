@@ -89,6 +89,7 @@ Edit *MakeValue(QWidget *parent, const char *name, int left, int top, const std:
     Edit *e = MakeEdit(parent, name, left, top, 80, 17, designText);
     e->SetReadOnly(true);
     e->SetBorderless(true);
+    e->SetShowStart(true);
     return e;
 }
 

@@ -97,4 +97,5 @@ void TForm1::FormCreate(QObject *)
     BuildMaterialTable(*this);                                 // 23
     SelectDuctStyle(*this);                                    // 24
     LoadAndSelectDiffuserStyles(*this);                        // 25
+    FitFirstStartWidth(*this, *settings);
 }                                                              // 26: settings released

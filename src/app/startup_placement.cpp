@@ -50,6 +50,15 @@ ClientSize DefaultClientSize(int pixelsPerInch)
     return {ToInt(ppi * 260 / 96), ToInt(ppi * 340 / 96)};
 }
 
+int FittedClientWidth(int clientWidth, int deficit, int maxClientWidth)
+{
+    if (deficit <= 0 || clientWidth >= maxClientWidth)
+        return clientWidth;
+    // deficit / 0.45 == deficit * 20 / 9, rounded up.
+    const std::int64_t grow = (std::int64_t{deficit} * 20 + 8) / 9;
+    return ToInt(std::min<std::int64_t>(std::int64_t{clientWidth} + grow, maxClientWidth));
+}
+
 int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight)
 {
     return ToInt(std::int64_t{lowestRowTop} + lowestRowHeight + 2);

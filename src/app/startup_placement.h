@@ -47,6 +47,15 @@ int RestoredPanelHeight(int stored);
 // (260 x 340 at 96 dpi); product first, quotient truncated.
 ClientSize DefaultClientSize(int pixelsPerInch);
 
+// First start: the next client width to try when a value box of the
+// properties panels is `deficit` pixels narrower than its text needs. Every
+// value box grows by at least 0.45 pixel for each pixel of window width, so
+// the deficit divided by 0.45 (rounded up) is enough but for the layout's
+// truncations, which a second round makes up. Never narrower than
+// `clientWidth`, never wider than `maxClientWidth` (unless already wider);
+// a deficit of 0 or less keeps `clientWidth`.
+int FittedClientWidth(int clientWidth, int deficit, int maxClientWidth);
+
 // First start: the properties panels end 2 pixels below their last row.
 int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight);
 

@@ -52,6 +52,12 @@ void BuildMaterialTable(TForm1 &form);
 // startup.cpp
 void EmptyTables(TForm1 &form);
 
+// startup_window.cpp
+// A first start (no [Window] section): widens the default window, once the
+// captions are final, until every value box of the properties panels holds
+// the widest value in its font, and centres it again.
+void FitFirstStartWidth(TForm1 &form, const IniFile &settings);
+
 } // namespace venmora::startup
 
 // The older version's settings and style lists, left in the registry of a

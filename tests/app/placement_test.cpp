@@ -72,6 +72,26 @@ TEST(Placement, DefaultClientSizeFollowsTheDensity)
     EXPECT_EQ(DefaultClientSize(192), (ClientSize{520, 680}));
 }
 
+TEST(Placement, FittedWidthCoversTheDeficitAtTheSlowestGrowingBox)
+{
+    struct Case {
+        int client, deficit, max, expected;
+    } const cases[] = {
+        {260, 0, 1000, 260},    // wide enough: unchanged
+        {260, -12, 1000, 260},  // room to spare: never narrower
+        {260, 1, 1000, 263},    // 1 / 0.45 = 2.2, rounded up
+        {260, 9, 1000, 280},    // 9 / 0.45 = 20 exactly
+        {260, 10, 1000, 283},   // 22.2, rounded up
+        {260, 40, 300, 300},    // held to the screen
+        {260, 40, 260, 260},    // no room at all
+        {400, 40, 300, 400},    // already wider than the screen: kept
+        {260, INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FittedClientWidth(c.client, c.deficit, c.max), c.expected)
+            << c.client << " + deficit " << c.deficit << " within " << c.max;
+}
+
 TEST(Placement, DefaultPanelEndsTwoPixelsBelowItsLastRow)
 {
     EXPECT_EQ(DefaultPanelHeight(92, 16), 110);

@@ -72,7 +72,8 @@ TEST_F(StartupTest, FirstStartWithOnlyTheDefaultStyleFiles)
     // No [Window] section: the density-scaled default, centred, and the
     // start-up writes nothing.
     const int ppi = f.PixelsPerInch();
-    EXPECT_EQ(f.width(), ppi * 260 / 96);
+    // At least that wide: a wide font widens it (startup_fit_test.cpp).
+    EXPECT_GE(f.width(), ppi * 260 / 96);
     EXPECT_EQ(f.height(), ppi * 340 / 96);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect outer = f.frameGeometry();

@@ -91,7 +91,10 @@ TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
     WriteSettings("[Window]\n");
     TForm1 &f = Start();
     const int ppi = f.PixelsPerInch();
-    EXPECT_EQ(f.size(), QSize(ppi * 260 / 96, ppi * 340 / 96));
+    // At least as wide as the default: a wide font widens it
+    // (startup_fit_test.cpp).
+    EXPECT_GE(f.width(), ppi * 260 / 96);
+    EXPECT_EQ(f.height(), ppi * 340 / 96);
     EXPECT_EQ(Outer().topLeft(), QPoint((W - Outer().width()) / 2, (H - Outer().height()) / 2));
     // Both panels end two pixels below the duct panel's last row.
     EXPECT_EQ(f.d_pro->height(), f.M_wv->y() + f.M_wv->height() + 2);

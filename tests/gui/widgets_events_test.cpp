@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -52,6 +53,39 @@ TEST(EditEvents, ChangeRunsForEveryNewTextButNotForTheSameText)
     QTest::keyClicks(&edit, "34");
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(edit.Text(), "34");
+}
+
+TEST(EditEvents, ShowStartKeepsTheHeadOfACodeSetTextInView)
+{
+    // A box too narrow for its value: by default the view follows the cursor
+    // to the end ("130" of "0.0130"); with ShowStart the head stays in view.
+    Edit plain;
+    Edit value;
+    value.SetShowStart(true);
+    EXPECT_FALSE(plain.ShowStart());
+    EXPECT_TRUE(value.ShowStart());
+    int changes = 0;
+    value.OnChange = [&](QObject *) { ++changes; };
+    for (Edit *e : {&plain, &value}) {
+        e->SetReadOnly(true);
+        e->SetBorderless(true);
+        e->resize(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("0.0")), 20);
+        e->grab();
+    }
+    const int lineStart = value.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    for (const char *text : {"0.0130", "12345.678", "0.0130"}) {
+        SCOPED_TRACE(text);
+        plain.SetText(text);
+        value.SetText(text);
+        plain.grab();
+        value.grab();
+        EXPECT_EQ(plain.cursorPosition(), static_cast<int>(std::string(text).size()));
+        EXPECT_EQ(value.cursorPosition(), 0);
+        EXPECT_EQ(value.inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), lineStart);
+        EXPECT_GT(plain.inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), lineStart);
+    }
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(value.Text(), "0.0130");
 }
 
 TEST(EditEvents, KeyPressSeesTheCharacterAndCanDiscardOrReplaceIt)

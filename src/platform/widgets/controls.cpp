@@ -161,6 +161,8 @@ void Edit::SetText(const std::string &value)
     if (q == text())
         return;
     setText(q);
+    if (showStart_)
+        setCursorPosition(0);
     RethrowPendingHandlerError();
 }
 

@@ -101,6 +101,11 @@ public:
     void SetBorderless(bool on);
     void SetColor(const QColor &background);
     void SetFontSize(int points);
+    // A text that code sets is shown from its beginning (cursor at 0), so
+    // that a box too narrow for it cuts off the end rather than the start:
+    // a value then never reads as its own tail ("130" for "0.0130").
+    void SetShowStart(bool on) { showStart_ = on; }
+    bool ShowStart() const { return showStart_; }
 
     NotifyEvent OnChange;
     NotifyEvent OnClick;
@@ -114,6 +119,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool showStart_ = false;
 };
 
 // A drop-down list of texts (no typing). OnChange runs only when the user

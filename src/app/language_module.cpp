@@ -28,6 +28,7 @@
 #include "app/language_module.h"
 
 #include "app/string_table.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -40,50 +41,6 @@ namespace venmora {
 namespace {
 
 constexpr std::uintmax_t kMaxModuleBytes = 4u * 1024u * 1024u;
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one
-// (overlong forms, surrogates and code points above U+10FFFF are refused).
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80)
-        return 1;
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    if (b(i + 1) < lo || b(i + 1) > hi)
-        return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF)
-            return 0;
-    return len;
-}
-
-bool ValidUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = Utf8SequenceLength(s, i);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
 
 bool ParseId(std::string_view digits, int &id)
 {
@@ -170,7 +127,7 @@ std::optional<StringEntries> ParseLanguageModule(std::string_view content, Modul
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
-        if (!ValidUtf8(line))
+        if (!IsValidUtf8(line))
             return Fail(error, lineNo, "invalid UTF-8");
         if (line.find(kBom) != std::string_view::npos)
             return Fail(error, lineNo, "byte-order mark inside the file");

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "calc/air.h"
 #include "calc/factors.h"
 #include "calc/velocity_search.h"
 #include "calc/whole_floor.h"
+#include "units/number_fast.h"
 #include "units/number_text.h"
 
 namespace venmora {
@@ -284,6 +286,48 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
     return result;
 }
 
+namespace {
+
+using fasttext::FastTextSize;
+
+// A side shown as a whole number, as FormatFloat("0", x) writes it, in front
+// of `p`; nullptr for a side that is not whole (the general route then).
+inline char* PutWholeSide(char* p, double x) {
+    if (!(std::fabs(x) < 0x1p53) || static_cast<double>(static_cast<std::int64_t>(x)) != x) return nullptr;
+    const auto whole = static_cast<std::int64_t>(x);
+    p = fasttext::PutNumber(p, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+    if (whole < 0) *--p = '-';
+    return p;
+}
+
+// FormatResult(value, 3, sep) appended to `out`.
+inline void AppendResult3(std::string& out, double value, std::string_view sep) {
+    if (value != 0 && std::isfinite(value)) {
+        char buf[FastTextSize];
+        char* const end = buf + FastTextSize;
+        if (const char* p = fasttext::FastResultText(end, value, 3, sep)) {
+            out.append(p, static_cast<std::size_t>(end - p));
+            return;
+        }
+    }
+    AppendFormatResult(out, value, 3, sep);
+}
+
+// FormatFloat("0.00", ratio) appended to `out`.
+inline void AppendAspect(std::string& out, double ratio) {
+    if (std::isfinite(ratio) && std::fabs(ratio) < 1e18) {
+        char buf[FastTextSize];
+        char* const end = buf + FastTextSize;
+        if (const char* p = fasttext::FastFixedText(end, ratio, 2)) {
+            out.append(p, static_cast<std::size_t>(end - p));
+            return;
+        }
+    }
+    AppendFormatFloat(out, "0.00", ratio);
+}
+
+}  // namespace
+
 std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
                                                    const DuctStyleValues& style,
                                                    const CalcEnv& env, const UnitTable& units) {
@@ -291,26 +335,40 @@ std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandida
     const DuctFactors f = FactorsOf(style, units);
     if (!f.valid) return out;
     out.resize(rows.size());
+    const std::string_view sep = env.localeSep;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DuctCandidate& k = rows[i];
         DuctCandidateRow& r = out[i];
         const double wShown = k.width * f.length;
-        AppendFormatFloat(r.size, "0", wShown);
         if (k.shape == DuctShape::Round) {
+            AppendFormatFloat(r.size, "0", wShown);
             r.size += env.roundMark;
             r.aspect = "1.00";
         } else {
             const double hShown = k.height * f.length;
-            r.size += 'x';
-            AppendFormatFloat(r.size, "0", hShown);
+            // "W x H" written in one piece when both sides are whole.
+            char buf[2 * FastTextSize];
+            char* const end = buf + sizeof buf;
+            char* p = PutWholeSide(end, hShown);
+            if (p) {
+                *--p = 'x';
+                p = PutWholeSide(p, wShown);
+            }
+            if (p) {
+                r.size.append(p, static_cast<std::size_t>(end - p));
+            } else {
+                AppendFormatFloat(r.size, "0", wShown);
+                r.size += 'x';
+                AppendFormatFloat(r.size, "0", hShown);
+            }
             if (k.shape == DuctShape::Square)
                 r.aspect = "1.00";
             else
-                AppendFormatFloat(r.aspect, "0.00", WholeFloor(wShown) / WholeFloor(hShown));
+                AppendAspect(r.aspect, WholeFloor(wShown) / WholeFloor(hShown));
         }
-        AppendFormatResult(r.velocity, k.velocity * f.velocity, 3, env.localeSep);
-        AppendFormatResult(r.loss, k.loss * f.loss, 3, env.localeSep);
-        AppendFormatResult(r.dynamicPressure, k.dynamicPressure * f.pressure, 3, env.localeSep);
+        AppendResult3(r.velocity, k.velocity * f.velocity, sep);
+        AppendResult3(r.loss, k.loss * f.loss, sep);
+        AppendResult3(r.dynamicPressure, k.dynamicPressure * f.pressure, sep);
     }
     return out;
 }

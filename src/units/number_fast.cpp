@@ -199,18 +199,19 @@ inline void StripZeros(std::uint64_t& N, int& n)
 // Writes v (no leading zeros, "0" for 0) in front of `p`.
 char* PutNumber(char* p, std::uint64_t v)
 {
-    while (v >= 10) {
+    while (v >= 100) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        if (v < 100) {
-            p -= 2;
-            p[0] = DigitPairs[pair];
-            p[1] = DigitPairs[pair + 1];
-            return p;
-        }
         v /= 100;
         p -= 2;
         p[0] = DigitPairs[pair];
         p[1] = DigitPairs[pair + 1];
+    }
+    if (v >= 10) {
+        const auto pair = static_cast<std::size_t>(v) * 2;
+        p -= 2;
+        p[0] = DigitPairs[pair];
+        p[1] = DigitPairs[pair + 1];
+        return p;
     }
     *--p = static_cast<char>('0' + v);
     return p;

@@ -305,7 +305,7 @@ inline void AppendResult3(std::string& out, double value, std::string_view sep) 
     if (value != 0 && std::isfinite(value)) {
         char buf[FastTextSize];
         char* const end = buf + FastTextSize;
-        if (const char* p = fasttext::FastResultText(end, value, 3, sep)) {
+        if (const char* p = fasttext::FastResult3Text(end, value, sep)) {
             out.append(p, static_cast<std::size_t>(end - p));
             return;
         }

@@ -217,9 +217,12 @@ char* PutNumber(char* p, std::uint64_t v)
     return p;
 }
 
+namespace {
+
 // FormatResult's text of a finite, non-zero value, in front of `end`;
-// nullptr when the fast path cannot decide.
-char* FastResultText(char* end, double value, int digits, std::string_view sep)
+// nullptr when the fast path cannot decide. Inlined into its callers so that
+// a fixed number of digits folds into the code.
+[[gnu::always_inline]] inline char* ResultText(char* end, double value, int digits, std::string_view sep)
 {
     std::uint64_t N = 0;
     int exponent = 0;
@@ -275,6 +278,18 @@ char* FastResultText(char* end, double value, int digits, std::string_view sep)
     if (value < 0)
         *--p = '-';
     return p;
+}
+
+}  // namespace
+
+char* FastResultText(char* end, double value, int digits, std::string_view sep)
+{
+    return ResultText(end, value, digits, sep);
+}
+
+char* FastResult3Text(char* end, double value, std::string_view sep)
+{
+    return ResultText(end, value, 3, sep);
 }
 
 // FloatToText's text of a finite, non-zero value; nullptr when undecided.

@@ -26,6 +26,9 @@ inline constexpr std::size_t FastTextSize = 48;
 // the separator `sep` (empty means ".").
 char* FastResultText(char* end, double value, int digits, std::string_view sep);
 
+// FastResultText with three figures, the usual case, in its own build.
+char* FastResult3Text(char* end, double value, std::string_view sep);
+
 // FloatToText's text of a finite, non-zero value.
 char* FastGeneralText(char* end, double value);
 

@@ -318,7 +318,7 @@ inline void AppendAspect(std::string& out, double ratio) {
     if (std::isfinite(ratio) && std::fabs(ratio) < 1e18) {
         char buf[FastTextSize];
         char* const end = buf + FastTextSize;
-        if (const char* p = fasttext::FastFixedText(end, ratio, 2)) {
+        if (const char* p = fasttext::FastFixed2Text(end, ratio)) {
             out.append(p, static_cast<std::size_t>(end - p));
             return;
         }

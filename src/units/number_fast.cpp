@@ -304,9 +304,11 @@ char* FastGeneralText(char* end, double value)
     return PutGeneral(end, N, n, exponent + 1, value < 0, ".");
 }
 
+namespace {
+
 // The text of a finite value with `decimals` fixed decimals; nullptr when
-// undecided.
-char* FastFixedText(char* end, double value, int decimals)
+// undecided. Inlined as ResultText is.
+[[gnu::always_inline]] inline char* FixedText(char* end, double value, int decimals)
 {
     std::uint64_t N = 0;
     if (!ScaledRound(std::fabs(value), decimals, N))
@@ -323,6 +325,18 @@ char* FastFixedText(char* end, double value, int decimals)
     if (negative)
         *--p = '-';
     return p;
+}
+
+}  // namespace
+
+char* FastFixedText(char* end, double value, int decimals)
+{
+    return FixedText(end, value, decimals);
+}
+
+char* FastFixed2Text(char* end, double value)
+{
+    return FixedText(end, value, 2);
 }
 
 }  // namespace venmora::fasttext

@@ -35,6 +35,9 @@ char* FastGeneralText(char* end, double value);
 // The text of a finite value with `decimals` fixed decimals (".").
 char* FastFixedText(char* end, double value, int decimals);
 
+// FastFixedText with two decimals (a ratio "0.00"), in its own build.
+char* FastFixed2Text(char* end, double value);
+
 // v in decimal, no leading zeros ("0" for 0); never undecided.
 char* PutNumber(char* end, std::uint64_t v);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/elementary.h"
+
 namespace venmora {
 
 namespace {
@@ -56,57 +58,58 @@ namespace {
 // stack.
 constexpr std::size_t kBlock = 32;
 
-// One block of CalcFrictionLosses (n <= kBlock). Every duct goes through the
-// same operations in the same order as the formula reads; only the order
-// across ducts differs. The single-duct call runs this too, so the two can
-// never part.
+// One block of CalcFrictionLosses (n <= kBlock), two ducts side by side.
+// Every duct goes through the same operations in the same order as the
+// formula reads, laminar and turbulent branch alike, and keeps the one its
+// Reynolds number calls for; only the order across ducts differs. The
+// single-duct call runs this too, so the two can never part.
 [[gnu::always_inline]] inline void FrictionBlock(const FrictionAir& air, const double* D, const double* v, double* out,
                                               std::size_t n) {
-    double Dm[kBlock], Re[kBlock], A[kBlock], B[kBlock], L[kBlock];
-    bool anyTurbulent = false;
+    // Inputs copied so that an odd count can repeat its last duct.
+    double Dp[kBlock], vp[kBlock], r[kBlock];
     for (std::size_t i = 0; i < n; ++i) {
-        Dm[i] = D[i] / 1000.0;
-        Re[i] = Dm[i] * v[i] / air.viscosity * air.density;
-        anyTurbulent = anyTurbulent || !(Re[i] < 2000.0);
+        Dp[i] = D[i];
+        vp[i] = v[i];
     }
-    if (anyTurbulent) {
-        // Explicit Colebrook form (Zigrang-Sylvester), logarithms taken for
-        // turbulent ducts only.
-        auto log10Turbulent = [&] {
-            for (std::size_t i = 0; i < n; ++i) L[i] = Re[i] < 2000.0 ? 0.0 : std::log10(L[i]);
-        };
-        for (std::size_t i = 0; i < n; ++i) {
-            A[i] = air.roughness / D[i] / 3.7;
-            B[i] = 5.02 / Re[i];
-            L[i] = A[i] + 13.0 / Re[i];
-        }
-        log10Turbulent();  // L1
-        for (std::size_t i = 0; i < n; ++i) L[i] = A[i] - B[i] * L[i];
-        log10Turbulent();  // L2
-        for (std::size_t i = 0; i < n; ++i) L[i] = A[i] - B[i] * L[i];
-        log10Turbulent();  // L3
+    if (n % 2 != 0) {
+        Dp[n] = D[n - 1];
+        vp[n] = v[n - 1];
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        double lambda;
-        if (Re[i] < 2000.0) {
-            lambda = 64.0 / Re[i];
-        } else {
-            const double f = -2.0 * L[i];
-            lambda = 1.0 / (f * f);
-        }
-        out[i] = lambda / Dm[i] * (v[i] * v[i]) * 0.5 * air.density / air.gravity;
+    const std::size_t pairs = (n + 1) / 2;
+    const Pair viscosity = Splat(air.viscosity), density = Splat(air.density), roughness = Splat(air.roughness),
+               gravity = Splat(air.gravity);
+    Pair Re[kBlock / 2], A[kBlock / 2], B[kBlock / 2], L[kBlock / 2];
+    // Explicit Colebrook form (Zigrang-Sylvester): three logarithms per duct,
+    // each stage over the whole block so that they overlap.
+    for (std::size_t p = 0; p < pairs; ++p) {
+        const Pair Dv = LoadPair(Dp + 2 * p);
+        const Pair Dm = Dv / Splat(1000.0);
+        Re[p] = Dm * LoadPair(vp + 2 * p) / viscosity * density;
+        A[p] = roughness / Dv / Splat(3.7);
+        B[p] = Splat(5.02) / Re[p];
+        L[p] = Log10Pair(A[p] + Splat(13.0) / Re[p]);
     }
+    for (std::size_t p = 0; p < pairs; ++p) L[p] = Log10Pair(A[p] - B[p] * L[p]);
+    for (std::size_t p = 0; p < pairs; ++p) L[p] = Log10Pair(A[p] - B[p] * L[p]);
+    for (std::size_t p = 0; p < pairs; ++p) {
+        const Pair Dm = LoadPair(Dp + 2 * p) / Splat(1000.0);
+        const Pair vv = LoadPair(vp + 2 * p);
+        const Pair f = Splat(-2.0) * L[p];
+        const Pair lambda = Re[p] < Splat(2000.0) ? Splat(64.0) / Re[p] : Splat(1.0) / (f * f);
+        StorePair(r + 2 * p, lambda / Dm * (vv * vv) * Splat(0.5) * density / gravity);
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = r[i];
 }
 
 [[gnu::always_inline]] inline void EquivalentBlock(const double* W, const double* H, double* out, std::size_t n) {
     double area[kBlock], sum[kBlock];
-    for (std::size_t i = 0; i < n; ++i) area[i] = std::pow(W[i] * H[i], 0.625);
+    for (std::size_t i = 0; i < n; ++i) area[i] = PowFiveEighths(W[i] * H[i]);
     // Along a run of rectangles the sum W + H often repeats from one to the
     // next (one side a step wider, the other a step lower): same argument,
     // same power.
     for (std::size_t i = 0; i < n; ++i) {
         const double s = W[i] + H[i];
-        sum[i] = i > 0 && s == W[i - 1] + H[i - 1] ? sum[i - 1] : std::pow(s, 0.25);
+        sum[i] = i > 0 && s == W[i - 1] + H[i - 1] ? sum[i - 1] : FourthRoot(s);
     }
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.3 * area[i] / sum[i];
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/air.h"
+#include "calc/elementary.h"
 #include "calc/calc_types.h"
 #include "units/unit_table.h"
 
@@ -69,9 +70,9 @@ inline double PlainFrictionLoss(const FrictionAir& air, double D, double v) {
     } else {
         const double A = air.roughness / D / 3.7;
         const double B = 5.02 / Re;
-        const double L1 = std::log10(A + 13.0 / Re);
-        const double L2 = std::log10(A - B * L1);
-        const double L3 = std::log10(A - B * L2);
+        const double L1 = Log10(A + 13.0 / Re);
+        const double L2 = Log10(A - B * L1);
+        const double L3 = Log10(A - B * L2);
         const double f = -2.0 * L3;
         lambda = 1.0 / (f * f);
     }
@@ -79,7 +80,7 @@ inline double PlainFrictionLoss(const FrictionAir& air, double D, double v) {
 }
 
 inline double PlainEquivalentDiameter(double W, double H) {
-    return 1.3 * std::pow(W * H, 0.625) / std::pow(W + H, 0.25);
+    return 1.3 * PowFiveEighths(W * H) / FourthRoot(W + H);
 }
 
 }  // namespace venmora::test

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "calc/air.h"
 #include "calc/factors.h"
@@ -300,76 +303,141 @@ inline char* PutWholeSide(char* p, double x) {
     return p;
 }
 
-// FormatResult(value, 3, sep) appended to `out`.
-inline void AppendResult3(std::string& out, double value, std::string_view sep) {
-    if (value != 0 && std::isfinite(value)) {
-        char buf[FastTextSize];
-        char* const end = buf + FastTextSize;
-        if (const char* p = fasttext::FastResult3Text(end, value, sep)) {
-            out.append(p, static_cast<std::size_t>(end - p));
-            return;
-        }
-    }
-    AppendFormatResult(out, value, 3, sep);
+inline char* PutBytes(char* p, std::string_view text) {
+    p -= text.size();
+    std::memcpy(p, text.data(), text.size());
+    return p;
 }
 
-// FormatFloat("0.00", ratio) appended to `out`.
-inline void AppendAspect(std::string& out, double ratio) {
-    if (std::isfinite(ratio) && std::fabs(ratio) < 1e18) {
-        char buf[FastTextSize];
-        char* const end = buf + FastTextSize;
-        if (const char* p = fasttext::FastFixed2Text(end, ratio)) {
-            out.append(p, static_cast<std::size_t>(end - p));
-            return;
-        }
+// The rows' texts written back to front into one block, each in front of the
+// one before, straight from the number writers with no copy. A text the fast
+// writers leave undecided goes through the general route and is copied in.
+class RowTextWriter {
+public:
+    // Room the fast writers may use in front of their end: "W x H" is two
+    // numbers, plus a round mark or separator.
+    static constexpr std::size_t kFastRoom = 2 * FastTextSize + 16;
+
+    RowTextWriter(std::size_t capacity, std::vector<DuctCandidateRow>& rows)
+        : store_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity), front_(capacity),
+          rows_(rows) {}
+
+    // The end to write back from, with at least `bytes` (and kFastRoom) free
+    // in front of it.
+    char* End(std::size_t bytes = 0) {
+        const std::size_t need = std::max(bytes, kFastRoom);
+        if (front_ < need) Grow(need);
+        return store_.get() + front_;
     }
-    AppendFormatFloat(out, "0.00", ratio);
+
+    // The text from `p` (written in front of End()) to End(), now taken.
+    std::string_view Take(const char* p) {
+        const char* end = store_.get() + front_;
+        front_ = static_cast<std::size_t>(p - store_.get());
+        return {p, static_cast<std::size_t>(end - p)};
+    }
+
+    std::string_view Put(std::string_view text) { return Take(PutBytes(End(text.size()), text)); }
+
+    std::unique_ptr<char[]> Release() { return std::move(store_); }
+
+private:
+    // A larger block with the texts so far at its end, and the rows' views
+    // moved along (each by its distance from the end).
+    void Grow(std::size_t need) {
+        const std::size_t used = capacity_ - front_;
+        const std::size_t capacity = std::max(2 * capacity_, used + need + kFastRoom);
+        auto store = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(store.get() + capacity - used, store_.get() + front_, used);
+        const char* oldEnd = store_.get() + capacity_;
+        char* newEnd = store.get() + capacity;
+        for (DuctCandidateRow& r : rows_) {
+            for (std::string_view* t : {&r.size, &r.velocity, &r.loss, &r.aspect, &r.dynamicPressure}) {
+                if (t->data() != nullptr) *t = {newEnd - (oldEnd - t->data()), t->size()};
+            }
+        }
+        store_ = std::move(store);
+        capacity_ = capacity;
+        front_ = capacity - used;
+    }
+
+    std::unique_ptr<char[]> store_;
+    std::size_t capacity_;
+    std::size_t front_;  // texts lie in [front_, capacity_)
+    std::vector<DuctCandidateRow>& rows_;
+};
+
+// FormatResult(value, 3, sep).
+inline std::string_view Result3(RowTextWriter& w, double value, std::string_view sep) {
+    if (value != 0 && std::isfinite(value)) {
+        if (const char* p = fasttext::FastResult3Text(w.End(), value, sep)) return w.Take(p);
+    }
+    std::string text;
+    AppendFormatResult(text, value, 3, sep);
+    return w.Put(text);
+}
+
+// FormatFloat("0.00", ratio).
+inline std::string_view Aspect(RowTextWriter& w, double ratio) {
+    if (std::isfinite(ratio) && std::fabs(ratio) < 1e18) {
+        if (const char* p = fasttext::FastFixed2Text(w.End(), ratio)) return w.Take(p);
+    }
+    std::string text;
+    AppendFormatFloat(text, "0.00", ratio);
+    return w.Put(text);
+}
+
+// FormatFloat("0", side) followed by `mark` (a round size), or "W x H".
+inline std::string_view RoundSize(RowTextWriter& w, double side, std::string_view mark) {
+    if (char* p = PutWholeSide(PutBytes(w.End(mark.size() + FastTextSize), mark), side)) return w.Take(p);
+    std::string text;
+    AppendFormatFloat(text, "0", side);
+    text += mark;
+    return w.Put(text);
+}
+
+inline std::string_view RectangleSize(RowTextWriter& w, double width, double height) {
+    char* p = PutWholeSide(w.End(), height);
+    if (p) {
+        *--p = 'x';
+        p = PutWholeSide(p, width);
+    }
+    if (p) return w.Take(p);
+    std::string text;
+    AppendFormatFloat(text, "0", width);
+    text += 'x';
+    AppendFormatFloat(text, "0", height);
+    return w.Put(text);
 }
 
 }  // namespace
 
-std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
-                                                   const DuctStyleValues& style,
-                                                   const CalcEnv& env, const UnitTable& units) {
-    std::vector<DuctCandidateRow> out;
+DuctCandidateTexts FormatDuctCandidates(const std::vector<DuctCandidate>& rows, const DuctStyleValues& style,
+                                        const CalcEnv& env, const UnitTable& units) {
+    DuctCandidateTexts out;
     const DuctFactors f = FactorsOf(style, units);
     if (!f.valid) return out;
-    out.resize(rows.size());
+    out.rows.resize(rows.size());
+    // About 30 bytes make a row; the block grows if they do not.
+    RowTextWriter w(48 * rows.size() + 2 * RowTextWriter::kFastRoom, out.rows);
     const std::string_view sep = env.localeSep;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DuctCandidate& k = rows[i];
-        DuctCandidateRow& r = out[i];
+        DuctCandidateRow& r = out.rows[i];
         const double wShown = k.width * f.length;
         if (k.shape == DuctShape::Round) {
-            AppendFormatFloat(r.size, "0", wShown);
-            r.size += env.roundMark;
-            r.aspect = "1.00";
+            r.size = RoundSize(w, wShown, env.roundMark);
+            r.aspect = w.Put("1.00");
         } else {
             const double hShown = k.height * f.length;
-            // "W x H" written in one piece when both sides are whole.
-            char buf[2 * FastTextSize];
-            char* const end = buf + sizeof buf;
-            char* p = PutWholeSide(end, hShown);
-            if (p) {
-                *--p = 'x';
-                p = PutWholeSide(p, wShown);
-            }
-            if (p) {
-                r.size.append(p, static_cast<std::size_t>(end - p));
-            } else {
-                AppendFormatFloat(r.size, "0", wShown);
-                r.size += 'x';
-                AppendFormatFloat(r.size, "0", hShown);
-            }
-            if (k.shape == DuctShape::Square)
-                r.aspect = "1.00";
-            else
-                AppendAspect(r.aspect, WholeFloor(wShown) / WholeFloor(hShown));
+            r.size = RectangleSize(w, wShown, hShown);
+            r.aspect = k.shape == DuctShape::Square ? w.Put("1.00") : Aspect(w, WholeFloor(wShown) / WholeFloor(hShown));
         }
-        AppendResult3(r.velocity, k.velocity * f.velocity, sep);
-        AppendResult3(r.loss, k.loss * f.loss, sep);
-        AppendResult3(r.dynamicPressure, k.dynamicPressure * f.pressure, sep);
+        r.velocity = Result3(w, k.velocity * f.velocity, sep);
+        r.loss = Result3(w, k.loss * f.loss, sep);
+        r.dynamicPressure = Result3(w, k.dynamicPressure * f.pressure, sep);
     }
+    out.textStore = w.Release();
     return out;
 }
 
@@ -388,7 +456,11 @@ DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues
     DuctCandidates k = ComputeDuctCandidates(Q, style, env, units);
     result.status = k.status;
     result.message = k.message;
-    if (k.status == CalcStatus::Ok) result.rows = FormatDuctCandidates(k.rows, style, env, units);
+    if (k.status == CalcStatus::Ok) {
+        DuctCandidateTexts texts = FormatDuctCandidates(k.rows, style, env, units);
+        result.rows = std::move(texts.rows);
+        result.textStore = std::move(texts.textStore);
+    }
     return result;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/calc_types.h"
@@ -47,19 +49,29 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
 
 // The texts of one row of the five parallel lists, in the style's units:
 // size ("250φ", "400x200"), velocity, friction loss, aspect ("1.00", "2.67";
-// always with "."), dynamic pressure.
+// always with "."), dynamic pressure. They lie in the text store of the
+// result that holds the row and live as long as it.
 struct DuctCandidateRow {
-    std::string size;             // whl
-    std::string velocity;         // dvlst
-    std::string loss;             // dplst
-    std::string aspect;           // aslst
-    std::string dynamicPressure;  // aplst
+    std::string_view size;             // whl
+    std::string_view velocity;         // dvlst
+    std::string_view loss;             // dplst
+    std::string_view aspect;           // aslst
+    std::string_view dynamicPressure;  // aplst
+};
+
+// Rows and the one block of characters all their texts lie in (a list of
+// hundreds of rows is one allocation, not five per row). Moving keeps every
+// text where it is; a copy would not, so there is none.
+struct DuctCandidateTexts {
+    std::vector<DuctCandidateRow> rows;
+    std::unique_ptr<char[]> textStore;
 };
 
 struct DuctSizesResult {
     CalcStatus status = CalcStatus::Silent;  // Ok, Silent or Message
     int message = 0;                         // with Message: 1093 or 1095
     std::vector<DuctCandidateRow> rows;      // with Ok (may be empty)
+    std::unique_ptr<char[]> textStore;       // where the rows' texts lie
 };
 
 // Reads the flow text as typed (locale separator), the style and the program
@@ -72,7 +84,7 @@ DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues
 
 // The row texts of computed candidates (CalcDuctSizes = read flow, compute,
 // format).
-std::vector<DuctCandidateRow> FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
+DuctCandidateTexts FormatDuctCandidates(const std::vector<DuctCandidate>& rows,
                                                    const DuctStyleValues& style,
                                                    const CalcEnv& env, const UnitTable& units);
 

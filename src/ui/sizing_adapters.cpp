@@ -18,7 +18,7 @@ using namespace venmora;
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 DuctSizeEntry DuctEntry(const TForm1 &f)
 {

@@ -22,7 +22,7 @@ using Sizes = std::vector<std::string>;
 
 Sizes SizesOf(const DuctSizesResult& r) {
     Sizes out;
-    for (const DuctCandidateRow& row : r.rows) out.push_back(row.size);
+    for (const DuctCandidateRow& row : r.rows) out.emplace_back(row.size);
     return out;
 }
 
@@ -117,6 +117,25 @@ TEST(DuctSizesTest, TextsFollowTheStyleUnitsAndSeparator) {
     EXPECT_EQ(r.rows[3].dynamicPressure, "0,00826");
 }
 
+// The texts of all rows lie in one block that grows when they outgrow it: a
+// long round mark forces that, and every text must stay whole.
+TEST(DuctSizesTest, TextsStayWholeWhenTheirBlockGrows) {
+    const DuctSizesResult plain = CalcDuctSizes("1000", ExampleDuctStyle(), StandardAir(), Units());
+    CalcEnv env = StandardAir();
+    env.roundMark = std::string(700, '#');
+    const DuctSizesResult r = CalcDuctSizes("1000", ExampleDuctStyle(), env, Units());
+    ASSERT_EQ(r.rows.size(), plain.rows.size());
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        std::string size(plain.rows[i].size);
+        if (size.ends_with("φ")) size = size.substr(0, size.size() - std::strlen("φ")) + env.roundMark;
+        EXPECT_EQ(r.rows[i].size, size) << i;
+        EXPECT_EQ(r.rows[i].velocity, plain.rows[i].velocity) << i;
+        EXPECT_EQ(r.rows[i].loss, plain.rows[i].loss) << i;
+        EXPECT_EQ(r.rows[i].aspect, plain.rows[i].aspect) << i;
+        EXPECT_EQ(r.rows[i].dynamicPressure, plain.rows[i].dynamicPressure) << i;
+    }
+}
+
 // Inch sides are sums of 2-inch steps held in mm, so a side may read back as
 // 13.999999999999998 in; a plain floor would cut it to 13 and show 14x12 as
 // 1.18 and 28x8 (read as 27.999999999999996 by 7.9999999999999982) as 3.86.
@@ -126,7 +145,7 @@ TEST(DuctSizesTest, InchAspectUsesTheWholeSides) {
     auto rowsOf = [&](const char* flow) {
         std::vector<std::string> out;
         for (const DuctCandidateRow& row : CalcDuctSizes(flow, style, StandardAir(), Units()).rows)
-            out.push_back(row.size + " " + row.aspect);
+            out.push_back(std::string(row.size) + " " + std::string(row.aspect));
         return out;
     };
     EXPECT_EQ(rowsOf("1000"), (std::vector<std::string>{"11φ 1.00", "10x10 1.00", "12x10 1.20", "14x8 1.75",
@@ -217,7 +236,7 @@ TEST(DuctSizesTest, ARoundSizeOfZeroIsLeftOut) {
     ASSERT_FALSE(r.rows.empty());
     for (const DuctCandidateRow& row : r.rows) {
         EXPECT_NE(row.size, "0φ");
-        for (const std::string* t : {&row.velocity, &row.loss, &row.dynamicPressure}) {
+        for (const std::string_view* t : {&row.velocity, &row.loss, &row.dynamicPressure}) {
             EXPECT_EQ(t->find("N"), std::string::npos) << row.size << " " << *t;
         }
     }

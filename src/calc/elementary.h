@@ -1,9 +1,10 @@
 // The logarithm and powers that every duct row takes several times: our own,
 // so that each figure is the same to the last bit whatever C library the
 // program runs on, and cheap enough to take for hundreds of rows per request
-// (the C library's general pow and log10 cost several times more).
+// (the powers as square roots cost a quarter of a general pow; the logarithm
+// is worked for two ducts at once).
 //
-// Each is within about one unit in the last place of the exact value; a
+// Each stays within two units in the last place of the C library's result; a
 // shown figure has three or four digits.
 #pragma once
 

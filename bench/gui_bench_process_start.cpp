@@ -15,6 +15,11 @@
 //   --child=window   starts the main window exactly as the program does
 //                    (application title, construction, start-up handler,
 //                    show), then exits
+//   --phases         (parent) times the window child's steps in a fresh
+//                    process too: the application object, the construction,
+//                    the start-up handler, show() and the first exposure;
+//                    the first time each is paid, unlike the in-process
+//                    benchmark's warm figures
 // A child exits at once when its window is exposed: the time measured ends
 // there, and what comes after (the settings written at the end) is not
 // part of starting.
@@ -61,29 +66,62 @@ int RunEmptyWindow(int argc, char **argv, bool withText)
     std::_Exit(0);
 }
 
-int RunMainWindow(int argc, char **argv)
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to)
 {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The steps of a window child in a fresh process, in milliseconds.
+constexpr int kPhaseCount = 5;
+const char *const kPhaseNames[kPhaseCount] = {"QApplication", "construction", "start-up handler", "show()",
+                                              "first exposure"};
+
+int RunMainWindow(int argc, char **argv, const char *phaseFile)
+{
+    const auto t0 = Clock::now();
     // As the program entry does it.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Venmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Venmora"));
     venmora::widgets::SetApplicationTitle("Venmora");
-    std::unique_ptr<TForm1> form = TForm1::Create();
+    const auto t1 = Clock::now();
+    std::unique_ptr<TForm1> form;
+    Clock::time_point t2;
+    if (phaseFile) {
+        // TForm1::Create() in its two steps, to time each.
+        form = std::make_unique<TForm1>();
+        t2 = Clock::now();
+        TForm1 *f = form.get();
+        venmora::widgets::RunGuarded([f] { f->FormCreate(f); });
+    } else {
+        form = TForm1::Create();
+        t2 = Clock::now();
+    }
+    const auto t3 = Clock::now();
     form->show();
+    const auto t4 = Clock::now();
     if (!QTest::qWaitForWindowExposed(form.get()))
         std::_Exit(3);
+    const auto t5 = Clock::now();
     // The start-up must have found both style lists, or the figure means
     // nothing.
     if (form->DuctStyleCB->Count() == 0 || form->KiguStyleCB->Count() == 0)
         std::_Exit(2);
+    if (phaseFile) {
+        std::ofstream out(phaseFile, std::ios::binary);
+        out << Ms(t0, t1) << ' ' << Ms(t1, t2) << ' ' << Ms(t2, t3) << ' ' << Ms(t3, t4) << ' ' << Ms(t4, t5)
+            << '\n';
+    }
     std::_Exit(0);
 }
 
 // Launches this program in one child mode and waits for its end; the time
 // in milliseconds, or a negative value when the child failed.
-double TimeChild(const char *self, const char *mode)
+double TimeChild(const char *self, const char *mode, const char *extra = nullptr)
 {
-    char *args[] = {const_cast<char *>(self), const_cast<char *>(mode), nullptr};
+    char *args[] = {const_cast<char *>(self), const_cast<char *>(mode), const_cast<char *>(extra), nullptr};
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0)
@@ -108,7 +146,7 @@ Stats Summarise(std::vector<double> v)
     return {median, std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()), v.front()};
 }
 
-int RunParent(const char *self, int runs)
+int RunParent(const char *self, int runs, bool phases)
 {
     // A second start: the settings file holds the window, the chosen styles
     // and the language; the default style files lie beside the program.
@@ -123,7 +161,9 @@ int RunParent(const char *self, int runs)
     if (!getenv("XDG_RUNTIME_DIR"))
         setenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit().constData(), 1);
 
+    const std::string phaseFile = config.filePath(QStringLiteral("phases.txt")).toStdString();
     std::vector<double> empty, label, window;
+    std::vector<std::vector<double>> steps(kPhaseCount);
     for (int i = -2; i < runs; ++i) {  // two warm-up rounds
         const double e = TimeChild(self, "--child=empty");
         const double l = TimeChild(self, "--child=label");
@@ -137,6 +177,19 @@ int RunParent(const char *self, int runs)
             label.push_back(l);
             window.push_back(w);
         }
+        if (phases) {
+            if (TimeChild(self, "--child=window", phaseFile.c_str()) < 0) {
+                std::fprintf(stderr, "a child failed\n");
+                return 1;
+            }
+            std::ifstream in(phaseFile, std::ios::binary);
+            for (int k = 0; k < kPhaseCount; ++k) {
+                double v = 0;
+                in >> v;
+                if (i >= 0)
+                    steps[std::size_t(k)].push_back(v);
+            }
+        }
     }
     const Stats se = Summarise(empty), sl = Summarise(label), sw = Summarise(window);
     std::printf("launch to ready, %d runs each (ms)   median    mean     min\n", runs);
@@ -146,6 +199,13 @@ int RunParent(const char *self, int runs)
     std::printf("ratio (median)                     %8.3f\n", sw.median / se.median);
     std::printf("ratio (min)                        %8.3f\n", sw.min / se.min);
     std::printf("ratio to the labelled window       %8.3f\n", sw.median / sl.median);
+    if (phases) {
+        std::printf("window child's steps (ms)           median    mean     min\n");
+        for (int k = 0; k < kPhaseCount; ++k) {
+            const Stats s = Summarise(steps[std::size_t(k)]);
+            std::printf("  %-32s %8.2f %7.2f %7.2f\n", kPhaseNames[k], s.median, s.mean, s.min);
+        }
+    }
     return 0;
 }
 
@@ -158,15 +218,20 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], "--child=label") == 0)
         return RunEmptyWindow(argc, argv, true);
     if (argc > 1 && std::strcmp(argv[1], "--child=window") == 0)
-        return RunMainWindow(argc, argv);
+        return RunMainWindow(argc, argv, argc > 2 ? argv[2] : nullptr);
     int runs = 30;
-    if (argc > 1 && std::strncmp(argv[1], "--runs=", 7) == 0)
-        std::from_chars(argv[1] + 7, argv[1] + std::strlen(argv[1]), runs);
+    bool phases = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0)
+            std::from_chars(argv[i] + 7, argv[i] + std::strlen(argv[i]), runs);
+        else if (std::strcmp(argv[i], "--phases") == 0)
+            phases = true;
+    }
     runs = std::max(1, runs);
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return 1;
     self[n] = '\0';
-    return RunParent(self, runs);
+    return RunParent(self, runs, phases);
 }

@@ -3,16 +3,20 @@
 #include "platform/widgets/event_guard.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 #include <algorithm>
+#include <cstring>
 
 namespace venmora::widgets {
 
@@ -481,9 +485,56 @@ void Panel::SetColor(const QColor &color)
     setAutoFillBackground(true);
 }
 
+namespace {
+
+// The pixmap cache's key of a file that QPixmap loads by name: each number is
+// written byte by byte in memory order, low digit first.
+template <class T>
+void AppendCacheKeyNumber(QString &key, T value)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    for (const unsigned char b : bytes) {
+        key += QLatin1Char(kDigits[b & 0xF]);
+        key += QLatin1Char(kDigits[b >> 4]);
+    }
+}
+
+} // namespace
+
+qint64 PrimeGroupFramePicture()
+{
+    static const qint64 primed = [] {
+        const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+        const QFileInfo info(path);
+        if (!info.exists())
+            return qint64(0);
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return qint64(0);
+        const QPixmap pixmap = QPixmap::fromImage(image);
+        QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
+        AppendCacheKeyNumber(key, static_cast<uint>(info.lastModified().toSecsSinceEpoch()));
+        AppendCacheKeyNumber(key, static_cast<quint64>(info.size()));
+        AppendCacheKeyNumber(key, 0u);  // a pixmap, not a bitmap
+        QPixmapCache::insert(key, pixmap);
+        return pixmap.cacheKey();
+    }();
+    return primed;
+}
+
 GroupBox::GroupBox(QWidget *parent) : QGroupBox(parent) {}
 std::string GroupBox::Caption() const { return S(title()); }
 void GroupBox::SetCaption(const std::string &caption) { setTitle(Q(caption)); }
+
+void GroupBox::paintEvent(QPaintEvent *e)
+{
+    PrimeGroupFramePicture();
+    QGroupBox::paintEvent(e);
+}
 
 // --- TabSheet, PageControl ---------------------------------------------------
 

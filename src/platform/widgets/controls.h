@@ -271,7 +271,19 @@ public:
     explicit GroupBox(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
 };
+
+// The Fusion style draws a group's frame from a picture among Qt's resources
+// that it loads by file name. Loading it so, the first time, asks every image
+// plugin installed whether it reads PNG, which loads each plugin's library.
+// This decodes the picture once with the PNG reader named and puts it in the
+// pixmap cache under the key that loading by name looks for; should the key
+// differ in another Qt, the style just loads the picture itself as before.
+// Returns the cache key of the picture put there (0 if there is none).
+qint64 PrimeGroupFramePicture();
 
 // One page of a PageControl; OnEnter runs when the focus moves into it.
 class TabSheet : public QWidget, public EnterEventSource {

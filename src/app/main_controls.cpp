@@ -5,6 +5,7 @@
 #include "app/Main.h"
 
 #include "platform/widgets/align.h"
+#include "ui/layout.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -128,9 +129,14 @@ void TForm1::CreateControls()
     // The two layers of the notice; the start-up puts them on the status bar.
     bri_f = MakeLabel(this, "bri_f", 4, 2, "bri_f");
     bri_b = MakeLabel(this, "bri_b", 5, 3, "bri_b");
+    // Already at the size the layout pass gives the notice for the window's
+    // font: each size of a face costs a font engine, and this face is not
+    // shown at any other.
+    const int noticePoints = venmora::ui::layout::SmallFontSize(font().pointSize() > 0 ? font().pointSize() : 9);
     for (Label *l : {bri_f, bri_b}) {
         QFont f(QStringLiteral("Times New Roman"));
         f.setBold(true);
+        f.setPointSize(noticePoints);
         l->setFont(f);
         l->SetTransparent(true);
     }

@@ -10,6 +10,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/system_locale.h"
+#include "ui/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,13 @@ TEST_F(MainWindowTest, ConstructionSetsItsConventionsAndEmptiesTheEdits)
     EXPECT_EQ(form.DuctStyleCB->ItemIndex(), -1);
     EXPECT_EQ(form.KiguStyleCB->ItemIndex(), -1);
     EXPECT_TRUE(form.DuctStyleNames.empty());
+    // The notice has its face from the start, already at the size the layout
+    // pass gives it for this window font: the face is loaded at one size.
+    for (venmora::widgets::Label *l : {form.bri_f, form.bri_b}) {
+        EXPECT_EQ(l->font().family(), "Times New Roman");
+        EXPECT_TRUE(l->font().bold());
+        EXPECT_EQ(l->font().pointSize(), venmora::ui::layout::SmallFontSize(form.font().pointSize()));
+    }
     // The number-text operations use the captured separator.
     EXPECT_EQ(form.NormalizeDecimal("1,5"), "1.5");
     EXPECT_EQ(form.LocalizeDecimal("1.5"), "1,5");

@@ -278,6 +278,35 @@ TEST(ListBoxEvents, ColumnsFlowTopToBottom)
     EXPECT_EQ(list.visualItemRect(list.item(11)).left(), list.visualItemRect(list.item(0)).left());
 }
 
+TEST(ListBoxEvents, ColumnsSetWhileEmptyHoldForTheRowsThatComeLater)
+{
+    // The layout pass sets the columns of the candidate lists before they
+    // hold anything; the rows filled in later (also after a Clear) lie
+    // exactly where they would with the columns set after the rows.
+    ListBox early, late;
+    for (ListBox *l : {&early, &late}) {
+        l->resize(200, 60);
+        l->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(l));
+    }
+    early.SetColumns(4);
+    for (int round = 0; round < 2; ++round) {
+        early.Clear();
+        late.Clear();
+        for (int i = 0; i < 12; ++i) {
+            early.AddItem(std::to_string(i));
+            late.AddItem(std::to_string(i));
+        }
+        late.SetColumns(4);
+        QApplication::processEvents();
+        EXPECT_EQ(early.gridSize(), late.gridSize());
+        EXPECT_EQ(early.gridSize().height(), early.fontMetrics().height() + 2);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(early.visualItemRect(early.item(i)), late.visualItemRect(late.item(i))) << "row " << i;
+        EXPECT_GT(early.visualItemRect(early.item(11)).left(), early.visualItemRect(early.item(0)).left());
+    }
+}
+
 TEST(RadioButtonEvents, ClickOnlyWhenTheUserChecksIt)
 {
     QWidget parent;

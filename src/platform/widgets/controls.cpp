@@ -282,6 +282,10 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setDragEnabled(false);
     ApplyColumns();
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (gridWaits_)
+            ApplyColumns();
+    });
 }
 
 void ListBox::AddItem(const std::string &text) { addItem(Q(text)); }
@@ -321,6 +325,7 @@ void ListBox::SetFontSize(int points) { SetPointSize(this, points); }
 void ListBox::ApplyColumns()
 {
     setFlow(QListView::TopToBottom);
+    gridWaits_ = false;
     if (columns_ <= 0) {
         setWrapping(false);
         setGridSize(QSize());
@@ -328,6 +333,12 @@ void ListBox::ApplyColumns()
     }
     setWrapping(true);
     setResizeMode(QListView::Adjust);
+    // The grid's height comes from the font. An empty list shows no row, so
+    // it waits for its first rows: a font at a size no other control uses
+    // then costs nothing until there is something to show in it.
+    gridWaits_ = count() == 0;
+    if (gridWaits_)
+        return;
     const int columnWidth = std::max(1, viewport()->width() / columns_);
     setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
 }

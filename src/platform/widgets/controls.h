@@ -188,6 +188,7 @@ protected:
 private:
     void ApplyColumns();
     int columns_ = 0;
+    bool gridWaits_ = false;  // columns set while empty: the grid comes with the first rows
 };
 
 // A radio button. Radio buttons with the same parent exclude one another.

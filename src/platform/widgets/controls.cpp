@@ -553,6 +553,10 @@ TabSheet::TabSheet(QWidget *parent) : QWidget(parent) {}
 
 void TabSheet::SetCaption(const std::string &caption)
 {
+    // The tab bar lays out all its tabs again for any new text, even the
+    // same one (the start-up sets the design captions once more).
+    if (caption == caption_)
+        return;
     caption_ = caption;
     if (owner_)
         owner_->UpdateCaption(this);

@@ -351,7 +351,7 @@ std::string FixedText(const Decimal& d, int decimals, bool negative)
     std::string t;
     t.reserve(static_cast<std::size_t>(std::max(d.point, 1) + decimals + 2));
     if (negative && d.size > 0)
-        t = "-";
+        t += '-';
     if (d.point <= 0) {
         t += '0';
     } else {

@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-dejavu-core locales
+  # A real X server with a reparenting window manager, and the CJK fonts the
+  # Japanese interface is drawn with, for the window and text-fit tests.
+  xvfb twm x11-utils fonts-noto-cjk
 )
 
 missing=()

@@ -16,7 +16,8 @@ using namespace venmora::widgets;
 
 namespace {
 
-// Settings picture: a slider panel, normal and greyed, 16 x 16 each.
+// Settings picture: a slider panel, normal and greyed, 16 x 16 each. The
+// buttons draw it in the window's text colour (its shape is what counts).
 QImage SettingsGlyph()
 {
     QImage img(32, 16, QImage::Format_ARGB32);
@@ -211,6 +212,7 @@ void TForm1::CreateControls()
     Set_Button1 = Make<SpeedButton>(Panel1, "Set_Button1");
     Set_Button1->setGeometry(0, 16, 22, 22);
     Set_Button1->SetGlyph(settingsGlyph);
+    Set_Button1->SetInkFromText(true);
     DuctStyleCB = Make<ComboBox>(Panel1, "DuctStyleCB");
     DuctStyleCB->setGeometry(23, 16, 222, 22);
     Sh_1 = Make<Shape>(Panel1, "Sh_1");
@@ -292,6 +294,7 @@ void TForm1::CreateControls()
     Set_Button2 = Make<SpeedButton>(Panel5, "Set_Button2");
     Set_Button2->setGeometry(0, 16, 22, 22);
     Set_Button2->SetGlyph(settingsGlyph);
+    Set_Button2->SetInkFromText(true);
     KiguStyleCB = Make<ComboBox>(Panel5, "KiguStyleCB");
     KiguStyleCB->setGeometry(23, 16, 222, 22);
     Sh_2 = Make<Shape>(Panel5, "Sh_2");

@@ -1,7 +1,8 @@
 // The theme submenu of the pop-up menu: one item per skin file beside the
 // program, the saved theme put in force at start-up, and the switch of
 // themes, which also colours the result boxes and size boxes of both tabs
-// (the theme does not reach the colours set on them).
+// (the theme does not reach the colours set on them). The outlet tab shows
+// the theme turned by its hue offset (the tabs set the offset on entry).
 //
 // An item's position in the submenu is its tag - 10 and the theme number it
 // stands for: 0 the default look, i + 1 SkinNames[i]. The settings dialog
@@ -15,6 +16,8 @@
 
 namespace {
 
+using venmora::ui::kDuctHueOffset;
+using venmora::ui::kOutletHueOffset;
 using venmora::widgets::Edit;
 
 std::string SkinsFolder(const TForm1 &f) { return f.ProgramDir + "/Skins"; }
@@ -81,14 +84,22 @@ void TForm1::ApplySkin(const std::string &Name)
     } else if (!venmora::widgets::FindSkinFile(SkinsFolder(*this), Name).empty()) {
         SKM->SkinName = Name;
         SKM->SetActive(true);
-        for (Edit *e : {E_w, E_h, bE_w, bE_h})
-            e->SetColor(SKM->GetGlobalColor());
-        for (Edit *e : {haq, hsj, hsk, hsv, hsy, E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv})
-            SetTextColour(e, SKM->GetGlobalFontColor());
+        // Each tab is only ever seen at its own hue offset: its boxes take
+        // the colours drawn there, whichever tab is shown now.
+        for (Edit *e : {E_w, E_h})
+            e->SetColor(SKM->GlobalColorAt(kDuctHueOffset));
+        for (Edit *e : {bE_w, bE_h})
+            e->SetColor(SKM->GlobalColorAt(kOutletHueOffset));
+        for (Edit *e : {haq, hsj, hsk, hsv, hsy})
+            SetTextColour(e, SKM->GlobalFontColorAt(kOutletHueOffset));
+        for (Edit *e : {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv})
+            SetTextColour(e, SKM->GlobalFontColorAt(kDuctHueOffset));
     }
-    const QColor c = SKM->Active ? SKM->GetGlobalColor() : venmora::ui::ButtonFaceColour();
-    for (Edit *e : results)
-        e->SetColor(c);
+    for (Edit *e : results) {
+        const bool outlet = e == hsk || e == hsv || e == haq || e == hsj || e == hsy;
+        e->SetColor(SKM->Active ? SKM->GlobalColorAt(outlet ? kOutletHueOffset : kDuctHueOffset)
+                                : venmora::ui::ButtonFaceColour());
+    }
     DuctTabColoured = false;
     DiffuserTabColoured = false;
 }

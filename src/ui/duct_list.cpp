@@ -144,7 +144,7 @@ void TForm1::TS_1Enter(QObject *)
 {
     ActiveTab = 0;
     Q1->setFocus();
-    SKM->HueOffset = 0;
+    SKM->SetHueOffset(venmora::ui::kDuctHueOffset);
     if (!DuctTabColoured && SKM->Active) {
         DuctTabColoured = true;
         for (Edit *e : {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv})

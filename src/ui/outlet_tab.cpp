@@ -265,7 +265,7 @@ void TForm1::L_sz2DblClick(QObject *)
 void TForm1::TS_2Enter(QObject *)
 {
     ActiveTab = 1;
-    SKM->HueOffset = 30;
+    SKM->SetHueOffset(venmora::ui::kOutletHueOffset);
     if (!DiffuserTabColoured && SKM->Active) {
         DiffuserTabColoured = true;
         for (Edit *e : {hsk, hsv, haq, hsj, hsy})

@@ -21,6 +21,11 @@ class Label;
 
 namespace venmora::ui {
 
+// The hue offset of the theme on each tab: the outlet tab shows the theme's
+// colours turned by 30 degrees, so that the two tabs can be told apart.
+constexpr int kDuctHueOffset = 0;
+constexpr int kOutletHueOffset = 30;
+
 // A text that passed the number test but is no number.
 class ConversionError : public std::runtime_error {
 public:

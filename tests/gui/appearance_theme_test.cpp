@@ -7,8 +7,11 @@
 #include "tab_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +21,35 @@ using venmora::widgets::Edit;
 const QColor kOceanWindow(0x10, 0x20, 0x30);
 const QColor kOceanText(0xE0, 0xE1, 0xE2);
 const QColor kSandWindow(0xF2, 0xEC, 0xE1);
+// Ocean's window and button turned 30 degrees round the hue circle (hue 210
+// to 240; saturation and value kept).
+const QColor kOceanWindowTurned(0x10, 0x10, 0x30);
+const QColor kOceanButtonTurned(0x20, 0x20, 0x30);
+
+// Contrast ratio of two colours from their relative luminances (WCAG 2).
+double Luminance(const QColor &c)
+{
+    const auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The strongest contrast any pixel of `area` of `img` has with `background`.
+double StrongestContrast(const QImage &img, const QRect &area, const QColor &background)
+{
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.rect().contains(x, y))
+                best = std::max(best, Contrast(img.pixelColor(x, y), background));
+    return best;
+}
 
 class ThemeTest : public tab_test::TabTest {
 protected:
@@ -46,6 +78,27 @@ protected:
         WriteSkin(file, "Window=#102030\nWindowText=#E0E1E2\nButton=#202830\nBase=#000000\nText=#FFFFFF\n");
     }
     void WriteSand() { WriteSkin("Sand.asz", "Window=#F2ECE1\nWindowText=#3A2F22\n"); }
+    // The themes the program ships, in the program folder.
+    std::vector<std::string> CopyShippedThemes()
+    {
+        const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Skins"));
+        std::vector<std::string> names;
+        for (const QString &file : shipped.entryList({QStringLiteral("*.asz")}, QDir::Files)) {
+            QFile::copy(shipped.filePath(file), QString::fromStdString(Skins() + "/") + file);
+            names.push_back(file.chopped(4).toStdString());
+        }
+        return names;
+    }
+    static void EnterOutletTab(TForm1 &f)
+    {
+        f.PC_1->SetActivePage(f.TS_2);
+        f.Q3->setFocus();
+    }
+    static void EnterDuctTab(TForm1 &f)
+    {
+        f.PC_1->SetActivePage(f.TS_1);
+        f.Q1->setFocus();
+    }
 
     // The theme item of a theme name (-1 when the menu has none).
     static int PositionOf(const TForm1 &f, const std::string &name)
@@ -175,11 +228,16 @@ TEST_F(ThemeTest, ChoosingAThemeColoursTheBoxesAndTheDefaultLookGivesThemBack)
     EXPECT_TRUE(f.SKM->Active);
     EXPECT_EQ(f.SKM->SkinName, "Ocean");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+    // The outlet tab's boxes take the colours that tab shows (turned by its
+    // hue offset); the text colour is a grey, which no turn changes.
     for (Edit *e : SizeBoxes(f))
-        EXPECT_EQ(Background(e), kOceanWindow) << e->objectName().toStdString();
+        EXPECT_EQ(Background(e), e == f.bE_w || e == f.bE_h ? kOceanWindowTurned : kOceanWindow)
+            << e->objectName().toStdString();
     for (Edit *e : ResultBoxes(f)) {
-        EXPECT_EQ(Background(e), kOceanWindow) << e->objectName().toStdString();
-        EXPECT_EQ(TextColour(e), kOceanText) << e->objectName().toStdString();
+        EXPECT_EQ(Background(e), f.TS_2->isAncestorOf(e) ? kOceanWindowTurned : kOceanWindow)
+            << e->objectName().toStdString();
+        EXPECT_EQ(TextColour(e).rgb(), venmora::widgets::RotateHue(kOceanText, f.TS_2->isAncestorOf(e) ? 30 : 0).rgb())
+            << e->objectName().toStdString();
     }
     // Each tab paints its result boxes again when next entered.
     EXPECT_FALSE(f.DuctTabColoured);
@@ -280,6 +338,119 @@ TEST_F(ThemeTest, TheShippedThemesAreReadable)
         EXPECT_GT(contrast(QPalette::WindowText, QPalette::Window), 120) << name;
         EXPECT_GT(contrast(QPalette::Text, QPalette::Base), 120) << name;
         EXPECT_GT(contrast(QPalette::ButtonText, QPalette::Button), 120) << name;
+    }
+}
+
+TEST_F(ThemeTest, TheOutletTabShowsTheThemeTurnedByItsHueOffset)
+{
+    WriteOcean();
+    TForm1 &f = Open();
+    EnterDuctTab(f);
+    Choose(f, PositionOf(f, "Ocean"));
+    ASSERT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+
+    EnterOutletTab(f);
+    EXPECT_EQ(f.SKM->HueOffset, 30);
+    const QPalette outlet = QApplication::palette();
+    EXPECT_EQ(outlet.color(QPalette::Window), kOceanWindowTurned);
+    EXPECT_EQ(outlet.color(QPalette::Button), kOceanButtonTurned);
+    EXPECT_EQ(outlet.color(QPalette::Base), QColor(Qt::black));  // no hue to turn
+    EXPECT_EQ(Background(f.hsk), kOceanWindowTurned);
+    EXPECT_EQ(Background(f.bE_w), kOceanWindowTurned);
+
+    EnterDuctTab(f);
+    EXPECT_EQ(f.SKM->HueOffset, 0);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0x20, 0x28, 0x30));
+    EXPECT_EQ(Background(f.E_as), kOceanWindow);
+
+    // A theme chosen while the outlet tab is shown is drawn turned at once,
+    // and the duct tab's boxes keep the theme's own colours.
+    Choose(f, 0);
+    EnterOutletTab(f);
+    Choose(f, PositionOf(f, "Ocean"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindowTurned);
+    EXPECT_EQ(Background(f.E_w), kOceanWindow);
+    EXPECT_EQ(Background(f.E_as), kOceanWindow);
+    EXPECT_EQ(Background(f.bE_w), kOceanWindowTurned);
+
+    // The default look turns nothing.
+    Choose(f, 0);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+    EnterDuctTab(f);
+    EnterOutletTab(f);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), builtIn_.color(QPalette::Window));
+}
+
+TEST_F(ThemeTest, EveryShippedThemeKeepsItsTextsReadableOnBothTabs)
+{
+    struct Pair {
+        QPalette::ColorRole text, background;
+    };
+    // Every text role on each background it is drawn on: selected items,
+    // the size boxes (text on the window colour), tooltips, links, the
+    // placeholder of an empty box.
+    const std::vector<Pair> pairs = {
+        {QPalette::WindowText, QPalette::Window},      {QPalette::WindowText, QPalette::Button},
+        {QPalette::Text, QPalette::Base},              {QPalette::Text, QPalette::AlternateBase},
+        {QPalette::Text, QPalette::Window},            {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight}, {QPalette::ToolTipText, QPalette::ToolTipBase},
+        {QPalette::PlaceholderText, QPalette::Base},   {QPalette::Link, QPalette::Base},
+        {QPalette::Link, QPalette::Window},            {QPalette::LinkVisited, QPalette::Base},
+        {QPalette::LinkVisited, QPalette::Window},     {QPalette::BrightText, QPalette::Dark},
+    };
+    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Skins"));
+    const std::vector<std::string> names = venmora::widgets::SkinFileNames(shipped.path().toStdString());
+    ASSERT_GE(names.size(), 3u);
+    for (const std::string &name : names) {
+        const QPalette own = venmora::widgets::SkinPalette(
+            venmora::widgets::ReadSkinFile(venmora::widgets::FindSkinFile(shipped.path().toStdString(), name)),
+            builtIn_);
+        for (int offset : {0, 30}) {
+            const QPalette p = venmora::widgets::RotatePalette(own, offset);
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                for (const Pair &pair : pairs)
+                    EXPECT_GE(Contrast(p.color(g, pair.text), p.color(g, pair.background)), 4.5)
+                        << name << " hue offset " << offset << " group " << g << " text " << pair.text
+                        << " on " << pair.background;
+        }
+    }
+}
+
+TEST_F(ThemeTest, TheSettingsIconAndTheIndicatorsShowOnEveryShippedTheme)
+{
+    const std::vector<std::string> names = CopyShippedThemes();
+    ASSERT_GE(names.size(), 3u);
+    TForm1 &f = Open();
+    QCheckBox check(QStringLiteral("check"));
+    check.resize(check.sizeHint());
+    for (const std::string &name : names) {
+        Choose(f, PositionOf(f, name));
+        for (bool outlet : {false, true}) {
+            if (outlet)
+                EnterOutletTab(f);
+            else
+                EnterDuctTab(f);
+            const std::string where = name + (outlet ? " (outlet tab)" : " (duct tab)");
+            const QColor window = QApplication::palette().color(QPalette::Window);
+            auto *settings = outlet ? f.Set_Button2 : f.Set_Button1;
+            const QImage icon = settings->grab().toImage();
+            EXPECT_GE(StrongestContrast(icon, icon.rect(), window), 3.0) << where << ": the settings icon";
+
+            // An unchecked radio button and check box: their outlines.
+            auto *radio = outlet ? f.bRB2 : f.RBT2;
+            ASSERT_FALSE(radio->isChecked());
+            for (QAbstractButton *b : {static_cast<QAbstractButton *>(radio), static_cast<QAbstractButton *>(&check)}) {
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                const bool isRadio = b == radio;
+                const QRect indicator = b->style()->subElementRect(
+                    isRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
+                const QImage img = b->grab().toImage();
+                EXPECT_GE(StrongestContrast(img, indicator, window), 3.0)
+                    << where << (isRadio ? ": the radio button" : ": the check box");
+            }
+        }
     }
 }
 

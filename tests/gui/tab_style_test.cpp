@@ -203,7 +203,8 @@ TEST_F(StyleTest, EnteringATabColoursItsResultBoxesOnceUnderAnActiveSkin)
     EXPECT_EQ(f.ActiveTab, 1);
     EXPECT_EQ(f.SKM->HueOffset, 30);
     EXPECT_TRUE(f.DiffuserTabColoured);
-    EXPECT_EQ(f.hsk->palette().color(QPalette::Base), QColor(10, 20, 30));
+    // The outlet tab shows the skin turned by its hue offset of 30 degrees.
+    EXPECT_EQ(f.hsk->palette().color(QPalette::Base), QColor(10, 10, 30));
     f.PC_1->SetActivePage(f.TS_1);
     f.Q1->setFocus();
     EXPECT_EQ(f.ActiveTab, 0);

@@ -439,8 +439,21 @@ void SpeedButton::UpdateIcon()
     }
     const int cellW = glyph_.width() / cells_;
     const int h = glyph_.height();
-    const QPixmap normal = QPixmap::fromImage(glyph_.copy(0, 0, cellW, h));
-    const QPixmap disabled = cells_ > 1 ? QPixmap::fromImage(glyph_.copy(cellW, 0, cellW, h)) : normal;
+    // The cell's shape filled with the colour.
+    const auto inked = [&](int cell, const QColor &colour) {
+        QImage img(cellW, h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(colour);
+        QPainter p(&img);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, glyph_.copy(cell * cellW, 0, cellW, h));
+        p.end();
+        return QPixmap::fromImage(img);
+    };
+    const QPixmap normal = inkFromText_ ? inked(0, palette().color(QPalette::Active, QPalette::WindowText))
+                                        : QPixmap::fromImage(glyph_.copy(0, 0, cellW, h));
+    const QPixmap disabled = inkFromText_ ? inked(0, palette().color(QPalette::Disabled, QPalette::WindowText))
+                             : cells_ > 1 ? QPixmap::fromImage(glyph_.copy(cellW, 0, cellW, h))
+                                          : normal;
     QIcon icon;
     icon.addPixmap(normal, QIcon::Normal);
     icon.addPixmap(disabled, QIcon::Disabled);
@@ -448,11 +461,19 @@ void SpeedButton::UpdateIcon()
     setIconSize(QSize(cellW, h));
 }
 
+void SpeedButton::SetInkFromText(bool on)
+{
+    inkFromText_ = on;
+    UpdateIcon();
+}
+
 void SpeedButton::changeEvent(QEvent *e)
 {
     QToolButton::changeEvent(e);
     if (e->type() == QEvent::EnabledChange)
         update();
+    if (e->type() == QEvent::PaletteChange && inkFromText_)
+        UpdateIcon();
 }
 
 void SpeedButton::resizeEvent(QResizeEvent *e) { QToolButton::resizeEvent(e); }

@@ -221,6 +221,10 @@ public:
     void SetGlyph(const QImage &glyph, int cells = 2);
     const QImage &Glyph() const { return glyph_; }
     int GlyphCells() const { return cells_; }
+    // On: the glyph is drawn as a shape in the window's text colour (its
+    // own colours are passed over, its transparency kept), so that it shows
+    // on the window of every theme; it follows a change of palette.
+    void SetInkFromText(bool on);
 
     NotifyEvent OnClick;
 
@@ -232,6 +236,7 @@ private:
     void UpdateIcon();
     QImage glyph_;
     int cells_ = 2;
+    bool inkFromText_ = false;
 };
 
 class Button : public QPushButton {

@@ -4,8 +4,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -105,6 +111,75 @@ QColor Mix(const QColor &a, const QColor &b, double t)
 std::optional<QPalette> g_builtIn;
 const SkinManager *g_wearer = nullptr;
 
+double Linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor &c)
+{
+    const QColor rgb = c.toRgb();
+    return 0.2126 * Linear(rgb.red()) + 0.7152 * Linear(rgb.green()) + 0.0722 * Linear(rgb.blue());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The outline of a check box or radio button: the window's text colour,
+// softened toward the window as far as it still stands out from it as
+// clearly as a text (4.5:1; an antialiased line shows a little less).
+QColor IndicatorOutline(const QPalette &p)
+{
+    const QColor text = p.color(QPalette::WindowText), window = p.color(QPalette::Window);
+    for (double t = 0.6; t > 0; t -= 0.05) {
+        const QColor c = Mix(text, window, t);
+        if (Contrast(c, window) >= 4.5)
+            return c;
+    }
+    return text;
+}
+
+// The style of the application once a skin has been worn: the style it had,
+// with the outlines of check boxes and radio buttons drawn again in a colour
+// that stands out from a skin's window (the style's own outline is the window
+// colour a little darker, lost on a dark skin). The built-in look is left as
+// the style draws it.
+class ThemeStyle : public QProxyStyle {
+public:
+    explicit ThemeStyle(QStyle *base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        if (!g_wearer || (pe != PE_IndicatorCheckBox && pe != PE_IndicatorRadioButton))
+            return;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(IndicatorOutline(opt->palette), 1.2));
+        p->setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(opt->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        if (pe == PE_IndicatorCheckBox)
+            p->drawRect(r.adjusted(-1, -1, 0, 0));
+        else
+            p->drawEllipse(r.center(), r.width() / 2.0, r.height() / 2.0);
+        p->restore();
+    }
+};
+
+void WearThemeStyle()
+{
+    if (dynamic_cast<ThemeStyle *>(QApplication::style()))
+        return;
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    if (!base)
+        return;
+    QApplication::setStyle(new ThemeStyle(base));
+}
+
 QPalette BuiltInPalette()
 {
     if (g_wearer && g_builtIn)
@@ -116,6 +191,7 @@ void Wear(const QPalette &palette, const SkinManager *wearer)
 {
     if (!g_wearer)
         g_builtIn = QApplication::palette();
+    WearThemeStyle();
     QApplication::setPalette(palette);
     g_wearer = wearer;
 }
@@ -128,6 +204,27 @@ void TakeOff()
 }
 
 } // namespace
+
+QColor RotateHue(const QColor &c, int degrees)
+{
+    const QColor hsv = c.toHsv();
+    if (hsv.hsvHue() < 0 || degrees % 360 == 0)
+        return c;
+    const int hue = ((hsv.hsvHue() + degrees) % 360 + 360) % 360;
+    return QColor::fromHsv(hue, hsv.hsvSaturation(), hsv.value(), hsv.alpha()).toRgb();
+}
+
+QPalette RotatePalette(const QPalette &p, int degrees)
+{
+    QPalette out = p;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            if (role != QPalette::NoRole)
+                out.setColor(g, role, RotateHue(p.color(g, role), degrees));
+        }
+    return out;
+}
 
 SkinColours ParseSkinText(std::string_view text)
 {
@@ -251,24 +348,35 @@ SkinManager::~SkinManager()
         TakeOff();
 }
 
+// The state is set before the application's palette changes: windows that
+// follow a palette change ask this manager whether a skin is in force.
 void SkinManager::SetActive(bool on)
 {
     if (!on) {
-        if (g_wearer == this)
-            TakeOff();
         const QPalette builtIn = BuiltInPalette();
         GlobalColor = builtIn.color(QPalette::Active, QPalette::Window);
         GlobalFontColor = builtIn.color(QPalette::Active, QPalette::WindowText);
         Active = false;
+        if (g_wearer == this)
+            TakeOff();
         return;
     }
     const std::string path = FindSkinFile(SkinDirectory, SkinName);
     const SkinColours colours = path.empty() ? SkinColours{} : ReadSkinFile(path);
-    const QPalette palette = SkinPalette(colours, BuiltInPalette());
-    Wear(palette, this);
-    GlobalColor = palette.color(QPalette::Active, QPalette::Window);
-    GlobalFontColor = palette.color(QPalette::Active, QPalette::WindowText);
+    palette_ = SkinPalette(colours, BuiltInPalette());
+    GlobalColor = palette_.color(QPalette::Active, QPalette::Window);
+    GlobalFontColor = palette_.color(QPalette::Active, QPalette::WindowText);
     Active = true;
+    Wear(RotatePalette(palette_, HueOffset), this);
+}
+
+void SkinManager::SetHueOffset(int degrees)
+{
+    if (degrees == HueOffset)
+        return;
+    HueOffset = degrees;
+    if (Active && g_wearer == this)
+        Wear(RotatePalette(palette_, HueOffset), this);
 }
 
 } // namespace venmora::widgets

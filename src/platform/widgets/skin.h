@@ -1,7 +1,9 @@
 // Themes. The program keeps the theme settings (folder of the skin files,
 // the chosen skin's name, whether a skin is in force, hue offset) and the
 // colours the window code asks for; drawing stays Qt's own, with the skin's
-// colours as the application palette.
+// colours, turned round the colour wheel by the hue offset, as the
+// application palette. While a skin is in force the outlines of check boxes
+// and radio buttons are drawn so that they stand out from the window.
 //
 // A skin file ("<name>.asz" in the skin folder) is a small text of palette
 // colours:
@@ -45,6 +47,12 @@ SkinColours ReadSkinFile(const std::string &path);
 // toned down toward their backgrounds.
 QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn);
 
+// `c` turned `degrees` round the hue circle (either way); greys, which have
+// no hue, stay as they are, and so do the saturation, the value and alpha.
+QColor RotateHue(const QColor &c, int degrees);
+// Every colour of every group of `p` turned so.
+QPalette RotatePalette(const QPalette &p, int degrees);
+
 // The names of the skin files of a folder ("*.asz", the extension in any
 // letter case), in the order the folder yields them, each without its
 // extension. Folders are passed over, and so is a file called ".asz" alone,
@@ -71,14 +79,26 @@ public:
     // Whether a skin is in force. SetActive switches; writing the flag
     // itself changes no colour.
     bool Active = false;
+    // Degrees every colour of the skin is turned round the hue circle. Set
+    // it with SetHueOffset, which redraws.
     int HueOffset = 0;
-    // The skin's main background and text colours while it is in force.
+    // The skin's main background and text colours while it is in force, as
+    // the file gives them (at hue offset 0).
     QColor GlobalColor = QColor(0xF0, 0xF0, 0xF0);
     QColor GlobalFontColor = Qt::black;
     std::string Version = EngineVersion();
 
-    QColor GetGlobalColor() const { return GlobalColor; }
-    QColor GetGlobalFontColor() const { return GlobalFontColor; }
+    // The main colours as drawn now, at the hue offset in force.
+    QColor GetGlobalColor() const { return GlobalColorAt(HueOffset); }
+    QColor GetGlobalFontColor() const { return GlobalFontColorAt(HueOffset); }
+    // The main colours as drawn at hue offset `degrees`.
+    QColor GlobalColorAt(int degrees) const { return RotateHue(GlobalColor, degrees); }
+    QColor GlobalFontColorAt(int degrees) const { return RotateHue(GlobalFontColor, degrees); }
+
+    // Turns the skin's colours by `degrees` (0 gives them as the file has
+    // them); while this manager's skin is in force the application is
+    // redrawn with them at once.
+    void SetHueOffset(int degrees);
 
     // true: reads skin SkinName from SkinDirectory and gives the application
     // its colours (again, also when it is in force already); a skin that
@@ -87,6 +107,10 @@ public:
     void SetActive(bool on);
 
     static std::string EngineVersion() { return "1.0"; }
+
+private:
+    // The skin's palette at hue offset 0.
+    QPalette palette_;
 };
 
 // Ties one window to the theme manager.

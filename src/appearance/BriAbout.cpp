@@ -183,12 +183,7 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
     Lurl = label("Lurl", 0, 82, 308, LabelFont("Tahoma", 11, false, ppi));
     Lurl->setCursor(Qt::PointingHandCursor);
     Lurl->OnClick = [this](QObject *s) { LurlClick(s); };
-    // The skin draws the labels in its own text colour; only the built-in
-    // look has these two in black.
-    if (!(Form1 && Form1->SKM->Active)) {
-        Lt3->SetFontColor(Qt::black);
-        Lcp1->SetFontColor(Qt::black);
-    }
+    FollowTheme();
 
     B_Ok = new venmora::widgets::Button(this);
     B_Ok->setObjectName(QStringLiteral("B_Ok"));
@@ -235,6 +230,31 @@ void TAboutBox::FormCreate(QObject *)
     f.setStrikeOut(false);
     f.setUnderline(true);
     Lurl->setFont(f);
+}
+
+// A theme draws the labels in its own text colour; only the built-in look
+// has these two in black.
+void TAboutBox::FollowTheme()
+{
+    const bool themed = Form1 && Form1->SKM->Active;
+    for (Label *l : {Lt3, Lcp1}) {
+        if (!themed) {
+            l->SetFontColor(Qt::black);
+            continue;
+        }
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+        l->setPalette(p);
+    }
+}
+
+void TAboutBox::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // A theme chosen while the box is open (from the icon's menu) reaches it
+    // at once.
+    if (e->type() == QEvent::PaletteChange && Lt3 && Lcp1)
+        FollowTheme();
 }
 
 void TAboutBox::LurlClick(QObject *)

@@ -38,7 +38,11 @@ public:
     void FormCreate(QObject *Sender);
     void LurlClick(QObject *Sender);
 
+protected:
+    void changeEvent(QEvent *e) override;
+
 private:
+    void FollowTheme();
     QPointer<QDialog> previous_;
 };
 

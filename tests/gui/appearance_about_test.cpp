@@ -190,4 +190,38 @@ TEST_F(AboutTest, TheIconsMenuOpensASecondBoxOverTheFirst)
     EXPECT_EQ(AboutBox, nullptr);
 }
 
+TEST_F(AboutTest, AThemeChosenWhileTheBoxIsOpenReachesItAtOnce)
+{
+    QDir().mkpath(QString::fromStdString(prog_ + "/Skins"));
+    WriteText(prog_ + "/Skins/Dark.asz", "[Colors]\nWindow=#202428\nWindowText=#E8EAED\n");
+    TForm1 &f = Open();
+    const QColor light(0xE8, 0xEA, 0xED);
+    bool seen = false;
+    {
+        AboutVisitor visitor([&](TAboutBox *box) {
+            seen = true;
+            const auto text = [](const QLabel *l) { return l->palette().color(QPalette::WindowText); };
+            // The default look: the version and rights lines in black.
+            EXPECT_EQ(text(box->Lt3), QColor(Qt::black));
+            EXPECT_EQ(text(box->Lcp1), QColor(Qt::black));
+            // A theme chosen from the icon's menu while the box is open.
+            f.Skin1->actions().value(1)->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f.SKM->Active);
+            for (const QLabel *l : {static_cast<const QLabel *>(box->Lt2), static_cast<const QLabel *>(box->Lt3),
+                                    static_cast<const QLabel *>(box->Lcp1), static_cast<const QLabel *>(box->Lcp2)})
+                EXPECT_EQ(text(l), light) << l->objectName().toStdString();
+            EXPECT_EQ(box->palette().color(QPalette::Window), QColor(0x20, 0x24, 0x28));
+            // And back to the default look.
+            f.Skin1->actions().value(0)->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(text(box->Lt3), QColor(Qt::black));
+            EXPECT_EQ(text(box->Lcp1), QColor(Qt::black));
+            box->close();
+        });
+        f.about->trigger();
+    }
+    EXPECT_TRUE(seen);
+}
+
 } // namespace

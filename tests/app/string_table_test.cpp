@@ -3,6 +3,7 @@
 #include "app/language_module.h"
 #include "app/message_format.h"
 #include "app/string_table.h"
+#include "dialogs/dialog_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -246,6 +248,37 @@ TEST(ShippedJapaneseModule, TranslatesEveryEntryWithTheSameSpecifiers)
         EXPECT_EQ(*japanese(id), LoadStrEnglish(id)) << id;
     EXPECT_EQ(*japanese(1089), "JPN");
     EXPECT_EQ(*japanese(1157), "Vnmra_Help_jp.html");
+}
+
+TEST_F(StringTableTest, TheShippedJapaneseTextsNameEachThingOneWay)
+{
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    // Captions of the settings dialog's fields with their unit: one colon,
+    // after the unit.
+    for (int id : {1229, 1230, 1232, 1237, 1263, 1264}) {
+        const std::string caption = venmora::dialogs::UnitCaption(LoadStr(id), "m/s");
+        EXPECT_EQ(Count(caption, ":"), 1) << id << ": " << caption;
+    }
+    // The message about the limits quotes the two fields by their captions.
+    const std::string limits = LoadStr(1093);
+    for (int field : {1232, 1230})
+        EXPECT_NE(limits.find("「" + LoadStr(field) + "」"), std::string::npos) << limits << " / " << LoadStr(field);
+    // The unit of sizes has one name in the dialog and in a style file's
+    // header; the header names the columns as the dialog does.
+    EXPECT_NE(LoadStr(1270).find(LoadStr(1246)), std::string::npos) << LoadStr(1270);
+    for (int field : {1230, 1232, 1229})
+        EXPECT_EQ(Count(LoadStr(1207) + LoadStr(1208) + LoadStr(1210), LoadStr(field)), 1) << LoadStr(field);
+    // Both messages about outlet styles name them alike, as the duct ones do.
+    const auto before = [](const std::string &s, const std::string &end) { return s.substr(0, s.find(end)); };
+    EXPECT_EQ(before(LoadStr(1105), "の番号"), before(LoadStr(1106), "が登録"));
+    EXPECT_EQ(before(LoadStr(1100), "の番号"), before(LoadStr(1101), "が登録"));
+    // The outlet tab, its settings and its panel call the air grilles what
+    // the shipped outlet styles call them.
+    std::ifstream styles(fs::path(ShippedModulePath()).parent_path() / "Venmora_Defu_default_jp.cfg", std::ios::binary);
+    const std::string styleText((std::istreambuf_iterator<char>(styles)), std::istreambuf_iterator<char>());
+    ASSERT_NE(styleText.find("給気グリル"), std::string::npos);
+    for (int id : {1115, 1120, 1140, 1141})
+        EXPECT_NE(LoadStr(id).find("グリル"), std::string::npos) << id << ": " << LoadStr(id);
 }
 
 TEST_F(StringTableTest, ShippedJapaneseModuleLoads)

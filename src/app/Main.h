@@ -5,9 +5,7 @@
 // (public data members). All subsystems read and write them directly through
 // the global Form1. The class is one, but its operations are defined in the
 // folder of the subsystem they belong to; the section comments below say
-// where. Operations not written yet have a do-nothing body in
-// src/app/handler_stubs.cpp (grouped the same way) until their own file
-// takes them over.
+// where.
 //
 // Event handler signatures (see platform/widgets/events.h):
 //   click, change, enter, drop-down, timer:  void X(QObject* Sender)
@@ -68,7 +66,7 @@ public:
     TForm1(const TForm1 &) = delete;
     TForm1 &operator=(const TForm1 &) = delete;
 
-    // The platform's "create the main window": constructs, then runs the
+    // Makes the main window: constructs it, then runs the
     // start-up handler FormCreate, whose errors are shown like any handler's
     // (the window stays). Errors of the construction itself pass to the
     // caller.

@@ -7,48 +7,49 @@
 namespace venmora {
 namespace {
 
-struct Spec {
+// One format directive: "%%" or a conversion such as "%-3d".
+struct Directive {
     bool percent = false;  // "%%"
     bool left = false;
     bool zero = false;
     int width = 0;
     int precision = -1;
     char conversion = 0;
-    std::size_t length = 0;  // characters of the specifier, "%" included
+    std::size_t length = 0;  // characters of the directive, "%" included
 };
 
-// Reads the specifier that starts with the "%" at format[i].
-std::optional<Spec> ParseSpec(std::string_view format, std::size_t i)
+// Reads the directive that starts with the "%" at format[i].
+std::optional<Directive> ParseDirective(std::string_view format, std::size_t i)
 {
-    Spec spec;
+    Directive directive;
     std::size_t k = i + 1;
     const auto at = [&](std::size_t n) { return n < format.size() ? format[n] : '\0'; };
     if (at(k) == '%') {
-        spec.percent = true;
-        spec.length = 2;
-        return spec;
+        directive.percent = true;
+        directive.length = 2;
+        return directive;
     }
     for (;; ++k) {
-        if (at(k) == '-' && !spec.left)
-            spec.left = true;
-        else if (at(k) == '0' && !spec.zero)
-            spec.zero = true;
+        if (at(k) == '-' && !directive.left)
+            directive.left = true;
+        else if (at(k) == '0' && !directive.zero)
+            directive.zero = true;
         else
             break;
     }
     for (int digits = 0; at(k) >= '0' && at(k) <= '9'; ++k, ++digits) {
         if (digits == 3)
             return std::nullopt;
-        spec.width = spec.width * 10 + (at(k) - '0');
+        directive.width = directive.width * 10 + (at(k) - '0');
     }
     if (at(k) == '.') {
         ++k;
-        spec.precision = 0;
+        directive.precision = 0;
         int digits = 0;
         for (; at(k) >= '0' && at(k) <= '9'; ++k, ++digits) {
             if (digits == 2)
                 return std::nullopt;
-            spec.precision = spec.precision * 10 + (at(k) - '0');
+            directive.precision = directive.precision * 10 + (at(k) - '0');
         }
         if (digits == 0)
             return std::nullopt;
@@ -56,11 +57,11 @@ std::optional<Spec> ParseSpec(std::string_view format, std::size_t i)
     const char c = at(k);
     if (c != 's' && c != 'd' && c != 'f')
         return std::nullopt;
-    if (spec.precision >= 0 && c != 'f')
+    if (directive.precision >= 0 && c != 'f')
         return std::nullopt;
-    spec.conversion = c;
-    spec.length = k + 1 - i;
-    return spec;
+    directive.conversion = c;
+    directive.length = k + 1 - i;
+    return directive;
 }
 
 std::string IntText(long long value)
@@ -90,19 +91,19 @@ std::size_t CharacterCount(std::string_view s)
     return n;
 }
 
-void AppendPadded(std::string &out, std::string body, const Spec &spec)
+void AppendPadded(std::string &out, std::string body, const Directive &directive)
 {
     const std::size_t count = CharacterCount(body);
-    const std::size_t width = static_cast<std::size_t>(spec.width);
+    const std::size_t width = static_cast<std::size_t>(directive.width);
     if (count >= width) {
         out += body;
         return;
     }
     const std::size_t pad = width - count;
-    if (spec.left) {
+    if (directive.left) {
         out += body;
         out.append(pad, ' ');
-    } else if (spec.zero && spec.conversion != 's') {
+    } else if (directive.zero && directive.conversion != 's') {
         const bool sign = !body.empty() && (body[0] == '-' || body[0] == '+');
         body.insert(sign ? 1 : 0, pad, '0');
         out += body;
@@ -124,18 +125,18 @@ bool KindFits(char conversion, FormatArg::Kind kind)
 
 // Text of arg for a specifier; an argument of another kind is shown as
 // naturally as it can be (only the lenient path gets there).
-std::string ArgText(const Spec &spec, const FormatArg &arg)
+std::string ArgText(const Directive &directive, const FormatArg &arg)
 {
     switch (arg.kind()) {
     case FormatArg::Kind::Text:
         return arg.text();
     case FormatArg::Kind::Int:
-        if (spec.conversion == 'f')
-            return FloatText(static_cast<double>(arg.intValue()), spec.precision < 0 ? 6 : spec.precision);
+        if (directive.conversion == 'f')
+            return FloatText(static_cast<double>(arg.intValue()), directive.precision < 0 ? 6 : directive.precision);
         return IntText(arg.intValue());
     case FormatArg::Kind::Float:
-        if (spec.conversion == 'f')
-            return FloatText(arg.floatValue(), spec.precision < 0 ? 6 : spec.precision);
+        if (directive.conversion == 'f')
+            return FloatText(arg.floatValue(), directive.precision < 0 ? 6 : directive.precision);
         return FloatText(arg.floatValue(), -1);
     }
     return {};
@@ -154,28 +155,28 @@ std::optional<std::string> Render(std::string_view format, std::span<const Forma
             out.push_back(format[i++]);
             continue;
         }
-        const std::optional<Spec> spec = ParseSpec(format, i);
-        if (!spec) {
+        const std::optional<Directive> directive = ParseDirective(format, i);
+        if (!directive) {
             if (strict)
                 return std::nullopt;
             out.push_back(format[i++]);
             continue;
         }
-        i += spec->length;
-        if (spec->percent) {
+        i += directive->length;
+        if (directive->percent) {
             out.push_back('%');
             continue;
         }
         if (next >= args.size()) {
             if (strict)
                 return std::nullopt;
-            AppendPadded(out, {}, *spec);
+            AppendPadded(out, {}, *directive);
             continue;
         }
         const FormatArg &arg = args[next++];
-        if (strict && !KindFits(spec->conversion, arg.kind()))
+        if (strict && !KindFits(directive->conversion, arg.kind()))
             return std::nullopt;
-        AppendPadded(out, ArgText(*spec, arg), *spec);
+        AppendPadded(out, ArgText(*directive, arg), *directive);
     }
     if (strict && next != args.size())
         return std::nullopt;
@@ -191,20 +192,20 @@ std::optional<std::string> FormatChecked(std::string_view format, std::span<cons
 
 std::optional<std::vector<std::string>> FormatSpecifiers(std::string_view format)
 {
-    std::vector<std::string> specs;
+    std::vector<std::string> directives;
     for (std::size_t i = 0; i < format.size();) {
         if (format[i] != '%') {
             ++i;
             continue;
         }
-        const std::optional<Spec> spec = ParseSpec(format, i);
-        if (!spec)
+        const std::optional<Directive> directive = ParseDirective(format, i);
+        if (!directive)
             return std::nullopt;
-        if (!spec->percent)
-            specs.emplace_back(format.substr(i, spec->length));
-        i += spec->length;
+        if (!directive->percent)
+            directives.emplace_back(format.substr(i, directive->length));
+        i += directive->length;
     }
-    return specs;
+    return directives;
 }
 
 std::string FormatStr(int id, std::initializer_list<FormatArg> args)

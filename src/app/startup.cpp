@@ -1,7 +1,7 @@
 // The main window's start-up handler: from the window as constructed to the
 // window in which the first calculation can run. It runs once, before the
 // window is first shown. The steps and their order are below; each step's
-// details live in the startup_*.cpp file named beside it.
+// details live in a startup_*.cpp file (startup_steps.h says which).
 //
 // Only the reads of the [Font], [Window] and [Settings] sections are guarded
 // (each drops its own failure and the start-up goes on). Any other failure
@@ -61,41 +61,61 @@ void TForm1::FormCreate(QObject *)
 {
     using namespace venmora::startup;
 
-    ClearFontMembers(*this);                                   // 1
-    ImportRegistrySettings();                                  // 2
+    // Settings left by an earlier version reach the settings file before
+    // anything reads it.
+    ClearFontMembers(*this);
+    ImportRegistrySettings();
     // Read by the [Font], [Window] and [Settings] steps; released at the end
     // of the handler, also when a step fails.
-    const auto settings = std::make_unique<venmora::IniFile>(venmora::GetSettingsPath());  // 3
-    ReadFontSection(*this, *settings);                         // 4
-    SetAccentColours(*this);                                   // 5
-    ApplyInterfaceFont(*this);                                 // 6
-    MakeValueFieldsBold(*this);                                // 7
-    Gravity = 9.80665;                                         // 8
+    const auto settings = std::make_unique<venmora::IniFile>(venmora::GetSettingsPath());
+
+    // Font and colours of the window.
+    ReadFontSection(*this, *settings);
+    SetAccentColours(*this);
+    ApplyInterfaceFont(*this);
+    MakeValueFieldsBold(*this);
+
+    // Constants, unit tables and the controls that depend on neither
+    // settings nor language.
+    Gravity = 9.80665;
     Pi = 3.141592653589793;
-    PlaceStatusNotice(*this);                                  // 9
-    InitUnits();                                               // 10
-    MoveModeButtonsOntoGroups(*this);                          // 11
-    ProgramDir = venmora::ProgramFolder();                     // 12
-    DuctFlowHistory = std::make_unique<StringList>();          // 13
+    PlaceStatusNotice(*this);
+    InitUnits();
+    MoveModeButtonsOntoGroups(*this);
+    ProgramDir = venmora::ProgramFolder();
+
+    // Empty flow histories.
+    DuctFlowHistory = std::make_unique<StringList>();
     DiffuserFlowHistory = std::make_unique<StringList>();
     DuctHistoryPos = 0;
     DiffuserHistoryPos = 0;
     HistoryMax = 10;
     WheelReady = true;
-    SetMenuCaptions(*this);                                    // 14
-    EmptyTables(*this);                                        // 15
-    SetLanguageCaptions();                                     // 16
-    SetGroupBoxCaptions(*this);                                // 17
-    DuctSizeMode = false;                                      // 18
+
+    // Captions in the language in force, over empty tables.
+    SetMenuCaptions(*this);
+    EmptyTables(*this);
+    SetLanguageCaptions();
+    SetGroupBoxCaptions(*this);
+
+    // Both tabs in list mode on their first style until the saved ones are
+    // selected.
+    DuctSizeMode = false;
     DiffuserSizeMode = false;
     DuctStyleIndex = 0;
     DiffuserStyleIndex = 0;
-    RestoreWindowPlacement(*settings);                         // 19
-    ReadSettingsSection(*this, *settings);                     // 20
-    PrepareThemeAndLanguageMenus(*this);                       // 21
-    LoadDuctStyles(*this);                                     // 22
-    BuildMaterialTable(*this);                                 // 23
-    SelectDuctStyle(*this);                                    // 24
-    LoadAndSelectDiffuserStyles(*this);                        // 25
+
+    // The saved window place and settings, the theme and language menus.
+    RestoreWindowPlacement(*settings);
+    ReadSettingsSection(*this, *settings);
+    PrepareThemeAndLanguageMenus(*this);
+
+    // The styles of both kinds, the material table, and the saved styles
+    // selected and applied.
+    LoadDuctStyles(*this);
+    BuildMaterialTable(*this);
+    SelectDuctStyle(*this);
+    LoadAndSelectDiffuserStyles(*this);
+
     FitFirstStartWidth(*this, *settings);
-}                                                              // 26: settings released
+}

@@ -1,13 +1,13 @@
-// The older Windows version kept its settings and its two style lists in the
-// registry, under HKEY_CURRENT_USER\Software\Brivane\Venmora; run under Wine,
-// that is the prefix's user.reg. On the first start of this version (the
-// settings file has no [Window] yet) they are carried into the settings
-// file, so that the start-up that follows restores what the older version
-// left behind. The registry is only read.
+// An earlier version of Venmora, run under Wine, kept its settings and its
+// two style lists in the prefix's user.reg, under the key
+// HKEY_CURRENT_USER\Software\Brivane\Venmora. On the first start of this
+// version (the settings file has no [Window] yet) they are carried into the
+// settings file, so that the start-up that follows restores what the
+// earlier version left behind. user.reg is only read.
 //
 // Everything is gathered in memory and the settings file is replaced in one
 // atomic write: a crash or a full disk during the import leaves either the
-// old file or the whole import, never half of it. Where a registry value of
+// old file or the whole import, never half of it. Where a value of
 // the wrong type stops the import part way, what was gathered before it is
 // still written, as one piece.
 #include "app/startup_steps.h"

@@ -60,7 +60,7 @@ void FitFirstStartWidth(TForm1 &form, const IniFile &settings);
 
 } // namespace venmora::startup
 
-// The older version's settings and style lists, left in the registry of a
-// Wine prefix, carried into the settings file on the first start of this
+// The earlier version's settings and style lists, left in a Wine prefix's
+// user.reg, carried into the settings file on the first start of this
 // version (startup_legacy.cpp).
 void ImportRegistrySettings();

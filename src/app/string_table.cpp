@@ -53,8 +53,9 @@ const std::string &LoadStrEnglish(int id)
 
 const std::string &LoadStr(int id)
 {
-    // A loaded module stands for the whole table, as a resource module does:
-    // an entry it lacks reads as the empty text, not as English.
+    // A loaded module stands for the whole table: an entry it lacks reads
+    // as the empty text, not as English, so that a module is never shown
+    // half in another language.
     if (g_module) {
         const std::string *text = Find(*g_module, id);
         return text ? *text : Empty();

@@ -2,7 +2,8 @@
 //
 // Texts are used exactly as they stand, including their spelling, access-key
 // marks ("&"), trailing blanks and format specifiers. Entries 1096, 1104 and
-// 1097 name settings sections, style files and a registry path; 1108 and 1139
+// 1097 name settings sections, style files and the key of an earlier
+// version's settings; 1108 and 1139
 // are the record formats of the style files; 1201-1216, 1234 and 1267-1270
 // are the comment header lines of a style file and must begin with ";".
 #include "app/string_table.h"

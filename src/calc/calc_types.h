@@ -13,7 +13,7 @@ namespace venmora {
 //  Silent          - write nothing (apart from texts the result marks as set).
 //  Message         - show the message numbered in the result, nothing else.
 //  ConversionError - a text passed the number test but is no number: write
-//                    what the result marks as set, then raise the platform's
+//                    what the result marks as set, then raise the program's
 //                    conversion error for `badText`.
 enum class CalcStatus { Ok, Silent, Message, ConversionError };
 

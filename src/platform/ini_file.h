@@ -1,8 +1,8 @@
 #pragma once
 // The per-user settings file: an INI file of [sections] holding key=value
-// lines, written by hand or by Windows programs as well as by this one.
+// lines, written by this program, an earlier version or by hand.
 //
-// Reading follows the Windows INI conventions: LF or CR LF line ends, an
+// Reading takes what such files hold: LF or CR LF line ends, an
 // optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, UTF-8 when
 // valid, else the legacy code page), blanks and tabs around names, "=" and
 // values ignored, lines starting with ";" are comments, section and key

@@ -1,7 +1,7 @@
 #pragma once
-// Read-only access to the per-user registry that an older Windows version
-// of the program left behind when it ran under Wine: HKEY_CURRENT_USER is
-// the text file "user.reg" in the Wine prefix ($WINEPREFIX, else ~/.wine).
+// Read-only access to the settings an earlier version of the program left
+// in a Wine prefix: the per-user key tree (HKEY_CURRENT_USER) is the text
+// file "user.reg" of the prefix ($WINEPREFIX, else ~/.wine).
 //
 // The file format, as Wine writes it:
 //   WINE REGISTRY Version 2
@@ -33,7 +33,7 @@
 
 namespace venmora {
 
-// Windows value types (the numbers that hex(N) names).
+// Value types of the file (the numbers that hex(N) names).
 enum class RegType : std::uint32_t {
   None = 0,
   String = 1,        // REG_SZ
@@ -53,7 +53,7 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One value as Windows would hold it: its type number and its data bytes
+// One value as the file holds it: its type number and its data bytes
 // (texts as UTF-16 LE with their terminating NUL, numbers little-endian).
 struct RegValue {
   std::string name;  // "" for the default value "@"

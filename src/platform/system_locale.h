@@ -1,6 +1,6 @@
-// The system's default locale as a Windows-style locale number, the form in
-// which the program decides its first interface language: 1041 is Japanese
-// (Japan), 1033 English (United States).
+// The system's default locale as a locale number, the form in which the
+// program decides its first interface language: 1041 is Japanese (Japan),
+// 1033 English (United States).
 #pragma once
 
 #include <string>

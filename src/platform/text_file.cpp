@@ -115,8 +115,9 @@ std::string DecodeUtf16(std::string_view s, bool littleEndian) {
 }
 
 // Legacy code pages go through iconv. A byte sequence the code page does
-// not define becomes U+FFFD, except that Windows-1252 maps its five unused
-// bytes to the C1 controls of the same value, as Windows itself does.
+// not define becomes U+FFFD, except that the five bytes Windows-1252 leaves
+// unused become the C1 controls of the same value, so that no byte of such
+// a file is lost.
 std::string DecodeLegacy(std::string_view s, LegacyCodePage cp) {
   const char* name = cp == LegacyCodePage::Cp932 ? "CP932" : "WINDOWS-1252";
   std::string out;

@@ -11,8 +11,8 @@
 
 namespace venmora {
 
-// The code page of text files written by older Windows programs, which carry
-// no byte-order mark and are not UTF-8.
+// The code page of a text file that carries no byte-order mark and is not
+// UTF-8 (a style file written by hand or by an earlier version).
 enum class LegacyCodePage { Windows1252, Cp932 };
 
 // The legacy code page for the user: CP932 for Japanese, Windows-1252

@@ -12,7 +12,7 @@ struct StyleMessage {
   // The entry of the text: 1100 or 1105 alone; 1110 or 1112 followed by
   // `arg` and then entry `id2` (1111, 1113); 1149 with "%s" replaced by
   // `arg`. 0 when `text` already holds the whole text (a field that cannot
-  // be read, in the wording of the platform's conversion errors).
+  // be read, in the wording of the program's conversion errors).
   int id = 0;
   int id2 = 0;
   std::string arg;

@@ -18,7 +18,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// A settings file as a user or a Windows program leaves it: byte-order mark,
+// A settings file as a user or an earlier version leaves it: byte-order mark,
 // CR LF, letter case that differs from the program's, blanks around "=",
 // comments, keys of a style list out of numeric order.
 const std::string kHandWritten =

@@ -16,7 +16,7 @@
 
 namespace venmora::widgets {
 
-// The caption of the error box and of the platform's own message boxes.
+// The caption of the error box and of the program's other message boxes.
 void SetApplicationTitle(const std::string &title);
 const std::string &ApplicationTitle();
 

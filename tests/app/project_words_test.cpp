@@ -1,0 +1,86 @@
+// The project's own words: what a reader of the sources, the help files and
+// the README sees describes this program in its own terms, and every source
+// file a comment points to exists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = VENMORA_SOURCE_DIR;
+
+std::string Read(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The files a reader of the project sees.
+std::vector<fs::path> ProjectFiles()
+{
+    std::vector<fs::path> files;
+    for (const char *top : {"README.md", "CMakeLists.txt", "Makefile"})
+        if (fs::exists(kRoot / top))
+            files.push_back(kRoot / top);
+    for (const char *dir : {"src", "tests", "bench", "fuzz", "scripts", "data"}) {
+        if (!fs::exists(kRoot / dir))
+            continue;
+        for (const fs::directory_entry &e : fs::recursive_directory_iterator(kRoot / dir))
+            if (e.is_regular_file() && e.path().filename() != "project_words_test.cpp")
+                files.push_back(e.path());
+    }
+    return files;
+}
+
+TEST(ProjectWords, NothingPresentsTheProgramAsACopyOfAnother)
+{
+    if (!fs::exists(kRoot / "src"))
+        GTEST_SKIP() << "the sources are not beside the tests";
+    // Phrases that describe the program by another one or by the platform
+    // another one runs on.
+    const std::vector<std::string> phrases = {
+        "the original", "windows original", "windows version", "windows program", "resource dll",
+        "resource module", "vcl", "delphi", "c++builder", "c++ builder", "alphacontrols", "ported from",
+        "port of", "as that platform", "the specification", "per the spec",
+    };
+    for (const fs::path &file : ProjectFiles()) {
+        const std::string text = Lower(Read(file));
+        for (const std::string &phrase : phrases) {
+            // Whole words only ("vcl" is no part of another word here).
+            const std::regex word("(^|[^a-z0-9_])" + std::regex_replace(phrase, std::regex(R"([+.])"), R"(\$&)") +
+                                  "($|[^a-z0-9_])");
+            EXPECT_FALSE(std::regex_search(text, word)) << file.string() << " says \"" << phrase << "\"";
+        }
+    }
+}
+
+TEST(ProjectWords, EverySourceFileACommentPointsToExists)
+{
+    if (!fs::exists(kRoot / "src"))
+        GTEST_SKIP() << "the sources are not beside the tests";
+    const std::regex path(R"(src/[A-Za-z0-9_/]+\.(cpp|h))");
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(kRoot / "src")) {
+        if (!e.is_regular_file())
+            continue;
+        const std::string text = Read(e.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator(); ++it)
+            EXPECT_TRUE(fs::exists(kRoot / it->str())) << e.path().string() << " points to " << it->str();
+    }
+}
+
+} // namespace

@@ -18,7 +18,7 @@ namespace {
 using test::Units;
 
 std::string DataFile(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "../../data" / name).string();
+  return (std::filesystem::path(VENMORA_SOURCE_DIR) / "data" / name).string();
 }
 
 template <typename Style>

@@ -1,6 +1,8 @@
 // The fast path of the number texts: ordinary values with up to 15 digits,
-// rounded half away from zero on the exact value of the double like the
-// exact routes in number_text.cpp, which they stand in front of.
+// giving the texts of the routes in number_text.cpp, which they stand in
+// front of. The general and fixed texts round half away from zero on the
+// exact value of the double; the result texts follow the result rounding
+// worked in doubles (ResultDigits below).
 //
 // A value scaled by an exact power of ten (10^0 .. 10^22) in one
 // multiplication or division is the exact scaled value correctly rounded.
@@ -21,6 +23,9 @@ namespace venmora::fasttext {
 // Room for a sign, 16 digits and 22 decimals, or for 15 digits, four zeros
 // or an exponent and a separator of up to 8 bytes.
 inline constexpr std::size_t FastTextSize = 48;
+
+// The double nearest 10^k, for -308 <= k <= 308 (below 10^-307 a subnormal).
+double PowerOfTen(int k);
 
 // FormatResult's text of a finite, non-zero value with `digits` figures and
 // the separator `sep` (empty means ".").

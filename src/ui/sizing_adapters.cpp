@@ -3,12 +3,12 @@
 // messages the engine asks for.
 #include "app/Main.h"
 
+#include "app/message_format.h"
 #include "calc/air.h"
 #include "calc/duct_properties.h"
 #include "calc/duct_sizes.h"
 #include "calc/outlet_properties.h"
 #include "calc/outlet_sizes.h"
-#include "app/message_format.h"
 #include "platform/widgets/message_box.h"
 #include "ui/tab_support.h"
 #include "units/number_text.h"

@@ -142,6 +142,13 @@ DuctStyleValues LargestLimits() {
     s.maxAspect = 1e300;
     return s;
 }
+// The usual limits with a larger aspect limit: long runs that end by
+// themselves (at 10,000,000 m³/h, 1,160 rows with 20, 2,024 with 50).
+DuctStyleValues StandardWithAspect(double aspect) {
+    DuctStyleValues s = Standard();
+    s.maxAspect = aspect;
+    return s;
+}
 OutletStyleValues OutletNoAspectLimit() {
     OutletStyleValues s = Outlet();
     s.maxAspect = 1e300;
@@ -182,6 +189,9 @@ BENCHMARK_CAPTURE(Search, plain_scan_1000, 1000.0, true);
 BENCHMARK_CAPTURE(Search, plain_scan_1e7, 10'000'000.0, true);
 BENCHMARK_CAPTURE(OutletTexts, ratio10_10000, 10'000.0, Outlet());
 BENCHMARK_CAPTURE(OutletValues, ratio10_10000, 10'000.0, Outlet());
+BENCHMARK_CAPTURE(DuctTexts, aspect20_1e7, 10'000'000.0, StandardWithAspect(20));
+BENCHMARK_CAPTURE(DuctTexts, aspect50_1e7, 10'000'000.0, StandardWithAspect(50));
+BENCHMARK_CAPTURE(DuctTexts, aspect100_1e7, 10'000'000.0, StandardWithAspect(100));
 BENCHMARK_CAPTURE(DuctTexts, worst_slowest_air_1e7, 10'000'000.0, SlowestAir());
 BENCHMARK_CAPTURE(DuctTexts, worst_tightest_loss_1e7, 10'000'000.0, TightestLoss());
 BENCHMARK_CAPTURE(DuctTexts, worst_largest_limits_1e7, 10'000'000.0, LargestLimits());

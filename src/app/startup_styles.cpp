@@ -19,7 +19,7 @@ std::size_t RecordLength(StyleKind kind, const FieldList &fields, std::size_t p)
 {
     if (kind == StyleKind::Duct)
         return 16;
-    return p + 4 < fields.size() && fields[p + 4].size() < 2 ? 8 : 9;
+    return FieldCount(StartupDiffuserForm(fields, p));
 }
 
 bool EndedOnUnreadableRecord(const std::vector<StyleMessage> &messages)

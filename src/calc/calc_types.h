@@ -20,6 +20,7 @@ enum class CalcStatus { Ok, Silent, Message, ConversionError };
 // Message numbers the duct selection can ask for (caption 1094).
 inline constexpr int MsgCorrectDuctLimits = 1093;  // a limit of 0 or less, or none can be met
 inline constexpr int MsgFlowTooBig = 1095;         // flow above 10,000,000 m³/h
+inline constexpr int MsgDuctListCut = 1330;        // a notice: the rectangle run was cut (%d rows)
 
 // The program-wide values every routine reads besides its style.
 struct CalcEnv {

@@ -256,6 +256,7 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
         double W = a;
         double H = a;
         std::size_t rectangles = 0;
+        bool ended = false;
         for (std::size_t widths = 0; widths < 2 * kMaxDuctRectangleRows; ++widths) {
             double Hs;
             if (add.RectVelocity(W, H) > Vmax || add.LossExceeds(W, H)) {
@@ -275,15 +276,23 @@ DuctCandidates ComputeDuctCandidates(double flowM3h, const DuctStyleValues& styl
                 }
             }
             if (Hs < W) {
-                if (W / Hs > ARmax) break;
+                if (W / Hs > ARmax) {
+                    ended = true;
+                    break;
+                }
                 H = Hs;
                 add.Rectangle(DuctShape::Rectangle, W, H);
-                if (++rectangles >= kMaxDuctRectangleRows) break;
+                ++rectangles;
             }
-            if (Hs < kLowestHeight || W / Hs > ARmax) break;
+            if (Hs < kLowestHeight || W / Hs > ARmax) {
+                ended = true;
+                break;
+            }
+            if (rectangles >= kMaxDuctRectangleRows) break;
             W = W + S;
             H = Hs;
         }
+        result.cut = !ended;
     }
     add.FinishLosses();
     return result;
@@ -456,6 +465,7 @@ DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues
     DuctCandidates k = ComputeDuctCandidates(Q, style, env, units);
     result.status = k.status;
     result.message = k.message;
+    result.cut = k.cut;
     if (k.status == CalcStatus::Ok) {
         DuctCandidateTexts texts = FormatDuctCandidates(k.rows, style, env, units);
         result.rows = std::move(texts.rows);

@@ -16,10 +16,13 @@ namespace venmora {
 
 // Flows above this many m³/h are refused (message 1095).
 inline constexpr double kMaxDuctFlow = 10'000'000.0;
-// The rectangle run stops after this many rows. No real duct list comes near
-// it (a 10,000,000 m³/h flow with aspect limit 4 gives about 320); it only
-// bounds the work for absurd limits.
-inline constexpr std::size_t kMaxDuctRectangleRows = 1000;
+// The rectangle run stops after this many rows. With an aspect limit up to
+// 100 no run at any accepted flow comes near it: the longest, at 10,000,000
+// m³/h with air so slow that a round duct only just meets the limits, lists
+// about 50,000 (aspect 20 with the usual limits gives 1,160, aspect 100 about
+// 3,000). Only absurd aspect limits reach it; the result then says the list
+// was cut.
+inline constexpr std::size_t kMaxDuctRectangleRows = 100'000;
 
 enum class DuctShape { Round, Square, Rectangle };
 
@@ -37,6 +40,7 @@ struct DuctCandidates {
     CalcStatus status = CalcStatus::Silent;  // Ok, Silent or Message
     int message = 0;                         // with Message: 1093 or 1095
     std::vector<DuctCandidate> rows;
+    bool cut = false;  // the rectangle run stopped at kMaxDuctRectangleRows
 };
 
 // Reads a flow in m³/h, the style's limits and length unit, and the air
@@ -72,6 +76,7 @@ struct DuctSizesResult {
     int message = 0;                         // with Message: 1093 or 1095
     std::vector<DuctCandidateRow> rows;      // with Ok (may be empty)
     std::unique_ptr<char[]> textStore;       // where the rows' texts lie
+    bool cut = false;                        // the rectangle run was cut short
 };
 
 // Reads the flow text as typed (locale separator), the style and the program

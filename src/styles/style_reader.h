@@ -50,6 +50,13 @@ bool ReadDuctRecord(const FieldList& fields, std::size_t pos, const UnitTable& u
 
 enum class DiffuserForm { Current, Old };  // 9 fields, 8 fields
 inline std::size_t FieldCount(DiffuserForm form) { return form == DiffuserForm::Current ? 9 : 8; }
+
+// The form of the outlet record at `pos` as the start-up reads it: the older
+// form when its fifth field is shorter than two characters (a one-digit unit
+// where the aspect limit would stand), counted in characters, not bytes, so
+// that a one-letter "é" is not taken for an aspect limit. A list that ends
+// before the fifth field counts as the current form.
+DiffuserForm StartupDiffuserForm(const FieldList& fields, std::size_t pos);
 bool ReadDiffuserRecord(const FieldList& fields, std::size_t pos, DiffuserForm form,
                         const UnitTable& units, DiffuserSelectionStyle& style,
                         FieldError& error);

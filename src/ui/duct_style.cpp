@@ -55,6 +55,12 @@ void TForm1::DuctStyleCBChange(QObject *)
 
         const int r = CalcAirProperties(DuctPressures[i], DuctTemperatures[i], DuctHumidities[i], true);
         UpdateDuctCaptions();
+        // The typed size's values were shown in the previous style's units,
+        // and ReCalc ends early without a flow: worked again as when the
+        // size is typed, so that no value stays under a caption of another
+        // unit.
+        if (RBT2->Checked())
+            E_hChange(E_h);
         if (r < 0) {
             venmora::ui::ShowErrorMessage(1150);
             Set_Button1Click(Set_Button1);

@@ -92,6 +92,12 @@ void TForm1::KiguStyleCBChange(QObject *)
         }
     }
 
+    // The free area and the typed size's standard flow were shown for the
+    // previous style, and neither calculation runs without a flow: cleared,
+    // and in typed-size mode worked again as when the size is typed.
+    hsk->Clear();
+    if (bRB2->Checked())
+        bE_wChange(bE_w);
     if (bRB1->Checked())
         HSCalClick(HSCal);
     if (bRB2->Checked())

@@ -3,11 +3,13 @@
 // messages the engine asks for.
 #include "app/Main.h"
 
+#include "app/message_format.h"
 #include "calc/air.h"
 #include "calc/duct_properties.h"
 #include "calc/duct_sizes.h"
 #include "calc/outlet_properties.h"
 #include "calc/outlet_sizes.h"
+#include "platform/widgets/message_box.h"
 #include "ui/tab_support.h"
 #include "units/number_text.h"
 
@@ -128,6 +130,11 @@ void TForm1::CalcDuctSizes()
     aslst->addItems(aspects);
     aplst->addItems(pressures);
     FormResize(nullptr);
+    // Only an absurd aspect limit makes the run this long: the list shows
+    // its first rows, and the user learns that it goes on.
+    if (r.cut)
+        widgets::MessageBox(FormatStr(MsgDuctListCut, {static_cast<long long>(kMaxDuctRectangleRows)}), "Venmora",
+                            widgets::MsgButtons::Ok, widgets::MsgIcon::Information);
 }
 
 void TForm1::CalcDuctProperties()

@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace venmora::fasttext {
 namespace {
@@ -88,6 +90,78 @@ inline bool ScaledRound(double a, int n, std::uint64_t& rounded)
         ++e;
     }
     exponent = e;
+    return true;
+}
+
+constexpr int MinPow10 = -308;
+constexpr int MaxPow10 = 308;
+
+// The doubles nearest 10^k, from the decimal texts "1e<k>" (strtod reads
+// them without a decimal point, so the C locale plays no part).
+const double* PowerTable()
+{
+    static const std::array<double, MaxPow10 - MinPow10 + 1> table = [] {
+        std::array<double, MaxPow10 - MinPow10 + 1> t{};
+        for (int k = MinPow10; k <= MaxPow10; ++k)
+            t[static_cast<std::size_t>(k - MinPow10)] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        return t;
+    }();
+    return table.data() - MinPow10;
+}
+
+// Values whose result rounding the fast path works: far from both ends of
+// the double range, so that no power of ten it uses is subnormal and no
+// rounded value can overflow.
+constexpr double MinFastResult = 1e-300;
+constexpr double MaxFastResult = 1e300;
+
+// How near a power of ten a value must lie for log10 to round onto it: the
+// floor of the logarithm is then taken from log10 itself, as the result
+// rounding takes it. Elsewhere the logarithm lies more than 4e-13 from a
+// whole number, several units in the last place of any log10 up to 308.
+constexpr double PowerBand = 1e-12;
+
+// The result rounding of `a` (positive, finite) to `digits` (1..15) figures,
+// as FormatResult works it in doubles:
+//   k = floor(log10 a), p = 10^k, m = a / p, q = 10^(digits - 1),
+//   r = floor(m × q + 0.5) / q × p.
+// The text of r to 15 figures is f × 10^(k - digits + 1), f the floored
+// whole number: r lies within three roundings of it, less than half a unit
+// of its fifteenth figure. So the digits come from f and the last two steps
+// are never worked. N gets exactly `digits` digits (f with its carry, or
+// with zeros after it when m came out just below 1) and `exponent` the
+// decimal exponent of its first. False when the fast path cannot decide.
+[[gnu::always_inline]] inline bool ResultDigits(double a, int digits, std::uint64_t& N, int& exponent)
+{
+    if (digits > MaxFastDigits || !(a >= MinFastResult && a <= MaxFastResult))
+        return false;
+    const double* P = PowerTable();
+    // a lies in [2^b, 2^(b+1)): floor(log10 a) is floor(b × log10 2) or one
+    // more.
+    const int biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52);
+    int k = ((biased - 1023) * 78913) >> 18;
+    if (a >= P[k + 1])
+        ++k;
+    if (a < P[k] * (1 + PowerBand) || a > P[k + 1] * (1 - PowerBand))
+        k = static_cast<int>(std::floor(std::log10(a)));
+    const double m = a / P[k];
+    const double q = ExactPow10[digits - 1];
+    const double t = m * q + 0.5;
+    if (!(t >= 1 && t < 0x1p53))
+        return false;
+    N = static_cast<std::uint64_t>(t);  // the floor
+    const auto Q = static_cast<std::uint64_t>(q);
+    exponent = k;
+    if (N >= 10 * Q) {
+        if (N != 10 * Q)
+            return false;
+        N = Q;  // the carry: the next power of ten
+        ++exponent;
+    }
+    while (N < Q) {
+        N *= 10;
+        --exponent;
+    }
     return true;
 }
 
@@ -196,6 +270,11 @@ inline void StripZeros(std::uint64_t& N, int& n)
 
 }  // namespace
 
+double PowerOfTen(int k)
+{
+    return PowerTable()[std::clamp(k, MinPow10, MaxPow10)];
+}
+
 // Writes v (no leading zeros, "0" for 0) in front of `p`.
 char* PutNumber(char* p, std::uint64_t v)
 {
@@ -226,7 +305,7 @@ namespace {
 {
     std::uint64_t N = 0;
     int exponent = 0;
-    if (sep.size() > MaxFastSep || !FastSignificant(std::fabs(value), digits, N, exponent))
+    if (sep.size() > MaxFastSep || !ResultDigits(std::fabs(value), digits, N, exponent))
         return nullptr;
     const int point = exponent + 1;
     if (sep.empty())

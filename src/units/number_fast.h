@@ -1,12 +1,15 @@
 // The fast path of the number texts: ordinary values with up to 15 digits,
-// rounded half away from zero on the exact value of the double like the
-// exact routes in number_text.cpp, which they stand in front of.
+// giving the texts of the routes in number_text.cpp, which they stand in
+// front of. The general and fixed texts round half away from zero on the
+// exact value of the double; the result texts follow the rounding that
+// FormatResult works in doubles (see ResultDigits in number_fast.cpp).
 //
-// A value scaled by an exact power of ten (10^0 .. 10^22) in one
-// multiplication or division is the exact scaled value correctly rounded.
-// Rounding is monotonic and every tie k + 0.5 below 2^52 is a double, so a
-// scaled value off a tie rounds like the exact one; a value next to a tie,
-// or of unusual magnitude, is left undecided (nullptr) for the exact routes.
+// For the general and fixed texts: a value scaled by an exact power of ten
+// (10^0 .. 10^22) in one multiplication or division is the exact scaled
+// value correctly rounded. Rounding is monotonic and every tie k + 0.5 below
+// 2^52 is a double, so a scaled value off a tie rounds like the exact one; a
+// value next to a tie, or of unusual magnitude, is left undecided (nullptr)
+// for the exact routes.
 //
 // Each writer puts its text backwards in front of `end`, the end of a buffer
 // of FastTextSize bytes, and returns where the text starts.
@@ -21,6 +24,9 @@ namespace venmora::fasttext {
 // Room for a sign, 16 digits and 22 decimals, or for 15 digits, four zeros
 // or an exponent and a separator of up to 8 bytes.
 inline constexpr std::size_t FastTextSize = 48;
+
+// The double nearest 10^k, for -308 <= k <= 308 (below 10^-307 a subnormal).
+double PowerOfTen(int k);
 
 // FormatResult's text of a finite, non-zero value with `digits` figures and
 // the separator `sep` (empty means ".").

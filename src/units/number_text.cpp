@@ -1,7 +1,8 @@
 // Number texts, written and read without the C locale.
 //
-// Every formatter rounds through one routine, exactly and half away from zero
-// on the value of the double:
+// The result texts round in doubles (SlowFormatResult). Every other formatter
+// rounds through one routine, exactly and half away from zero on the value of
+// the double:
 // - mostly in integers: the double is m × 2^q with a 53-bit m, so the value
 //   scaled by a power of ten up to 10^27 is a ratio of integers below 2^128,
 //   whose quotient and remainder give the rounded digits without error;
@@ -432,41 +433,73 @@ bool IsPlainNumber(std::string_view text)
 
 namespace {
 
+// Zeros appended to a general text in fixed notation until it shows
+// `digits` significant digits ("12" -> "12.0", "0.05" -> "0.0500"); the
+// exponent form stays as it is.
+std::string FillToDigits(std::string t, int digits)
+{
+    if (t.find('E') != std::string::npos)
+        return t;
+    int significant = 0;
+    bool started = false;
+    for (char c : t) {
+        if (c == '.')
+            continue;
+        started = started || c != '0';
+        if (started)
+            ++significant;
+    }
+    if (significant < digits) {
+        if (t.find('.') == std::string::npos)
+            t += '.';
+        t.append(static_cast<std::size_t>(digits - significant), '0');
+    }
+    return t;
+}
+
+// The magnitude rounded exactly, half away from zero on the value of the
+// double: for the values the result rounding in doubles cannot work.
+std::string ExactResultText(double a, int digits)
+{
+    Decimal r;
+    Round(a, Place::Significant, std::min(digits, ExactSignificant), r);
+    LimitToGeneralDigits(r);
+    return GeneralText(r, false);
+}
+
 // FormatResult of a value the fast path left undecided (and of 0 and values
-// that are not finite).
-std::string ExactFormatResult(double value, int digits, std::string_view localeSep)
+// that are not finite). The rounding is worked in doubles, the figures
+// counted from the floor of the decimal logarithm:
+//   k = floor(log10 a), p = 10^k, m = a / p, q = 10^(digits - 1),
+//   r = floor(m × q + 0.5) / q × p,
+// and r is written as the general float text. So a decimal such as 1.15 or
+// 0.345, held a hair below its half, still rounds up as written. A subnormal
+// value (its power of ten would underflow) and a value whose rounded
+// magnitude would overflow are rounded exactly instead.
+std::string SlowFormatResult(double value, int digits, std::string_view localeSep)
 {
     if (value == 0) {
         std::string t = "0.";
         t.append(static_cast<std::size_t>(digits - 1), '0');
         return LocalizeDecimal(std::move(t), localeSep);
     }
-    // The scaling by powers of ten that this rounding stands for turns an
-    // infinity into NaN; the sign is kept.
+    // The logarithm and powers of ten of an infinity turn m into NaN; the
+    // sign is kept.
     if (!std::isfinite(value))
         return value < 0 ? "-NAN" : "NAN";
 
-    Decimal r;
-    Round(std::fabs(value), Place::Significant, std::min(digits, ExactSignificant), r);
-    LimitToGeneralDigits(r);
-    std::string t = GeneralText(r, false);
-    if (t.find('E') == std::string::npos) {
-        int significant = 0;
-        bool started = false;
-        for (char c : t) {
-            if (c == '.')
-                continue;
-            started = started || c != '0';
-            if (started)
-                ++significant;
-        }
-        if (significant < digits) {
-            if (t.find('.') == std::string::npos)
-                t += '.';
-            t.append(static_cast<std::size_t>(digits - significant), '0');
-        }
+    const double a = std::fabs(value);
+    std::string t;
+    double r = std::numeric_limits<double>::quiet_NaN();
+    if (a >= std::numeric_limits<double>::min() && digits <= 309) {
+        const int k = static_cast<int>(std::floor(std::log10(a)));
+        const double p = fasttext::PowerOfTen(k);
+        const double m = a / p;
+        const double q = fasttext::PowerOfTen(digits - 1);
+        r = std::floor(m * q + 0.5) / q * p;
     }
-    t = LocalizeDecimal(std::move(t), localeSep);
+    t = std::isfinite(r) && r > 0 ? FloatToText(r) : ExactResultText(a, digits);
+    t = LocalizeDecimal(FillToDigits(std::move(t), digits), localeSep);
     return value < 0 ? "-" + t : t;
 }
 
@@ -484,7 +517,7 @@ void AppendFormatResult(std::string& out, double value, int digits, std::string_
             return;
         }
     }
-    out += ExactFormatResult(value, digits, localeSep);
+    out += SlowFormatResult(value, digits, localeSep);
 }
 
 std::string FormatResult(double value, int digits, std::string_view localeSep)

@@ -4,10 +4,12 @@
 // captured once at start and passed in here as `localeSep`: a one-character
 // UTF-8 text; "." (or an empty text) means no replacement is needed.
 //
-// Rounding rule of every formatter below: half away from zero, judged on the
-// exact decimal value of the double. 1.125 is exactly a tie and gives "1.13"
-// with two decimals; 2.675 is stored as 2.67499999999999982... and gives
-// "2.67".
+// Rounding rule of the general, pattern and fixed formatters: half away from
+// zero, judged on the exact decimal value of the double. 1.125 is exactly a
+// tie and gives "1.13" with two decimals; 2.675 is stored as
+// 2.67499999999999982... and gives "2.67". FormatResult rounds in doubles
+// instead (see there), so that a decimal as typed rounds as written: 2.675
+// gives "2.68" with three figures.
 //
 // Texts for values that are not finite: "NAN", "INF" and "-INF".
 #pragma once
@@ -35,6 +37,13 @@ bool IsPlainNumber(std::string_view text);
 // zeros to that many significant digits, with the locale's separator:
 // 1.5 -> "1.50", 12 -> "12.0", 1234.5 -> "1230", 0.05 -> "0.0500",
 // 0 -> "0.00", 0.000001234 -> "1.23E-6" (exponent form is not filled).
+// The rounding is worked in doubles: with a = |value|, k = floor(log10 a),
+// p = 10^k, m = a / p and q = 10^(digits - 1), the shown magnitude is
+// r = floor(m × q + 0.5) / q × p written as FloatToText writes it. So 1.15
+// with two figures gives "1.2" and 0.345 gives "0.35", although both doubles
+// lie a hair below their halves; 4765 with three gives "4760", as m × q comes
+// out just below 476.5. Subnormal values and values whose rounded magnitude
+// would overflow are rounded exactly ("4.94E-324", "1.8E308").
 // An infinity or NaN gives "NAN", "-NAN" for a negative infinity.
 std::string FormatResult(double value, int digits, std::string_view localeSep = ".");
 // The same text appended to `out` (no temporary string).

@@ -81,6 +81,13 @@ TEST(StartupStyles, OutletWalkFollowsEachRecordsForm)
     const FieldList more = Fields({kDefu9});
     cut.insert(cut.end(), more.begin(), more.end());
     EXPECT_TRUE(FieldsLeftUnread(StyleKind::Diffuser, cut));
+    // A fifth field of one character is the old form however many bytes it
+    // takes: the empty field after that record is seen.
+    FieldList accented = Fields({"1,\"A\",75.00,2.50,\xC3\xA9,0,0,0"});
+    accented.push_back("");
+    const FieldList after = Fields({kDefu9});
+    accented.insert(accented.end(), after.begin(), after.end());
+    EXPECT_TRUE(FieldsLeftUnread(StyleKind::Diffuser, accented));
 }
 
 TEST(StartupStyles, NoSourceGivesTheNotRegisteredMessage)

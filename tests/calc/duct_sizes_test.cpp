@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/velocity_search.h"
 #include "calc_fixture.h"
 
 namespace venmora {
@@ -243,23 +245,84 @@ TEST(DuctSizesTest, ARoundSizeOfZeroIsLeftOut) {
 }
 
 // A huge aspect limit with a tight friction limit would widen the rectangle
-// for billions of steps before its height came under 100 mm.
-TEST(DuctSizesTest, RectangleRunIsCapped) {
+// for billions of steps before its height came under 100 mm: the run stops
+// at the row cap and says so.
+TEST(DuctSizesTest, AnAbsurdAspectLimitCutsTheRunAndSaysSo) {
     DuctStyleValues style = ExampleDuctStyle();
     style.maxLoss = 0.0001;
     style.maxAspect = 1e9;
     const DuctCandidates k = ComputeDuctCandidates(10'000'000.0, style, StandardAir(), Units());
     ASSERT_EQ(k.status, CalcStatus::Ok);
+    EXPECT_TRUE(k.cut);
     std::size_t rectangles = 0;
     for (const DuctCandidate& c : k.rows) rectangles += c.shape == DuctShape::Rectangle;
     EXPECT_EQ(rectangles, kMaxDuctRectangleRows);
+    EXPECT_TRUE(CalcDuctSizes("10000000", style, StandardAir(), Units()).cut);
+}
+
+// Any aspect limit up to 100 lets the run end by itself, however long it is
+// at the largest flow: the whole run is listed.
+TEST(DuctSizesTest, LongRectangleRunsAreListedWhole) {
+    struct Case {
+        double aspect;
+        std::size_t rows;
+        const char* last;
+        const char* lastAspect;
+    };
+    const Case cases[] = {
+        {20, 1160, "75000x3750", "20.00"},
+        {50, 2024, "118200x2400", "49.25"},
+        {100, 3027, "168350x1700", "99.03"},
+    };
+    for (const Case& c : cases) {
+        DuctStyleValues style = StandardDuctStyle();
+        style.maxAspect = c.aspect;
+        const DuctSizesResult r = CalcDuctSizes("10000000", style, StandardAir(), Units());
+        ASSERT_EQ(r.status, CalcStatus::Ok);
+        EXPECT_FALSE(r.cut) << c.aspect;
+        EXPECT_EQ(r.rows.size(), c.rows) << c.aspect;
+        ASSERT_FALSE(r.rows.empty());
+        EXPECT_EQ(r.rows.back().size, c.last) << c.aspect;
+        EXPECT_EQ(r.rows.back().aspect, c.lastAspect) << c.aspect;
+    }
+}
+
+// The longest runs an aspect limit of 100 allows: air so slow that only the
+// lowest search velocity meets the limits, held by the velocity limit or
+// by a friction limit just above the loss at that velocity; metric and inch
+// grids. None reaches the cap.
+TEST(DuctSizesTest, TheLongestRunsOfAnAspectLimitOf100AreNotCut) {
+    const double flow = 10'000'000.0;
+    const CalcEnv env = StandardAir();
+    const double c = flow / 3600.0;
+    const double d = 1000.0 * DiameterAtVelocity(c, env.pi, 0.1);
+    const FrictionAir air{env.density, env.viscosity, 0.15, env.gravity};
+    const double lossAtSlowest = CalcFrictionLoss(air, d, 0.1);
+    std::size_t longest = 0;
+    for (int inch = 0; inch <= 1; ++inch) {
+        for (const double loss : {1e300, lossAtSlowest * 1.000001, lossAtSlowest * 1.5, lossAtSlowest * 10}) {
+            for (const double velocity : {0.1, 0.2, 1e300}) {
+                DuctStyleValues style = ExampleDuctStyle();
+                style.lengthUnit = inch;
+                style.maxAspect = 100;
+                style.maxLoss = loss;
+                style.maxVelocity = velocity;
+                const DuctCandidates k = ComputeDuctCandidates(flow, style, env, Units());
+                ASSERT_EQ(k.status, CalcStatus::Ok) << loss << " " << velocity;
+                EXPECT_FALSE(k.cut) << loss << " " << velocity;
+                longest = std::max(longest, k.rows.size());
+            }
+        }
+    }
+    EXPECT_GT(longest, 30'000u);
+    EXPECT_LT(longest, kMaxDuctRectangleRows / 2);
 }
 
 TEST(DuctSizesTest, LargestFlowStaysOrdinary) {
     const DuctCandidates k = ComputeDuctCandidates(10'000'000.0, StandardDuctStyle(), StandardAir(), Units());
     ASSERT_EQ(k.status, CalcStatus::Ok);
     EXPECT_GT(k.rows.size(), 300u);
-    EXPECT_LT(k.rows.size(), kMaxDuctRectangleRows);
+    EXPECT_FALSE(k.cut);
     // Velocity-limited: the round duct runs at the limit, every rectangle
     // within it and within the aspect limit.
     EXPECT_NEAR(k.rows[0].velocity, 10.0, 0.01);

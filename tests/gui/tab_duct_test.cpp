@@ -3,6 +3,8 @@
 // styles, and a style whose air could never be computed.
 #include "tab_fixture.h"
 
+#include "app/message_format.h"
+
 #include <QCoreApplication>
 
 using namespace tab_test;
@@ -372,4 +374,29 @@ TEST_F(TabTest, ValueLabelsAndResultBoxesCopyTheirValues)
     SetClipboard("kept");
     QTest::mouseClick(f.E_aq, Qt::LeftButton);
     EXPECT_EQ(Clipboard(), "kept");
+}
+
+// An aspect limit far beyond any duct and a friction limit so tight that the
+// rectangle run would go on for billions of widths: the list shows the rows
+// up to the cap and a notice says it was cut. A limit of 100 lists a long
+// run whole, without a word.
+TEST_F(TabTest, ACutRectangleListIsAnnounced)
+{
+    const std::string absurd =
+        "  1,\"Absurd\",  2,  10.00,   0.01,999999999.00,   0.15,101.32500,  20.00, 0.00, 0, 1, 0, 0, 0, 0";
+    const std::string long100 =
+        "  2,\"Long\",  2,  10.00,   1.00, 100.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0";
+    TForm1 &f = Open(Section("Venmora_Duct.cfg", {absurd, long100}));
+    Type(f.Q1, "10000000");
+    Enter(f.Q1);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, venmora::FormatStr(1330, {100000}));
+    EXPECT_NE(boxes_[0].text.find("100000"), std::string::npos);
+    EXPECT_GT(f.whl->Count(), 100000);
+    EXPECT_EQ(f.whl->Count(), f.aplst->Count());
+    boxes_.clear();
+    Choose(f.DuctStyleCB, 1);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_GT(f.whl->Count(), 2024);
+    EXPECT_EQ(f.aslst->ItemText(f.aslst->Count() - 1).substr(0, 2), "99");
 }

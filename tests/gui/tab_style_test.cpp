@@ -15,10 +15,12 @@ const std::vector<std::string> kDuctStyles = {
     "  3,\"PerMin\",  2,  10.00,   0.10,   4.00,   0.15,101.32500,  20.00, 0.00, 1, 1, 0, 0, 0, 0",
     "  4,\"Inch\",  2,1968.50,   0.12,   4.00,   0.01, 14.69595,  68.00, 0.00, 4, 6, 2, 1, 3, 1",
     "  5,\"Warm\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  40.00, 0.00, 0, 0, 0, 0, 0, 0",
+    "  6,\"Metric per min\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 1, 0, 0, 0, 0, 0",
 };
 const std::vector<std::string> kOutletStyles = {
     "  1,\"Grille\",  75.00,   2.00,  10.00, 0, 0, 0, 0",
     "  2,\"Lps grille\",  33.50,   2.00,  10.00, 2, 1, 1, 1",
+    "  3,\"G33.5 lsec\",  33.50,   2.00,  10.00, 2, 0, 0, 0",
 };
 
 class StyleTest : public TabTest {
@@ -176,6 +178,42 @@ TEST_F(StyleTest, OutletStyleLimitsCaptionsSummaryAndConversions)
     EXPECT_EQ(f.bE_w->Text(), "610");
     EXPECT_EQ(f.bE_h->Text(), "305");
     EXPECT_TRUE(boxes_.empty());
+}
+
+// Typed-size mode without a flow: ReCalc has nothing to work on, yet the
+// standard flow and free area of the typed size were shown in the previous
+// style's units. Every value shown must belong to the new style.
+TEST_F(StyleTest, TypedSizeValuesWithoutAFlowFollowTheNewStyle)
+{
+    TForm1 &f = OpenStyles();
+    f.PC_1->SetActivePage(f.TS_2);
+    QTest::mouseClick(f.bRB2, Qt::LeftButton);
+    Type(f.bE_w, "600");
+    Type(f.bE_h, "300");
+    EXPECT_EQ(f.hsk->Text(), "75");
+    EXPECT_EQ(f.haq->Text(), "972");
+    Outlet(f, "G33.5 lsec");
+    EXPECT_EQ(f.L_sf2->Caption(), "STD.Flow[ℓ/sec]:");
+    EXPECT_EQ(f.hsk->Text(), "34");
+    EXPECT_EQ(f.haq->Text(), "121");
+    EXPECT_TRUE(f.hsv->Text().empty());
+    // A size that cannot be worked leaves nothing of the previous style.
+    Type(f.bE_w, "");
+    Outlet(f, "Grille");
+    EXPECT_TRUE(f.hsk->Text().empty());
+    EXPECT_TRUE(f.haq->Text().empty());
+
+    f.PC_1->SetActivePage(f.TS_1);
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.E_w, "400");
+    Type(f.E_h, "200");
+    EXPECT_EQ(f.E_aq->Text(), "1280");
+    Duct(f, "Metric per min");
+    EXPECT_EQ(f.E_aq->Text(), "21.3");
+    EXPECT_EQ(f.E_as->Text(), "2.00");
+    EXPECT_TRUE(f.E_wv->Text().empty());
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(StyleTest, ASummaryFormatThatDoesNotFitItsValuesFallsBackToTheBuiltInText)

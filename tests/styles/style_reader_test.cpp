@@ -111,6 +111,11 @@ TEST(DiffuserStartupReader, TellsTheTwoFormsApartByTheFifthField) {
        Fields({"x,\"A\",75.00,2.50,0,0,0,0", "1,\"B\",75,2,6.00,0,0,0,0"}), {"B"}, {MakeMessage(1105)}},
       {"one-character aspect limit reads as the old form",
        Fields({"1,\"A\",75.00,2.50,3,0,0,0,0"}), {"A"}, {MakeMessage(1105)}},
+      {"a one-character fifth field of two bytes is the old form: row 0 skips 8 fields",
+       Fields({"0,\"A\",75.00,2.50,\xC3\xA9,0,0,0", "1,\"B\",75,2,6.00,0,0,0,0"}), {"B"}, {MakeMessage(1105)}},
+      {"two characters of which one is not ASCII are the current form",
+       Fields({"0,\"A\",75.00,2.50,\xC3\xA9\xC3\xA9,0,0,0,0", "1,\"B\",75,2,6.00,0,0,0,0"}), {"B"},
+       {MakeMessage(1105)}},
       {"last record lacks its last field", Fields({"1,\"A\",75,2,6.00,0,0,0,0", "2,\"B\",75,2,6.00,0,0,0"}),
        {"A"}, {Text("List index out of bounds (17)")}},
       {"letters as velocity", Fields({"1,\"A\",75,2,6.00,0,0,0,0", "2,\"B\",75,x,6.00,0,0,0,0", "3,\"C\",75,2,6.00,0,0,0,0"}),
@@ -174,6 +179,11 @@ TEST(ImportReader, TakesAListOnlyWhenEveryRecordReads) {
       {"a duct file", Fields({Duct("1", "A")}), false, {}},
       {"fewer than five fields", Fields({"1,\"A\",75"}), false, {}},
       {"velocity unit beyond its group", Fields({"1,\"A\",75.00,2.50,6.00,0,3,0,0"}), false, {}},
+      {"a one-character fifth field of two bytes is the old form's flow unit",
+       Fields({"1,\"A\",75.00,2.50,\xC3\xA9,0,0,0"}), false, {}},
+      {"a one-character fifth field of two bytes does not misalign an old record",
+       Fields({"1,\"A\",75.00,2.50,0,0,0,0", "2,\"\xC3\xA9\",70.00,2.00,1,0,0,0"}), true,
+       {"A", "\xC3\xA9"}},
   };
   for (const auto& c : outlet) {
     DiffuserStyleList styles{test::GrilleA()};

@@ -67,16 +67,40 @@ TEST(FormatResultTest, SignificantFiguresFilledWithZeros)
         {0, 3, "0.00"},       {-0.0, 3, "0.00"},    {1.5, 3, "1.50"},       {2, 3, "2.00"},
         {12, 3, "12.0"},      {150, 3, "150"},      {1234.5, 3, "1230"},    {0.05, 3, "0.0500"},
         {0.123456, 3, "0.123"}, {9.996, 3, "10.0"}, {-2.5, 3, "-2.50"},     {0.000001234, 3, "1.23E-6"},
-        {-148, 3, "-148"},    {0.5, 3, "0.500"},    {0.015, 3, "0.0150"},   {999.5, 3, "1000"},
+        {-148, 3, "-148"},    {0.5, 3, "0.500"},    {0.015, 3, "0.0150"},
         {0.00001, 3, "0.0000100"}, {1e20, 3, "1E20"}, {123456789e10, 3, "1.23E18"},
         {7, 2, "7.0"},        {75, 2, "75"},        {0.0123, 2, "0.012"},   {0, 2, "0.0"},
         {101.325, 6, "101.325"}, {100, 6, "100.000"}, {101.3, 6, "101.300"}, {14.696, 6, "14.6960"},
         {0, 1, "0."},         {7.5, 1, "8"},        {-7.5, 1, "-8"},
-        // Halves go away from zero on the exact value of the double.
-        {0.125, 2, "0.13"},   {2.675, 3, "2.67"},   {1.125, 3, "1.13"},     {-1.125, 3, "-1.13"},
+        // Halves go away from zero.
+        {0.125, 2, "0.13"},   {1.125, 3, "1.13"},     {-1.125, 3, "-1.13"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(FormatResult(r.value, r.digits), r.expected) << r.value << " with " << r.digits;
+}
+
+// The rounding is worked in doubles from the decimal logarithm: a decimal as
+// typed rounds as written although its double lies a hair below the half
+// (1.15 is 1.14999999999999991...), and where m × q itself comes out below
+// the half the text rounds down (4765 / 1000 × 100 = 476.49999999999994).
+TEST(FormatResultTest, RoundedInDoublesFromTheDecimalLogarithm)
+{
+    struct Row { double value; int digits; const char* expected; };
+    const Row rows[] = {
+        {1.15, 2, "1.2"},     {2.05, 2, "2.1"},     {0.345, 2, "0.35"},     {20.45, 3, "20.5"},
+        {14.69595, 6, "14.6960"}, {2.675, 3, "2.68"}, {-0.345, 2, "-0.35"},
+        {4765, 3, "4760"},    {4725, 3, "4720"},    {0.9995, 3, "0.999"},   {999.5, 3, "999"},
+        // Next to a power of ten the logarithm decides the figures.
+        {999.9999999999999, 3, "1000"}, {1000, 3, "1000"}, {0.001, 2, "0.0010"}, {1e23, 3, "1E23"},
+        {9.9999999999999995e-8, 3, "1E-7"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(FormatResult(r.value, r.digits), r.expected) << r.value << " with " << r.digits;
+    // The same texts with the comma and appended to a row.
+    EXPECT_EQ(FormatResult(1.15, 2, ","), "1,2");
+    std::string row = "v=";
+    AppendFormatResult(row, 14.69595, 6, ",");
+    EXPECT_EQ(row, "v=14,6960");
 }
 
 TEST(FormatResultTest, LocaleSeparatorAndValuesThatAreNotFinite)
@@ -98,6 +122,10 @@ TEST(FormatResultTest, ExtremeMagnitudes)
     EXPECT_EQ(FormatResult(std::numeric_limits<double>::max(), 3), "1.8E308");
     EXPECT_EQ(FormatResult(std::numeric_limits<double>::denorm_min(), 3), "4.94E-324");
     EXPECT_EQ(FormatResult(-std::numeric_limits<double>::min(), 3), "-2.23E-308");
+    EXPECT_EQ(FormatResult(std::numeric_limits<double>::max(), 2), "1.8E308");
+    EXPECT_EQ(FormatResult(std::numeric_limits<double>::max(), 4), "1.798E308");
+    EXPECT_EQ(FormatResult(1.7e308, 2), "1.7E308");
+    EXPECT_EQ(FormatResult(-3e-320, 3), "-3E-320");
     EXPECT_EQ(FormatResult(1.0 / 3, 20), "0.33333333333333300000");
 }
 

@@ -2,6 +2,7 @@
 // and the evaluator against texts of any shape. Seeds are fixed, so a failure
 // repeats.
 #include "units/evaluator.h"
+#include "units/number_fast.h"
 #include "units/number_text.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,10 @@ TEST(RandomizedFormatTest, GeneralTextMatchesExactRoundingAndReadsBack)
     }
 }
 
-TEST(RandomizedFormatTest, SignificantFiguresMatchExactRounding)
+// FormatResult's texts are checked against ResultByFormula, defined below.
+std::string ResultByFormula(double v, int n, const std::string& sep);
+
+TEST(RandomizedFormatTest, ResultTextsFollowTheRoundingInDoubles)
 {
     RandomDoubles doubles(5);
     for (int i = 0; i < 20000; ++i) {
@@ -183,12 +187,7 @@ TEST(RandomizedFormatTest, SignificantFiguresMatchExactRounding)
         if (v == 0)
             continue;
         const int n = static_cast<int>(doubles.Engine()() % 15) + 1;
-        const std::string text = FormatResult(v, n);
-        const auto [digits, exponent] = OracleSignificant(v, n);
-        const TextDigits parsed = ParseDigits(text);
-        ASSERT_EQ(parsed.digits, digits) << "value " << v << " digits " << n << " text " << text;
-        ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " digits " << n << " text " << text;
-        ASSERT_EQ(text[0] == '-', v < 0) << text;
+        ASSERT_EQ(FormatResult(v, n), ResultByFormula(v, n, ".")) << "value " << v << " digits " << n;
     }
 }
 
@@ -226,7 +225,7 @@ private:
     std::mt19937 rng_;
 };
 
-TEST(RandomizedFormatTest, NearTiesAndDecadesEveryFormatterMatchesExactRounding)
+TEST(RandomizedFormatTest, NearTiesAndDecadesEveryFormatterMatchesItsRounding)
 {
     NearTurningPoints values(31337);
     for (int i = 0; i < 60000; ++i) {
@@ -234,11 +233,7 @@ TEST(RandomizedFormatTest, NearTiesAndDecadesEveryFormatterMatchesExactRounding)
         if (v == 0 || !std::isfinite(v))
             continue;
         const int n = static_cast<int>(values.Engine()() % 15) + 1;
-        const std::string result = FormatResult(v, n);
-        const auto [digits, exponent] = OracleSignificant(v, n);
-        const TextDigits parsed = ParseDigits(result);
-        ASSERT_EQ(parsed.digits, digits) << "value " << v << " digits " << n << " text " << result;
-        ASSERT_EQ(parsed.exponent, exponent) << "value " << v << " digits " << n << " text " << result;
+        ASSERT_EQ(FormatResult(v, n), ResultByFormula(v, n, ".")) << "value " << v << " digits " << n;
 
         const std::string general = FloatToText(v);
         const auto [digits15, exponent15] = OracleSignificant(v, 15);
@@ -256,10 +251,11 @@ TEST(RandomizedFormatTest, NearTiesAndDecadesEveryFormatterMatchesExactRounding)
     }
 }
 
-// The whole text, not only its digits, for ordinary values: the fast path
-// writes it itself, so sign, separator, zero filling and the switch to the
-// exponent form are checked against texts built from the oracle's digits.
-std::string ExpectedFormatResult(double v, int n, const std::string& sep)
+// The whole text, not only its digits: the fast path writes it itself, so
+// sign, separator, zero filling and the switch to the exponent form are
+// checked against texts built from the oracle's digits (exact rounding: what
+// FormatResult gives for the values the rounding in doubles cannot work).
+std::string ExactResult(double v, int n, const std::string& sep)
 {
     const auto [digits, exponent] = OracleSignificant(v, n);
     const int point = exponent + 1;
@@ -283,6 +279,44 @@ std::string ExpectedFormatResult(double v, int n, const std::string& sep)
     return v < 0 ? "-" + t : t;
 }
 
+// The result rounding as it is defined, worked in doubles: k = floor(log10
+// a), p = 10^k, m = a / p, q = 10^(n - 1), r = floor(m × q + 0.5) / q × p;
+// r written as FloatToText writes it (checked above against exact rounding)
+// and filled with zeros to n significant digits. A subnormal value, or one
+// whose r overflows, is rounded exactly.
+std::string ResultByFormula(double v, int n, const std::string& sep)
+{
+    const double a = std::fabs(v);
+    if (!(a >= std::numeric_limits<double>::min()))
+        return ExactResult(v, n, sep);
+    // strtod reads "1e<k>" without a decimal point: no locale plays a part.
+    auto power = [](int k) { return std::strtod(("1e" + std::to_string(k)).c_str(), nullptr); };
+    const int k = static_cast<int>(std::floor(std::log10(a)));
+    const double p = power(k);
+    const double m = a / p;
+    const double q = power(n - 1);
+    const double r = std::floor(m * q + 0.5) / q * p;
+    if (!std::isfinite(r))
+        return ExactResult(v, n, sep);
+    std::string t = FloatToText(r);
+    if (t.find('E') == std::string::npos) {
+        const TextDigits shown = ParseDigits(t);
+        // Significant digits as written: a whole number's zeros count.
+        const int significant = t.find('.') == std::string::npos
+                                    ? static_cast<int>(t.size() - t.find_first_not_of('0'))
+                                    : static_cast<int>(shown.digits.size());
+        if (significant < n) {
+            if (t.find('.') == std::string::npos)
+                t += '.';
+            t.append(static_cast<std::size_t>(n - significant), '0');
+        }
+    }
+    const std::size_t dot = t.find('.');
+    if (dot != std::string::npos)
+        t.replace(dot, 1, sep);
+    return v < 0 ? "-" + t : t;
+}
+
 TEST(RandomizedFormatTest, WholeResultTextsWithEitherSeparator)
 {
     NearTurningPoints near(8);
@@ -293,7 +327,49 @@ TEST(RandomizedFormatTest, WholeResultTextsWithEitherSeparator)
             continue;
         const int n = static_cast<int>(any.Engine()() % 15) + 1;
         const std::string sep = i % 3 ? "." : ",";
-        ASSERT_EQ(FormatResult(v, n, sep), ExpectedFormatResult(v, n, sep)) << "value " << v << " digits " << n;
+        ASSERT_EQ(FormatResult(v, n, sep), ResultByFormula(v, n, sep)) << "value " << v << " digits " << n;
+    }
+}
+
+// The fast path of the result texts takes the digits from the floored
+// figures and never works the last two steps; over decimals as they are
+// typed and over doubles of any kind it must give the very texts of the
+// rounding in doubles, and decide nearly all of them itself.
+TEST(RandomizedFormatTest, FastResultTextsEqualTheRoundingInDoubles)
+{
+    std::size_t decided = 0, checked = 0;
+    auto check = [&](double v, int n) {
+        const std::string expected = ResultByFormula(v, n, ".");
+        char buf[fasttext::FastTextSize];
+        char* const end = buf + sizeof buf;
+        if (const char* p = fasttext::FastResultText(end, v, n, ".")) {
+            ++decided;
+            ASSERT_EQ(std::string(p, static_cast<std::size_t>(end - p)), expected) << "value " << v << " digits " << n;
+        }
+        ++checked;
+        ASSERT_EQ(FormatResult(v, n), expected) << "value " << v << " digits " << n;
+    };
+    // i x 10^j as typed (the double nearest the decimal), with 1 to 6
+    // figures and always with the usual 3.
+    for (int j = -10; j <= 6; ++j) {
+        for (int i = 1; i <= 12000; ++i) {
+            const double v = std::strtod((std::to_string(i) + "e" + std::to_string(j)).c_str(), nullptr);
+            check(v, i % 6 + 1);
+            check(-v, 3);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_GT(decided, checked * 99 / 100);
+    RandomDoubles any(2026);
+    NearTurningPoints near(2027);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = i % 2 ? near.Next() : any.Next();
+        if (v == 0 || !std::isfinite(v))
+            continue;
+        check(v, static_cast<int>(any.Engine()() % 15) + 1);
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 

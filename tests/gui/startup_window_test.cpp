@@ -2,8 +2,11 @@
 // (the arithmetic itself is tested on an 800 x 600 screen in tests/app).
 #include "startup_fixture.h"
 
+#include "platform/ini_file.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 using namespace startup_test;
 
@@ -84,6 +87,49 @@ TEST_F(StartupWindowTest, PanelHeightsAtLeastOne)
     TForm1 &f = Start();
     EXPECT_EQ(f.d_pro->height(), 1);
     EXPECT_EQ(f.h_pro->height(), 2);
+}
+
+// The [Window] keys as the last shut-down wrote them.
+std::vector<int> StoredPlacement(const std::string &settings)
+{
+    const venmora::IniFile ini(settings);
+    std::vector<int> values;
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        values.push_back(ini.ReadInteger("Window", key, -1));
+    return values;
+}
+
+TEST_F(StartupWindowTest, PlacementHoldsThroughRepeatedStartsAndCloses)
+{
+    // The offscreen platform frames its windows with 2 pixels all round,
+    // known only once a window is shown.
+    const std::vector<int> seeded{100, 120, 330, 420, 80, 90};
+    struct Case {
+        const char *what;
+        std::string section;
+    } const cases[] = {
+        {"stored placement", "[Window]\nTop=100\nLeft=120\nWidth=330\nHeight=420\nD_prop=80\nH_prop=90\n"},
+        {"first start", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.section);
+        std::vector<int> first;
+        for (int cycle = 1; cycle <= 4; ++cycle) {
+            SCOPED_TRACE(cycle);
+            TForm1 &f = Start();
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            const QRect seen = Outer();
+            form_.reset();
+            const std::vector<int> written = StoredPlacement(settings_);
+            EXPECT_EQ(written[0], seen.y());
+            EXPECT_EQ(written[2], seen.width());
+            if (c.section.empty() && cycle == 1)
+                first = written;
+            EXPECT_EQ(written, c.section.empty() ? first : seeded);
+        }
+    }
 }
 
 TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)

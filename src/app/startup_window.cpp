@@ -21,12 +21,12 @@ namespace vw = venmora::widgets;
 
 namespace {
 
-ScreenArea PrimaryScreenArea()
+ScreenArea PrimaryScreenArea(bool available = false)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    const QRect r = screen->geometry();
+    const QRect r = available ? screen->availableGeometry() : screen->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -96,15 +96,18 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
             stored.left = Settings.ReadInteger("Window", "Left", cur.x());
             stored.width = Settings.ReadInteger("Window", "Width", cur.width());
             stored.height = Settings.ReadInteger("Window", "Height", cur.height());
+            const ScreenArea available = PrimaryScreenArea(true);
             const OuterBounds placed =
-                RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen);
+                RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen, available);
 
             // One change of the bounds: the layout depends on the final
             // size only, so it runs once.
             ChangeSize(*this, [&] { vw::SetOuterBounds(this, placed.left, placed.top, placed.width, placed.height); });
 
-            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height())));
-            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height())));
+            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height()),
+                                                     available.height));
+            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height()),
+                                                     available.height));
         } catch (...) {
         }
         return;

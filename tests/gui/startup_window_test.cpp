@@ -4,6 +4,7 @@
 
 #include "platform/ini_file.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -47,7 +48,10 @@ TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
         {"right edge past the screen", Keys(W - 100, 10, 300, 400), {W - 300, 10, 300, 400}},
         {"right edge on the screen's edge", Keys(W - 300, 10, 300, 400), {W - 300, 10, 300, 400}},
         {"bottom edge past the screen", Keys(10, H - 50, 300, 400), {10, H - 400, 300, 400}},
-        {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W + 100, 400}},
+        // Brought down to the available area (the offscreen screen has no
+        // panels: the whole screen).
+        {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W, 400}},
+        {"larger than the screen", Keys(10, 10, 20000, 20000), {0, 0, W, H}},
         // Top falls back on the window's top before the step (0).
         {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 0, 300, 400}},
     };
@@ -87,6 +91,27 @@ TEST_F(StartupWindowTest, PanelHeightsAtLeastOne)
     TForm1 &f = Start();
     EXPECT_EQ(f.d_pro->height(), 1);
     EXPECT_EQ(f.h_pro->height(), 2);
+}
+
+TEST_F(StartupWindowTest, HugeStoredSizesOpenAtOnceWithinTheScreen)
+{
+    for (const char *section : {"Width=16777215\nHeight=16777215\nD_prop=16777215\nH_prop=16777215\n",
+                                "Width=2147483647\nHeight=2147483647\nD_prop=2147483647\nH_prop=2147483647\n"}) {
+        SCOPED_TRACE(section);
+        WriteSettings(std::string("[Window]\nLeft=0\nTop=0\n") + section);
+        QElapsedTimer timer;
+        timer.start();
+        TForm1 &f = Start();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.grab();
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LE(Outer().width(), W);
+        EXPECT_LE(Outer().height(), H);
+        EXPECT_LE(f.d_pro->height(), H);
+        EXPECT_LE(f.h_pro->height(), H);
+        form_.reset();
+    }
 }
 
 // The [Window] keys as the last shut-down wrote them.

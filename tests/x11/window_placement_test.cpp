@@ -151,4 +151,46 @@ TEST_F(WindowPlacementTest, FirstStartPlacementHoldsThroughRepeatedStarts)
     }
 }
 
+TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
+{
+    struct Case {
+        const char *what;
+        const char *window;
+    } const cases[] = {
+        {"largest widget size", "Top=0\nLeft=0\nWidth=16777215\nHeight=16777215\n"},
+        {"20000 x 20000", "Top=10\nLeft=10\nWidth=20000\nHeight=20000\n"},
+        {"int range", "Top=2147483647\nLeft=-2147483648\nWidth=2147483647\nHeight=2147483647\n"},
+        {"huge panels", "Top=10\nLeft=10\nWidth=330\nHeight=420\nD_prop=16777215\nH_prop=2147483647\n"},
+        {"negative size", "Top=10\nLeft=10\nWidth=-300\nHeight=-400\nD_prop=-5\nH_prop=-5\n"},
+        {"zero size", "Top=10\nLeft=10\nWidth=0\nHeight=0\nD_prop=0\nH_prop=0\n"},
+    };
+    // Xvfb's screen; twm keeps no part of it for panels.
+    const Rect screen{0, 0, 1280, 1024};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.window);
+        // A runaway window reached 1.6 GB; a normal start needs a fraction.
+        const StartRecord run = StartAndClose(4LL << 30);
+        ASSERT_TRUE(run.windowShown);
+        EXPECT_LT(run.secondsToWindow, 3.0);
+        EXPECT_TRUE(run.end.exited);
+        EXPECT_LT(run.end.maxRssKb, 400 * 1024);
+        EXPECT_LT(run.end.cpuSeconds, 3.0);
+        EXPECT_GE(run.frame.x, screen.x);
+        EXPECT_GE(run.frame.y, screen.y);
+        EXPECT_LE(run.frame.x + run.frame.width, screen.width);
+        EXPECT_LE(run.frame.y + run.frame.height, screen.height);
+        const Placement written = Stored();
+        EXPECT_EQ(written.values[2], run.frame.width);
+        EXPECT_EQ(written.values[3], run.frame.height);
+        EXPECT_GE(written.values[4], 1);
+        EXPECT_LE(written.values[4], screen.height);
+        EXPECT_GE(written.values[5], 1);
+        EXPECT_LE(written.values[5], screen.height);
+        RecordProperty(std::string("ms_to_window_") + std::to_string(&c - cases),
+                       static_cast<int>(run.secondsToWindow * 1000));
+        RecordProperty(std::string("max_rss_kb_") + std::to_string(&c - cases), static_cast<int>(run.end.maxRssKb));
+    }
+}
+
 } // namespace

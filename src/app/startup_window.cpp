@@ -126,9 +126,20 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
     move(centred.left, centred.top);
 }
 
+bool venmora::startup::IsFirstStart(const IniFile &settings)
+{
+    // The settings dialog keeps its place in the same section, also before
+    // the main window ever closed (a first start that opened the dialog):
+    // only the window's own keys tell that a placement was stored.
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        if (settings.ValueExists("Window", key))
+            return false;
+    return true;
+}
+
 void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
 {
-    if (settings.SectionExists("Window"))
+    if (!IsFirstStart(settings))
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -145,6 +156,9 @@ void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
     const int chrome = vw::OuterBounds(&form).width() - form.width();
     const int maxClient = screen->availableGeometry().width() - chrome;
     const int before = form.width();
+    const QRect start = vw::OuterBounds(&form);
+    const OuterBounds centredStart = CentredBounds(start.width(), start.height(), PrimaryScreenArea());
+    const bool centred = start.topLeft() == QPoint(centredStart.left, centredStart.top);
     form.FormResize(&form);
     for (int round = 0; round < 4; ++round) {
         const int wider = FittedClientWidth(form.width(), ValueBoxDeficit(form), maxClient);
@@ -157,7 +171,12 @@ void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
     vw::SetHeight(form.h_pro, outletPanel);
     if (form.width() == before)
         return;
+    // A window the placement centred stays centred; one that kept its
+    // designed place (a section with the settings dialog's keys alone)
+    // keeps it, within the screen.
     const QRect outer = vw::OuterBounds(&form);
-    const OuterBounds centred = CentredBounds(outer.width(), outer.height(), PrimaryScreenArea());
-    form.move(centred.left, centred.top);
+    const OuterBounds now{outer.x(), outer.y(), outer.width(), outer.height()};
+    const OuterBounds placed = centred ? CentredBounds(outer.width(), outer.height(), PrimaryScreenArea())
+                                       : RestoredBounds(now, now, PrimaryScreenArea(), {});
+    form.move(placed.left, placed.top);
 }

@@ -52,8 +52,8 @@ TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
         // panels: the whole screen).
         {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W, 400}},
         {"larger than the screen", Keys(10, 10, 20000, 20000), {0, 0, W, H}},
-        // Top falls back on the window's top before the step (0).
-        {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 0, 300, 400}},
+        // Top falls back on the window's designed top.
+        {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 123, 300, 400}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,7 +67,8 @@ TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
 
 TEST_F(StartupWindowTest, ZeroOrNegativeSizeIsNotApplied)
 {
-    WriteSettings("[Window]\nCfgTop=5\n");
+    // A stored place alone keeps the designed size.
+    WriteSettings("[Window]\nTop=5\n");
     const QSize designed = Start().frameGeometry().size();
     form_.reset();
     WriteSettings("[Window]\nLeft=10\nTop=20\nWidth=0\nHeight=-5\n");
@@ -172,13 +173,40 @@ TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
     EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
 }
 
-TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedBounds)
+TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedPlaceAtTheFittedSize)
 {
+    WriteSettings("");
+    const int fitted = Start().width();
+    form_.reset();
+    // In the platform's fonts the design's 260 pixels are too narrow for the
+    // properties panels' values: the fit shows in the width.
+    ASSERT_GT(fitted, 260);
+
     WriteSettings("[Window]\nCfgTop=5\nCfgLeft=7\n");
-    Start();
+    TForm1 &f = Start();
     // The restore branch with every key at its current value: the window
-    // stays where it was before the step, not centred.
-    EXPECT_EQ(Outer().topLeft(), QPoint(0, 0));
+    // stays at its designed place, not centred, fitted as a first start.
+    EXPECT_EQ(Outer().topLeft(), QPoint(368, 123));
+    EXPECT_EQ(f.width(), fitted);
+}
+
+TEST_F(StartupWindowTest, FirstStartThroughTheAirDialogIsFitted)
+{
+    // A duct style whose air cannot hold its humidity: message 1150 and the
+    // settings dialog during the start-up, which keeps its place in [Window].
+    const std::string steam =
+        "  1,\"Steam\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 150.00,100.00, 0, 0, 0, 0, 0, 0";
+    WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    const int fitted = Start().width();
+    form_.reset();
+
+    WriteSettings(Section("Venmora_Duct.cfg", {steam, kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    ModalCloser closer;
+    TForm1 &f = Start();
+    ASSERT_EQ(Texts(), std::vector<std::string>{Str(1150)});
+    EXPECT_TRUE(venmora::IniFile(settings_).ValueExists("Window", "CfgTop"));
+    EXPECT_EQ(f.width(), fitted);
+    EXPECT_EQ(Outer().topLeft(), QPoint((W - Outer().width()) / 2, (H - Outer().height()) / 2));
 }
 
 } // namespace

@@ -12,6 +12,8 @@ packages=(
   # A real X server with a reparenting window manager, and the CJK fonts the
   # Japanese interface is drawn with, for the window and text-fit tests.
   xvfb twm x11-utils fonts-noto-cjk
+  # The window tests' own X client (tests/x11): find and close the window.
+  libx11-dev
 )
 
 missing=()

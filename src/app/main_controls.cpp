@@ -113,6 +113,9 @@ void TForm1::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(260, 340);
+    // The designed place, kept when [Window] holds no place of the window
+    // (the settings dialog's keys alone).
+    move(368, 123);
 
     // ---- window level ----
     BottomPanel = Make<Panel>(this, "BottomPanel");

@@ -29,18 +29,24 @@ int PlaceOnAxis(int start, int extent, int screenStart, int screenExtent)
 } // namespace
 
 OuterBounds RestoredBounds(const OuterBounds &stored, const OuterBounds &current,
-                           const ScreenArea &screen)
+                           const ScreenArea &screen, const ScreenArea &available)
 {
     OuterBounds out;
     out.width = stored.width > 0 ? stored.width : current.width;
     out.height = stored.height > 0 ? stored.height : current.height;
+    if (available.width > 0)
+        out.width = std::min(out.width, available.width);
+    if (available.height > 0)
+        out.height = std::min(out.height, available.height);
     out.left = PlaceOnAxis(stored.left, out.width, screen.x, screen.width);
     out.top = PlaceOnAxis(stored.top, out.height, screen.y, screen.height);
     return out;
 }
 
-int RestoredPanelHeight(int stored)
+int RestoredPanelHeight(int stored, int maxHeight)
 {
+    if (maxHeight > 0 && stored > maxHeight)
+        return maxHeight;
     return stored < 1 ? 1 : stored;
 }
 

@@ -33,15 +33,18 @@ struct ClientSize {
 // section (each is already the current value when its key was missing or not
 // a whole number). A window past the right or bottom edge is pulled back
 // flush with it, then the top-left corner is kept at or past the screen's
-// origin; a window larger than the screen keeps its size and overhangs.
-// A stored width or height of 0 or less would make the window vanish, so the
-// current one is kept instead. The sums are formed in 64 bits: values near
-// the ends of the int range cannot wrap.
+// origin. A stored width or height of 0 or less would make the window
+// vanish, so the current one is kept instead; one larger than `available`
+// (the screen without its panels) is brought down to it: a window of
+// millions of pixels takes seconds and gigabytes to paint, at every start.
+// An empty `available` bounds nothing. The sums are formed in 64 bits:
+// values near the ends of the int range cannot wrap.
 OuterBounds RestoredBounds(const OuterBounds &stored, const OuterBounds &current,
-                           const ScreenArea &screen);
+                           const ScreenArea &screen, const ScreenArea &available);
 
-// A stored panel height, at least 1 pixel.
-int RestoredPanelHeight(int stored);
+// A stored panel height, at least 1 pixel and, when `maxHeight` is
+// positive, at most that.
+int RestoredPanelHeight(int stored, int maxHeight);
 
 // First start: the client size scaled to the screen's logical density
 // (260 x 340 at 96 dpi); product first, quotient truncated.

@@ -53,7 +53,10 @@ void BuildMaterialTable(TForm1 &form);
 void EmptyTables(TForm1 &form);
 
 // startup_window.cpp
-// A first start (no [Window] section): widens the default window, once the
+// True when the settings file holds none of the main window's placement
+// keys in [Window] (the settings dialog's keys there do not count).
+bool IsFirstStart(const IniFile &settings);
+// A first start (IsFirstStart): widens the default window, once the
 // captions are final, until every value box of the properties panels holds
 // the widest value in its font, and centres it again.
 void FitFirstStartWidth(TForm1 &form, const IniFile &settings);

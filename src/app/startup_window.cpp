@@ -21,12 +21,12 @@ namespace vw = venmora::widgets;
 
 namespace {
 
-ScreenArea PrimaryScreenArea()
+ScreenArea PrimaryScreenArea(bool available = false)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    const QRect r = screen->geometry();
+    const QRect r = available ? screen->availableGeometry() : screen->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -96,15 +96,18 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
             stored.left = Settings.ReadInteger("Window", "Left", cur.x());
             stored.width = Settings.ReadInteger("Window", "Width", cur.width());
             stored.height = Settings.ReadInteger("Window", "Height", cur.height());
+            const ScreenArea available = PrimaryScreenArea(true);
             const OuterBounds placed =
-                RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen);
+                RestoredBounds(stored, {cur.x(), cur.y(), cur.width(), cur.height()}, screen, available);
 
             // One change of the bounds: the layout depends on the final
             // size only, so it runs once.
             ChangeSize(*this, [&] { vw::SetOuterBounds(this, placed.left, placed.top, placed.width, placed.height); });
 
-            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height())));
-            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height())));
+            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height()),
+                                                     available.height));
+            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height()),
+                                                     available.height));
         } catch (...) {
         }
         return;
@@ -123,9 +126,20 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
     move(centred.left, centred.top);
 }
 
+bool venmora::startup::IsFirstStart(const IniFile &settings)
+{
+    // The settings dialog keeps its place in the same section, also before
+    // the main window ever closed (a first start that opened the dialog):
+    // only the window's own keys tell that a placement was stored.
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        if (settings.ValueExists("Window", key))
+            return false;
+    return true;
+}
+
 void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
 {
-    if (settings.SectionExists("Window"))
+    if (!IsFirstStart(settings))
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -142,6 +156,9 @@ void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
     const int chrome = vw::OuterBounds(&form).width() - form.width();
     const int maxClient = screen->availableGeometry().width() - chrome;
     const int before = form.width();
+    const QRect start = vw::OuterBounds(&form);
+    const OuterBounds centredStart = CentredBounds(start.width(), start.height(), PrimaryScreenArea());
+    const bool centred = start.topLeft() == QPoint(centredStart.left, centredStart.top);
     form.FormResize(&form);
     for (int round = 0; round < 4; ++round) {
         const int wider = FittedClientWidth(form.width(), ValueBoxDeficit(form), maxClient);
@@ -154,7 +171,12 @@ void venmora::startup::FitFirstStartWidth(TForm1 &form, const IniFile &settings)
     vw::SetHeight(form.h_pro, outletPanel);
     if (form.width() == before)
         return;
+    // A window the placement centred stays centred; one that kept its
+    // designed place (a section with the settings dialog's keys alone)
+    // keeps it, within the screen.
     const QRect outer = vw::OuterBounds(&form);
-    const OuterBounds centred = CentredBounds(outer.width(), outer.height(), PrimaryScreenArea());
-    form.move(centred.left, centred.top);
+    const OuterBounds now{outer.x(), outer.y(), outer.width(), outer.height()};
+    const OuterBounds placed = centred ? CentredBounds(outer.width(), outer.height(), PrimaryScreenArea())
+                                       : RestoredBounds(now, now, PrimaryScreenArea(), {});
+    form.move(placed.left, placed.top);
 }

@@ -10,6 +10,8 @@ using namespace venmora::startup;
 namespace {
 
 const ScreenArea kScreen{0, 0, 800, 600};
+// The same screen without a 30-pixel panel along its bottom edge.
+const ScreenArea kAvailable{0, 0, 800, 570};
 // The window as designed, before the saved values are applied.
 const OuterBounds kCurrent{368, 123, 312, 390};
 
@@ -24,7 +26,7 @@ class RestoreOn800x600 : public ::testing::TestWithParam<RestoreCase> {};
 TEST_P(RestoreOn800x600, PullsTheWindowOntoTheScreen)
 {
     const RestoreCase &c = GetParam();
-    EXPECT_EQ(RestoredBounds(c.stored, kCurrent, kScreen), c.expected) << c.what;
+    EXPECT_EQ(RestoredBounds(c.stored, kCurrent, kScreen, kAvailable), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,30 +38,48 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"right edge exactly on the screen's edge stays", {500, 10, 300, 400}, {500, 10, 300, 400}},
         RestoreCase{"saved on a monitor to the right", {900, 10, 300, 400}, {500, 10, 300, 400}},
         RestoreCase{"bottom edge past the screen", {10, 500, 300, 400}, {10, 200, 300, 400}},
-        RestoreCase{"wider than the screen: left 0, width kept", {100, 10, 900, 400}, {0, 10, 900, 400}},
-        RestoreCase{"taller than the screen: top 0, height kept", {10, 100, 300, 700}, {10, 0, 300, 700}},
+        RestoreCase{"the size of the available area stays", {0, 0, 800, 570}, {0, 0, 800, 570}},
         RestoreCase{"width 0 keeps the current width", {100, 10, 0, 400}, {100, 10, 312, 400}},
         RestoreCase{"negative height keeps the current height", {100, 10, 300, -5}, {100, 10, 300, 390}},
         RestoreCase{"zero width and a left that needed the current width",
                     {600, 10, 0, 400}, {488, 10, 312, 400}},
-        RestoreCase{"sums beyond the int range do not wrap",
-                    {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0, 0, INT_MAX, INT_MAX}},
         RestoreCase{"most negative position", {INT_MIN, INT_MIN, 300, 400}, {0, 0, 300, 400}}));
+
+// A size larger than the available area is brought down to it; the edge
+// rules then place it as any other.
+INSTANTIATE_TEST_SUITE_P(
+    Bounded, RestoreOn800x600,
+    ::testing::Values(
+        RestoreCase{"wider than the screen", {100, 10, 900, 400}, {0, 10, 800, 400}},
+        RestoreCase{"taller than the available area", {10, 100, 300, 590}, {10, 30, 300, 570}},
+        RestoreCase{"20000 x 20000", {10, 10, 20000, 20000}, {0, 10, 800, 570}},
+        RestoreCase{"the largest widget size", {0, 0, 16777215, 16777215}, {0, 0, 800, 570}},
+        RestoreCase{"sums beyond the int range do not wrap",
+                    {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0, 30, 800, 570}}));
 
 TEST(Placement, ScreenWithAnOffsetOrigin)
 {
     const ScreenArea screen{1920, 0, 800, 600};
-    EXPECT_EQ(RestoredBounds({100, 10, 300, 400}, kCurrent, screen), (OuterBounds{1920, 10, 300, 400}));
-    EXPECT_EQ(RestoredBounds({2500, 10, 300, 400}, kCurrent, screen), (OuterBounds{2420, 10, 300, 400}));
+    EXPECT_EQ(RestoredBounds({100, 10, 300, 400}, kCurrent, screen, screen), (OuterBounds{1920, 10, 300, 400}));
+    EXPECT_EQ(RestoredBounds({2500, 10, 300, 400}, kCurrent, screen, screen), (OuterBounds{2420, 10, 300, 400}));
 }
 
-TEST(Placement, PanelHeightsAreAtLeastOne)
+TEST(Placement, NoAvailableAreaBoundsNoSize)
 {
-    EXPECT_EQ(RestoredPanelHeight(-7), 1);
-    EXPECT_EQ(RestoredPanelHeight(0), 1);
-    EXPECT_EQ(RestoredPanelHeight(1), 1);
-    EXPECT_EQ(RestoredPanelHeight(2), 2);
-    EXPECT_EQ(RestoredPanelHeight(5000), 5000);
+    EXPECT_EQ(RestoredBounds({100, 10, 900, 700}, kCurrent, kScreen, {}), (OuterBounds{0, 0, 900, 700}));
+}
+
+TEST(Placement, PanelHeightsAreAtLeastOneAndAtMostTheAvailableHeight)
+{
+    struct Case {
+        int stored, max, expected;
+    } const cases[] = {
+        {INT_MIN, 570, 1}, {-7, 570, 1}, {0, 570, 1}, {1, 570, 1}, {2, 570, 2}, {569, 570, 569},
+        {570, 570, 570},   {5000, 570, 570}, {16777215, 570, 570}, {INT_MAX, 570, 570},
+        {5000, 0, 5000},   // no screen: no upper bound
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RestoredPanelHeight(c.stored, c.max), c.expected) << c.stored << " within " << c.max;
 }
 
 TEST(Placement, DefaultClientSizeFollowsTheDensity)

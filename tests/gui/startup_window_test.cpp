@@ -2,8 +2,12 @@
 // (the arithmetic itself is tested on an 800 x 600 screen in tests/app).
 #include "startup_fixture.h"
 
+#include "platform/ini_file.h"
+
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 using namespace startup_test;
 
@@ -44,9 +48,12 @@ TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
         {"right edge past the screen", Keys(W - 100, 10, 300, 400), {W - 300, 10, 300, 400}},
         {"right edge on the screen's edge", Keys(W - 300, 10, 300, 400), {W - 300, 10, 300, 400}},
         {"bottom edge past the screen", Keys(10, H - 50, 300, 400), {10, H - 400, 300, 400}},
-        {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W + 100, 400}},
-        // Top falls back on the window's top before the step (0).
-        {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 0, 300, 400}},
+        // Brought down to the available area (the offscreen screen has no
+        // panels: the whole screen).
+        {"wider than the screen", Keys(100, 10, W + 100, 400), {0, 10, W, 400}},
+        {"larger than the screen", Keys(10, 10, 20000, 20000), {0, 0, W, H}},
+        // Top falls back on the window's designed top.
+        {"hexadecimal and a bad value", "Left=0x64\nTop=abc\nWidth=300\nHeight=400\n", {100, 123, 300, 400}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,7 +67,8 @@ TEST_F(StartupWindowTest, SavedPlacementIsPulledOntoTheScreen)
 
 TEST_F(StartupWindowTest, ZeroOrNegativeSizeIsNotApplied)
 {
-    WriteSettings("[Window]\nCfgTop=5\n");
+    // A stored place alone keeps the designed size.
+    WriteSettings("[Window]\nTop=5\n");
     const QSize designed = Start().frameGeometry().size();
     form_.reset();
     WriteSettings("[Window]\nLeft=10\nTop=20\nWidth=0\nHeight=-5\n");
@@ -86,6 +94,70 @@ TEST_F(StartupWindowTest, PanelHeightsAtLeastOne)
     EXPECT_EQ(f.h_pro->height(), 2);
 }
 
+TEST_F(StartupWindowTest, HugeStoredSizesOpenAtOnceWithinTheScreen)
+{
+    for (const char *section : {"Width=16777215\nHeight=16777215\nD_prop=16777215\nH_prop=16777215\n",
+                                "Width=2147483647\nHeight=2147483647\nD_prop=2147483647\nH_prop=2147483647\n"}) {
+        SCOPED_TRACE(section);
+        WriteSettings(std::string("[Window]\nLeft=0\nTop=0\n") + section);
+        QElapsedTimer timer;
+        timer.start();
+        TForm1 &f = Start();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.grab();
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LE(Outer().width(), W);
+        EXPECT_LE(Outer().height(), H);
+        EXPECT_LE(f.d_pro->height(), H);
+        EXPECT_LE(f.h_pro->height(), H);
+        form_.reset();
+    }
+}
+
+// The [Window] keys as the last shut-down wrote them.
+std::vector<int> StoredPlacement(const std::string &settings)
+{
+    const venmora::IniFile ini(settings);
+    std::vector<int> values;
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        values.push_back(ini.ReadInteger("Window", key, -1));
+    return values;
+}
+
+TEST_F(StartupWindowTest, PlacementHoldsThroughRepeatedStartsAndCloses)
+{
+    // The offscreen platform frames its windows with 2 pixels all round,
+    // known only once a window is shown.
+    const std::vector<int> seeded{100, 120, 330, 420, 80, 90};
+    struct Case {
+        const char *what;
+        std::string section;
+    } const cases[] = {
+        {"stored placement", "[Window]\nTop=100\nLeft=120\nWidth=330\nHeight=420\nD_prop=80\nH_prop=90\n"},
+        {"first start", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.section);
+        std::vector<int> first;
+        for (int cycle = 1; cycle <= 4; ++cycle) {
+            SCOPED_TRACE(cycle);
+            TForm1 &f = Start();
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            const QRect seen = Outer();
+            form_.reset();
+            const std::vector<int> written = StoredPlacement(settings_);
+            EXPECT_EQ(written[0], seen.y());
+            EXPECT_EQ(written[2], seen.width());
+            if (c.section.empty() && cycle == 1)
+                first = written;
+            EXPECT_EQ(written, c.section.empty() ? first : seeded);
+        }
+    }
+}
+
 TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
 {
     WriteSettings("[Window]\n");
@@ -101,13 +173,40 @@ TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
     EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
 }
 
-TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedBounds)
+TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedPlaceAtTheFittedSize)
 {
+    WriteSettings("");
+    const int fitted = Start().width();
+    form_.reset();
+    // In the platform's fonts the design's 260 pixels are too narrow for the
+    // properties panels' values: the fit shows in the width.
+    ASSERT_GT(fitted, 260);
+
     WriteSettings("[Window]\nCfgTop=5\nCfgLeft=7\n");
-    Start();
+    TForm1 &f = Start();
     // The restore branch with every key at its current value: the window
-    // stays where it was before the step, not centred.
-    EXPECT_EQ(Outer().topLeft(), QPoint(0, 0));
+    // stays at its designed place, not centred, fitted as a first start.
+    EXPECT_EQ(Outer().topLeft(), QPoint(368, 123));
+    EXPECT_EQ(f.width(), fitted);
+}
+
+TEST_F(StartupWindowTest, FirstStartThroughTheAirDialogIsFitted)
+{
+    // A duct style whose air cannot hold its humidity: message 1150 and the
+    // settings dialog during the start-up, which keeps its place in [Window].
+    const std::string steam =
+        "  1,\"Steam\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 150.00,100.00, 0, 0, 0, 0, 0, 0";
+    WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    const int fitted = Start().width();
+    form_.reset();
+
+    WriteSettings(Section("Venmora_Duct.cfg", {steam, kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    ModalCloser closer;
+    TForm1 &f = Start();
+    ASSERT_EQ(Texts(), std::vector<std::string>{Str(1150)});
+    EXPECT_TRUE(venmora::IniFile(settings_).ValueExists("Window", "CfgTop"));
+    EXPECT_EQ(f.width(), fitted);
+    EXPECT_EQ(Outer().topLeft(), QPoint((W - Outer().width()) / 2, (H - Outer().height()) / 2));
 }
 
 } // namespace

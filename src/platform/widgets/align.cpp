@@ -163,6 +163,68 @@ Arranger *FindArranger(QWidget *container)
     return container->findChild<Arranger *>(QStringLiteral("venmoraArranger"), Qt::FindDirectChildrenOnly);
 }
 
+// Outer bounds asked for before the window manager framed the window: the
+// frame's size is known only once the window is shown and framed, so the
+// client is sized to the whole request first and shrunk by the frame as soon
+// as it is known. Without this a window would grow by its frame at every
+// start that restores a stored outer size.
+class PendingOuterBounds : public QObject {
+public:
+    PendingOuterBounds(QWidget *window, const QRect &outer) : QObject(window), window_(window), outer_(outer)
+    {
+        setObjectName(QStringLiteral("venmoraPendingOuterBounds"));
+        window->installEventFilter(this);
+    }
+
+    static PendingOuterBounds *Of(QWidget *window)
+    {
+        return window->findChild<PendingOuterBounds *>(QStringLiteral("venmoraPendingOuterBounds"),
+                                                       Qt::FindDirectChildrenOnly);
+    }
+
+    static void Cancel(QWidget *window)
+    {
+        if (PendingOuterBounds *p = Of(window)) {
+            // It may be running its own event filter: gone once that ends.
+            window->removeEventFilter(p);
+            p->setObjectName(QString());
+            p->deleteLater();
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == window_ && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) &&
+            window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
+            QWidget *window = window_;
+            const QRect outer = outer_;
+            Cancel(window);
+            ApplyOuter(window, outer);
+        }
+        return false;
+    }
+
+    static void ApplyOuter(QWidget *window, const QRect &outer)
+    {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        const QSize size(std::max(0, outer.width() - (frame.width() - client.width())),
+                         std::max(0, outer.height() - (frame.height() - client.height())));
+        // A framed window already in place is left there: a move would be a
+        // request to the window manager for nothing.
+        if (frame == client || frame.topLeft() != outer.topLeft())
+            window->move(outer.topLeft());
+        if (client.size() != size)
+            window->resize(size);
+        ArrangeTree(window);
+    }
+
+private:
+    QWidget *window_;
+    QRect outer_;
+};
+
 } // namespace
 
 void SetAlign(QWidget *w, Align align)
@@ -232,19 +294,19 @@ QRect OuterBounds(const QWidget *window) { return window->frameGeometry(); }
 
 void SetOuterBounds(QWidget *window, int left, int top, int width, int height)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    // Frame thickness as the window manager reports it (0 before the first
-    // show and without a window manager).
-    const int extraW = frame.width() - client.width();
-    const int extraH = frame.height() - client.height();
-    window->move(left, top);
-    window->resize(std::max(0, width - extraW), std::max(0, height - extraH));
-    ArrangeTree(window);
+    PendingOuterBounds::Cancel(window);
+    const QRect outer(left, top, width, height);
+    // Frame thickness as the window manager reports it: 0 before the window
+    // is shown and framed, and without a window manager.
+    const bool framed = window->isVisible() && window->frameGeometry() != window->geometry();
+    PendingOuterBounds::ApplyOuter(window, outer);
+    if (!framed)
+        new PendingOuterBounds(window, outer);
 }
 
 void SetClientSize(QWidget *window, int width, int height)
 {
+    PendingOuterBounds::Cancel(window);
     window->resize(std::max(0, width), std::max(0, height));
     ArrangeTree(window);
 }

@@ -1,0 +1,196 @@
+// The real program on a real X server with a window manager that frames its
+// windows (twm): the place and size the user leaves are the ones the next
+// start shows, however often it starts, and no stored value, however large
+// or small, keeps it from opening at once.
+#include "program_run.h"
+#include "x_session.h"
+
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace xtest {
+void PrintTo(const Rect &r, std::ostream *out)
+{
+    *out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+}
+} // namespace xtest
+
+namespace {
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+constexpr std::array<const char *, 6> kPlacementKeys = {"Top", "Left", "Width", "Height", "D_prop", "H_prop"};
+
+struct Placement {
+    std::array<int, 6> values{};
+    bool operator==(const Placement &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Placement &p)
+{
+    for (std::size_t i = 0; i < kPlacementKeys.size(); ++i)
+        out << (i ? " " : "") << kPlacementKeys[i] << "=" << p.values[i];
+    return out;
+}
+
+// One start of the program: from its launch to the end of its run.
+struct StartRecord {
+    bool windowShown = false;
+    double secondsToWindow = 0;
+    Rect frame;       // the window as the user sees it, frame included
+    ProgramEnd end;
+};
+
+class WindowPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (FindProgram("Xvfb").empty())
+            GTEST_SKIP() << "Xvfb is not installed: scripts/install-deps.sh installs it";
+        char pattern[] = "/tmp/venmora-x11-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        settings_ = home_ + "/BRIVANE/Venmora/settings.ini";
+        fs::create_directories(home_ + "/BRIVANE/Venmora");
+        session_ = std::make_unique<XSession>();
+        ASSERT_TRUE(session_->Ready()) << session_->Error();
+    }
+
+    void TearDown() override
+    {
+        session_.reset();
+        if (!home_.empty())
+            fs::remove_all(home_);
+    }
+
+    void WriteSettings(const std::string &window)
+    {
+        std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n[Window]\n" << window;
+    }
+
+    Placement Stored() const
+    {
+        const venmora::IniFile ini(settings_);
+        Placement p;
+        for (std::size_t i = 0; i < kPlacementKeys.size(); ++i)
+            p.values[i] = ini.ReadInteger("Window", kPlacementKeys[i], -1);
+        return p;
+    }
+
+    // Starts the program, waits for its framed window, and closes it as the
+    // user does, through the frame's close.
+    StartRecord StartAndClose(long long addressSpaceBytes = 0)
+    {
+        StartRecord run;
+        const auto launched = std::chrono::steady_clock::now();
+        Program program({{"DISPLAY", session_->Name()},
+                         {"QT_QPA_PLATFORM", "xcb"},
+                         {"XDG_CONFIG_HOME", home_},
+                         {"WINEPREFIX", home_ + "/no-wine-prefix"},
+                         {"LANG", "C.UTF-8"},
+                         {"LC_ALL", ""},
+                         {"QT_FONT_DPI", ""}},
+                        addressSpaceBytes);
+        const unsigned long window = session_->WaitForWindow(program.Pid(), 10000);
+        run.windowShown = window != 0;
+        run.secondsToWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+        if (window) {
+            run.frame = session_->WaitForSteadyFrame(window, 300, 3000);
+            session_->Close(window);
+        }
+        run.end = program.Wait(10000);
+        return run;
+    }
+
+    std::string home_;
+    std::string settings_;
+    std::unique_ptr<XSession> session_;
+};
+
+TEST_F(WindowPlacementTest, StoredPlacementHoldsThroughRepeatedStarts)
+{
+    WriteSettings("Top=100\nLeft=120\nWidth=330\nHeight=420\nD_prop=80\nH_prop=90\n");
+    const Placement seeded = Stored();
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        SCOPED_TRACE("start " + std::to_string(cycle));
+        const StartRecord run = StartAndClose();
+        ASSERT_TRUE(run.windowShown);
+        ASSERT_TRUE(run.end.exited);
+        EXPECT_EQ(run.frame, (Rect{120, 100, 330, 420}));
+        EXPECT_EQ(Stored(), seeded);
+    }
+}
+
+TEST_F(WindowPlacementTest, FirstStartPlacementHoldsThroughRepeatedStarts)
+{
+    std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n";
+    const StartRecord first = StartAndClose();
+    ASSERT_TRUE(first.windowShown);
+    ASSERT_TRUE(first.end.exited);
+    const Placement written = Stored();
+    EXPECT_EQ(written.values[2], first.frame.width);
+    EXPECT_EQ(written.values[3], first.frame.height);
+    for (int cycle = 2; cycle <= 4; ++cycle) {
+        SCOPED_TRACE("start " + std::to_string(cycle));
+        const StartRecord run = StartAndClose();
+        ASSERT_TRUE(run.end.exited);
+        EXPECT_EQ(run.frame, first.frame);
+        EXPECT_EQ(Stored(), written);
+    }
+}
+
+TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
+{
+    struct Case {
+        const char *what;
+        const char *window;
+    } const cases[] = {
+        {"largest widget size", "Top=0\nLeft=0\nWidth=16777215\nHeight=16777215\n"},
+        {"20000 x 20000", "Top=10\nLeft=10\nWidth=20000\nHeight=20000\n"},
+        {"int range", "Top=2147483647\nLeft=-2147483648\nWidth=2147483647\nHeight=2147483647\n"},
+        {"huge panels", "Top=10\nLeft=10\nWidth=330\nHeight=420\nD_prop=16777215\nH_prop=2147483647\n"},
+        {"negative size", "Top=10\nLeft=10\nWidth=-300\nHeight=-400\nD_prop=-5\nH_prop=-5\n"},
+        {"zero size", "Top=10\nLeft=10\nWidth=0\nHeight=0\nD_prop=0\nH_prop=0\n"},
+    };
+    // Xvfb's screen; twm keeps no part of it for panels.
+    const Rect screen{0, 0, 1280, 1024};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.window);
+        // A runaway window reached 1.6 GB; a normal start needs a fraction.
+        const StartRecord run = StartAndClose(4LL << 30);
+        ASSERT_TRUE(run.windowShown);
+        EXPECT_LT(run.secondsToWindow, 3.0);
+        EXPECT_TRUE(run.end.exited);
+        EXPECT_LT(run.end.maxRssKb, 400 * 1024);
+        EXPECT_LT(run.end.cpuSeconds, 3.0);
+        EXPECT_GE(run.frame.x, screen.x);
+        EXPECT_GE(run.frame.y, screen.y);
+        EXPECT_LE(run.frame.x + run.frame.width, screen.width);
+        EXPECT_LE(run.frame.y + run.frame.height, screen.height);
+        const Placement written = Stored();
+        EXPECT_EQ(written.values[2], run.frame.width);
+        EXPECT_EQ(written.values[3], run.frame.height);
+        EXPECT_GE(written.values[4], 1);
+        EXPECT_LE(written.values[4], screen.height);
+        EXPECT_GE(written.values[5], 1);
+        EXPECT_LE(written.values[5], screen.height);
+        RecordProperty(std::string("ms_to_window_") + std::to_string(&c - cases),
+                       static_cast<int>(run.secondsToWindow * 1000));
+        RecordProperty(std::string("max_rss_kb_") + std::to_string(&c - cases), static_cast<int>(run.end.maxRssKb));
+    }
+}
+
+} // namespace

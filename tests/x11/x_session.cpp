@@ -1,0 +1,354 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string_view>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace xtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Starts `argv` with DISPLAY set to `display` (unless empty), its output
+// dropped and `keepFd` left open; the child ends with the test process.
+pid_t Spawn(const std::vector<std::string> &argv, const std::string &display, int keepFd = -1)
+{
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> envText;
+    for (char **e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 8) != "DISPLAY=")
+            envText.emplace_back(*e);
+    if (!display.empty())
+        envText.push_back("DISPLAY=" + display);
+    std::vector<char *> env;
+    for (std::string &e : envText)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            close(fd);
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+}
+
+void Stop(pid_t &pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+
+bool ReadCardinal(Display *d, Window w, Atom property, unsigned long &value)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return false;
+    const bool ok = count == 1 && format == 32;
+    if (ok)
+        value = *reinterpret_cast<unsigned long *>(data);
+    XFree(data);
+    return ok;
+}
+
+bool HasProperty(Display *d, Window w, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+        Success)
+        return false;
+    if (data)
+        XFree(data);
+    return type != None;
+}
+
+std::vector<Window> Children(Display *d, Window w)
+{
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    std::vector<Window> out;
+    if (XQueryTree(d, w, &root, &parent, &kids, &n) && kids) {
+        out.assign(kids, kids + n);
+        XFree(kids);
+    }
+    return out;
+}
+
+Window Parent(Display *d, Window w, Window *rootOut = nullptr)
+{
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n))
+        return 0;
+    if (kids)
+        XFree(kids);
+    if (rootOut)
+        *rootOut = root;
+    return parent;
+}
+
+} // namespace
+
+std::string FindProgram(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
+XSession::XSession(const SessionOptions &options)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) {
+        error_ = "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        return;
+    }
+    // The server writes the display number it took to this pipe once it
+    // accepts connections.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "no pipe for -displayfd";
+        return;
+    }
+    server_ = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", options.screen, "-dpi",
+                     std::to_string(options.dpi), "-nolisten", "tcp", "-noreset"},
+                    "", fds[1]);
+    close(fds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[32];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        number.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        error_ = "Xvfb did not report its display";
+        return;
+    }
+    name_ = ":" + number.substr(0, number.find('\n'));
+    if (!Connection()) {
+        error_ = "cannot connect to " + name_;
+        return;
+    }
+    if (!options.windowManager)
+        return;
+    const std::string twm = FindProgram("twm");
+    if (twm.empty()) {
+        error_ = "twm is not installed (scripts/install-deps.sh installs it)";
+        return;
+    }
+    // twm's own configuration names fonts that a bare Xvfb lacks, and
+    // without RandomPlacement it waits for a click to place a new window;
+    // "fixed" is built into every X server.
+    char config[] = "/tmp/venmora-twmrc-XXXXXX";
+    const int fd = mkstemp(config);
+    if (fd < 0) {
+        error_ = "no file for the twm configuration";
+        return;
+    }
+    static const char kConfig[] = "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                                  "IconFont \"fixed\"\nIconManagerFont \"fixed\"\nRandomPlacement\n";
+    const bool written = write(fd, kConfig, sizeof kConfig - 1) == static_cast<ssize_t>(sizeof kConfig - 1);
+    close(fd);
+    windowManagerConfig_ = config;
+    if (!written) {
+        error_ = "cannot write the twm configuration";
+        return;
+    }
+    windowManager_ = Spawn({twm, "-f", windowManagerConfig_}, name_);
+    if (!WaitForWindowManager(10000))
+        error_ = "twm did not take the screen";
+}
+
+XSession::~XSession()
+{
+    if (display_)
+        XCloseDisplay(display_);
+    Stop(windowManager_);
+    Stop(server_);
+    if (!windowManagerConfig_.empty())
+        unlink(windowManagerConfig_.c_str());
+}
+
+_XDisplay *XSession::Connection()
+{
+    if (!display_ && !name_.empty()) {
+        display_ = XOpenDisplay(name_.c_str());
+        if (display_)
+            XSetErrorHandler(IgnoreErrors);
+    }
+    return display_;
+}
+
+// A window manager selects the redirection of the root window's children;
+// the root window reports the events that all its clients selected.
+bool XSession::WaitForWindowManager(int timeoutMs)
+{
+    Display *d = Connection();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, DefaultRootWindow(d), &a) && (a.all_event_masks & SubstructureRedirectMask))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    const Atom netPid = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const bool framed = windowManager_ > 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        // Client windows are the root's children, or their children and
+        // grandchildren once a window manager has framed them.
+        std::vector<Window> level{DefaultRootWindow(d)};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<Window> next;
+            for (Window w : level)
+                for (Window c : Children(d, w)) {
+                    next.push_back(c);
+                    unsigned long owner = 0;
+                    XWindowAttributes a;
+                    if (ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid) &&
+                        XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable &&
+                        (!framed || HasProperty(d, c, wmState)))
+                        return c;
+                }
+            level.swap(next);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+Rect XSession::Frame(unsigned long window)
+{
+    Display *d = Connection();
+    XSync(d, False);
+    Window w = window, root = 0;
+    for (Window p = Parent(d, w, &root); p && p != root; p = Parent(d, w, &root))
+        w = p;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+Rect XSession::Client(unsigned long window)
+{
+    Display *d = Connection();
+    XSync(d, False);
+    XWindowAttributes a;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(d, window, &a) ||
+        !XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, a.width, a.height};
+}
+
+Rect XSession::WaitForSteadyFrame(unsigned long window, int quietMs, int timeoutMs)
+{
+    Rect last = Frame(window);
+    auto since = Clock::now();
+    const auto deadline = since + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const Rect now = Frame(window);
+        if (!(now == last)) {
+            last = now;
+            since = Clock::now();
+        } else if (Clock::now() - since >= std::chrono::milliseconds(quietMs)) {
+            break;
+        }
+    }
+    return last;
+}
+
+bool XSession::Close(unsigned long window)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
+    XSync(d, False);
+    return sent;
+}
+
+} // namespace xtest

@@ -1,0 +1,83 @@
+// A real X display for tests: an Xvfb server of its own (it picks a free
+// display number itself, so tests can run side by side) with the twm window
+// manager on it, which frames and reparents windows as a desktop does; and
+// the few client calls the tests need to find, measure and close the
+// program's window the way a user does.
+//
+//   xtest::XSession x;               // 1280 x 1024 x 24 at 96 dpi, with twm
+//   if (!x.Ready()) FAIL() << x.Error();
+//   ... start the program with DISPLAY=x.Name() ...
+//   const unsigned long w = x.WaitForWindow(pid, 10000);
+//   x.Frame(w);                      // outer bounds, frame and caption included
+//   x.Close(w);                      // WM_DELETE_WINDOW, as the frame's close does
+//
+// The servers stop when the session object goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+struct _XDisplay;
+
+namespace xtest {
+
+// The full path of a program on PATH, or empty when there is none.
+std::string FindProgram(const std::string &name);
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect &) const = default;
+};
+
+struct SessionOptions {
+    std::string screen = "1280x1024x24";
+    int dpi = 96;
+    bool windowManager = true;
+};
+
+class XSession {
+public:
+    XSession() : XSession(SessionOptions{}) {}
+    explicit XSession(const SessionOptions &options);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // False when the server or the window manager did not come up; Error()
+    // then says why.
+    bool Ready() const { return error_.empty(); }
+    const std::string &Error() const { return error_; }
+    // The value for DISPLAY, such as ":3".
+    const std::string &Name() const { return name_; }
+
+    // The top-level window of process `pid` (the client window a window
+    // manager frames) once it is mapped and has been framed; 0 when none
+    // came up within the time.
+    unsigned long WaitForWindow(pid_t pid, int timeoutMs);
+    // The window's outer bounds on the screen, the frame the window manager
+    // gave it included, and the bounds of the window itself.
+    Rect Frame(unsigned long window);
+    Rect Client(unsigned long window);
+    // Waits until the window's outer bounds have not changed for `quietMs`.
+    Rect WaitForSteadyFrame(unsigned long window, int quietMs, int timeoutMs);
+    // Asks the window to close (WM_DELETE_WINDOW), as the frame's close
+    // button does.
+    bool Close(unsigned long window);
+
+private:
+    _XDisplay *Connection();
+    bool WaitForWindowManager(int timeoutMs);
+
+    std::string name_;
+    std::string error_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+    std::string windowManagerConfig_;
+    _XDisplay *display_ = nullptr;
+};
+
+} // namespace xtest

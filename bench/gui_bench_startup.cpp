@@ -188,15 +188,20 @@ std::string KeysUpToTheSizeLimit()
 void BM_MainWindowLargestSettingsFile(benchmark::State &state)
 {
     Installation install(KeysUpToTheSizeLimit());
-    double startUp = 0, shutDown = 0;
+    double construct = 0, handler = 0, startUp = 0, shutDown = 0;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        std::unique_ptr<TForm1> form = TForm1::Create();
+        auto form = std::make_unique<TForm1>();  // reads the language: the one parse
+        const auto ta = Clock::now();
+        venmora::widgets::RunGuarded([&] { form->FormCreate(form.get()); });
+        const auto tb = Clock::now();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             state.SkipWithError("window not exposed");
         const auto t1 = Clock::now();
+        construct += ms(ta - t0);
+        handler += ms(tb - ta);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (form->DuctStyleCB->Count() != 2 || form->KiguStyleCB->ItemIndex() != 2 || install.messages != 0)
             state.SkipWithError("the start-up did not load the saved styles");
@@ -206,6 +211,8 @@ void BM_MainWindowLargestSettingsFile(benchmark::State &state)
         startUp += ms(t1 - t0);
         QCoreApplication::processEvents();
     }
+    state.counters["construct_ms"] = benchmark::Counter(construct, benchmark::Counter::kAvgIterations);
+    state.counters["handler_ms"] = benchmark::Counter(handler, benchmark::Counter::kAvgIterations);
     state.counters["startup_ms"] = benchmark::Counter(startUp, benchmark::Counter::kAvgIterations);
     state.counters["shutdown_ms"] = benchmark::Counter(shutDown, benchmark::Counter::kAvgIterations);
 }

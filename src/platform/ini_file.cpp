@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <unordered_set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace venmora {
@@ -116,6 +120,37 @@ std::string LowerName(std::string_view s) {
 
 }  // namespace
 
+// Storage for the lines of a large file. Touching fresh memory page by page
+// is much of what a file of millions of lines costs; large blocks are asked
+// for in huge pages where the system offers them.
+template <typename T>
+struct LargeBlockAllocator {
+  using value_type = T;
+  static constexpr std::size_t kLarge = std::size_t{4} << 20;
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  LargeBlockAllocator() = default;
+  template <typename U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kLarge) {
+      ::operator delete(p);
+    } else {
+      std::free(p);
+    }
+  }
+  template <typename U>
+  bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+};
+
 // Offsets are 32-bit: a file is at most kMaxTextFileSize bytes, and what the
 // program writes into it is small; Mutable() compacts the buffer long before
 // the offsets could overflow.
@@ -132,7 +167,7 @@ struct IniDocument::Data {
   // The file's bytes as read, then the texts of decoded, changed and new
   // lines.
   std::string buf;
-  std::vector<Line> lines;
+  std::vector<Line, LargeBlockAllocator<Line>> lines;
   // Where the bytes of each decoded line are, by the offset of its text,
   // ascending: a decoded line is written back as it was read.
   struct Raw {
@@ -279,19 +314,29 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
   d.lines.reserve(static_cast<std::size_t>(std::count(text + begin, text + n, '\n')) + 1);
   std::size_t start = begin;
   bool firstEnd = true;
-  while (start < n) {
-    // One pass over the line finds its end, whether it is all ASCII, its
-    // first non-blank character and its first "=".
-    std::size_t i = start;
-    unsigned char high = 0;
-    std::size_t firstChar = npos, eq = npos;
-    for (; i < n; ++i) {
-      const char c = text[i];
-      if (c == '\n' || c == '\r') break;
-      high |= static_cast<unsigned char>(c);
-      if (firstChar == npos && c != ' ' && c != '\t') firstChar = i;
-      if (eq == npos && c == '=') eq = i;
+  // The next LF and the next CR, found by the library's fast search and
+  // looked for again only once passed.
+  std::size_t nextLf = npos, nextCr = npos;
+  const auto find = [&](std::size_t& next, char c, std::size_t from) {
+    if (next == npos || next < from) {
+      const void* hit = std::memchr(text + from, c, n - from);
+      next = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : n;
     }
+    return next;
+  };
+  while (start < n) {
+    const std::size_t i = std::min(find(nextLf, '\n', start), find(nextCr, '\r', start));
+    const std::string_view raw(text + start, i - start);
+    std::size_t firstChar = 0;
+    while (firstChar < raw.size() && (raw[firstChar] == ' ' || raw[firstChar] == '\t')) ++firstChar;
+    bool ascii = true;
+    std::size_t k = 0;
+    for (; k + 8 <= raw.size() && ascii; k += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, raw.data() + k, 8);
+      ascii = (w & 0x8080808080808080ull) == 0;
+    }
+    for (; k < raw.size() && ascii; ++k) ascii = static_cast<unsigned char>(raw[k]) < 0x80;
     Line line;
     line.off = static_cast<std::uint32_t>(start);
     line.len = static_cast<std::uint32_t>(i - start);
@@ -302,15 +347,18 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
       if (firstEnd) d.eol = line.end == kEndCrLf ? kEndCrLf : kEndLf;
       firstEnd = false;
     }
-    if (firstChar != npos && text[firstChar] == '[') {
+    if (firstChar < raw.size() && raw[firstChar] == '[') {
       line.kind = Kind::Section;
-    } else if (firstChar != npos && text[firstChar] != ';' && eq != npos) {
-      line.kind = Kind::Key;
-      line.sep = static_cast<std::uint32_t>(eq - start);
+    } else if (firstChar < raw.size() && raw[firstChar] != ';') {
+      const std::size_t eq = raw.find('=');
+      if (eq != npos) {
+        line.kind = Kind::Key;
+        line.sep = static_cast<std::uint32_t>(eq);
+      }
     }
-    if ((high & 0x80) != 0 && !IsValidUtf8(std::string_view(text + start, i - start))) {
+    if (!ascii && !IsValidUtf8(raw)) {
       legacyAt.push_back(d.lines.size());
-      legacyLines.emplace_back(text + start, i - start);
+      legacyLines.push_back(raw);
     }
     d.lines.push_back(line);
     start = i + (line.end == kEndCrLf ? 2 : line.end == kEndNone ? 0 : 1);
@@ -552,7 +600,7 @@ void IniDocument::EraseSection(std::string_view section) {
   // become the one that is read. One pass, however many there are.
   if (FindSection(section).first == npos) return;
   Data& d = Mutable();
-  std::vector<Line> kept;
+  std::vector<Line, LargeBlockAllocator<Line>> kept;
   kept.reserve(d.lines.size());
   bool dropping = false;
   for (const Line& l : d.lines) {
@@ -584,7 +632,7 @@ void IniDocument::ReplaceSection(std::string_view section, const IniValues& valu
   keys.reserve(values.size());
   for (const auto& [k, v] : values) keys.push_back(MakeKey(k, v));
   Data& d = Mutable();
-  std::vector<Line> out;
+  std::vector<Line, LargeBlockAllocator<Line>> out;
   out.reserve(d.lines.size() + keys.size());
   out.insert(out.end(), d.lines.begin(), d.lines.begin() + static_cast<std::ptrdiff_t>(range.first + 1));
   out.insert(out.end(), keys.begin(), keys.end());

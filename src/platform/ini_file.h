@@ -3,8 +3,9 @@
 // lines, written by hand or by Windows programs as well as by this one.
 //
 // Reading follows the Windows INI conventions: LF or CR LF line ends, an
-// optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, UTF-8 when
-// valid, else the legacy code page), blanks and tabs around names, "=" and
+// optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, and after a
+// UTF-8 one, each line in UTF-8 when it is valid UTF-8, else in the legacy
+// code page), blanks and tabs around names, "=" and
 // values ignored, lines starting with ";" are comments, section and key
 // names compared without regard to ASCII letter case. Keys keep the order
 // they have in the file (a style list stored under "0", "1", ... "10" must

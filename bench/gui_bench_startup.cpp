@@ -8,6 +8,7 @@
 // counted.
 #include "app/Main.h"
 #include "app/settings_path.h"
+#include "platform/text_file.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -39,7 +41,7 @@ void WriteText(const std::string &path, const std::string &text)
 // second start finds it: window, settings and both style lists saved.
 class Installation {
 public:
-    Installation()
+    explicit Installation(std::string extraSettings = {})
     {
         prog_ = dir_.filePath(QStringLiteral("prog")).toStdString();
         QDir().mkpath(QString::fromStdString(prog_));
@@ -57,7 +59,8 @@ public:
                   "[Venmora_Defu.cfg]\n"
                   "0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
                   "1=  2,\"Grille B\",  70.00,   2.00,   6.00, 0, 0, 0, 0\n"
-                  "2=  3,\"Slot\",  50.00,   3.00,  20.00, 0, 0, 0, 0\n");
+                  "2=  3,\"Slot\",  50.00,   3.00,  20.00, 0, 0, 0, 0\n" +
+                      extraSettings);
         venmora::SetProgramFolderForTests(prog_);
         venmora::SetSettingsPathForTests(settings_);
         venmora::widgets::SetMessageBoxHandler(
@@ -163,10 +166,62 @@ void BM_ShutDownWrite(benchmark::State &state)
     }
 }
 
+// The largest settings file the program reads: the sections above, then a
+// section of short keys (some 2.5 million) up to the size limit. Every
+// start parses it once (the shut-down of the iteration before rewrote it),
+// and every reader of the start-up takes the parse.
+std::string KeysUpToTheSizeLimit()
+{
+    std::string s = "[History]\n";
+    const std::size_t room = venmora::kMaxTextFileSize - 1024;  // the sections above
+    s.reserve(room);
+    char line[32];
+    for (int i = 0;; ++i) {
+        const int n = std::snprintf(line, sizeof line, "k%d=%d\n", i, i % 1000);
+        if (s.size() + static_cast<std::size_t>(n) > room)
+            break;
+        s.append(line, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+void BM_MainWindowLargestSettingsFile(benchmark::State &state)
+{
+    Installation install(KeysUpToTheSizeLimit());
+    double construct = 0, handler = 0, startUp = 0, shutDown = 0;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto form = std::make_unique<TForm1>();  // reads the language: the one parse
+        const auto ta = Clock::now();
+        venmora::widgets::RunGuarded([&] { form->FormCreate(form.get()); });
+        const auto tb = Clock::now();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            state.SkipWithError("window not exposed");
+        const auto t1 = Clock::now();
+        construct += ms(ta - t0);
+        handler += ms(tb - ta);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (form->DuctStyleCB->Count() != 2 || form->KiguStyleCB->ItemIndex() != 2 || install.messages != 0)
+            state.SkipWithError("the start-up did not load the saved styles");
+        const auto t2 = Clock::now();
+        form.reset();
+        shutDown += ms(Clock::now() - t2);
+        startUp += ms(t1 - t0);
+        QCoreApplication::processEvents();
+    }
+    state.counters["construct_ms"] = benchmark::Counter(construct, benchmark::Counter::kAvgIterations);
+    state.counters["handler_ms"] = benchmark::Counter(handler, benchmark::Counter::kAvgIterations);
+    state.counters["startup_ms"] = benchmark::Counter(startUp, benchmark::Counter::kAvgIterations);
+    state.counters["shutdown_ms"] = benchmark::Counter(shutDown, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ShutDownWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainWindowLargestSettingsFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

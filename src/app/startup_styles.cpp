@@ -46,6 +46,11 @@ KindLoad<Style> LoadKind(StyleKind kind, const StyleListSources &sources, const 
     out.messages = std::move(read_.messages);
     if (!EndedOnUnreadableRecord(out.messages) && FieldsLeftUnread(kind, fields))
         out.messages.push_back(MakeMessage(kMsgStyleListCutShort, sources.section));
+    // A list that starts with an empty field (a list of commas) gives no
+    // style: the user is told as when no list is found at all.
+    if (out.styles.empty() && out.messages.empty())
+        out.messages.push_back(MakeMessage(kind == StyleKind::Duct ? kMsgDuctNotRegistered
+                                                                   : kMsgDiffuserNotRegistered));
     return out;
 }
 

@@ -3,8 +3,17 @@
 #include "platform/atomic_write.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace venmora {
@@ -90,107 +99,420 @@ bool ParseIniInteger(std::string_view text, int& value) {
 
 // --- IniDocument --------------------------------------------------------------
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
-  IniDocument doc;
-  TextEncoding enc;
-  const std::string text = DecodeText(bytes, CurrentLegacyCodePage(), &enc);
-  doc.bom_ = enc == TextEncoding::Utf8Bom || enc == TextEncoding::Utf16LE ||
-             enc == TextEncoding::Utf16BE;
-  const std::size_t firstEnd = text.find_first_of("\r\n");
-  if (firstEnd != npos && text[firstEnd] == '\r' && firstEnd + 1 < text.size() &&
-      text[firstEnd + 1] == '\n') {
-    doc.eol_ = "\r\n";
+namespace {
+
+enum : std::uint8_t { kEndNone = 0, kEndLf = 1, kEndCr = 2, kEndCrLf = 3 };
+
+std::string_view EndBytes(std::uint8_t end) {
+  switch (end) {
+    case kEndLf: return "\n";
+    case kEndCr: return "\r";
+    case kEndCrLf: return "\r\n";
+    default: return {};
   }
-  for (std::string& raw : SplitLines(text)) {
+}
+
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+}  // namespace
+
+// Storage for the lines of a large file. Touching fresh memory page by page
+// is much of what a file of millions of lines costs; large blocks are asked
+// for in huge pages where the system offers them.
+template <typename T>
+struct LargeBlockAllocator {
+  using value_type = T;
+  static constexpr std::size_t kLarge = std::size_t{4} << 20;
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  LargeBlockAllocator() = default;
+  template <typename U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kLarge) {
+      ::operator delete(p);
+    } else {
+      std::free(p);
+    }
+  }
+  template <typename U>
+  bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+};
+
+// Offsets are 32-bit: a file is at most kMaxTextFileSize bytes, and what the
+// program writes into it is small; Mutable() compacts the buffer long before
+// the offsets could overflow.
+// Sixteen bytes a line: a file of three million keys holds 48 MB of them.
+struct IniDocument::Line {
+  std::uint32_t off = 0, len = 0;  // the UTF-8 text in buf
+  std::uint32_t sep = 0;           // a key's "=" within the text
+  Kind kind = Kind::Other;
+  std::uint8_t end = kEndNone;     // the line end as read or written
+  bool decoded = false;            // read in the legacy code page: see Data::raw
+};
+
+struct IniDocument::Data {
+  // The file's bytes as read, then the texts of decoded, changed and new
+  // lines.
+  std::string buf;
+  std::vector<Line, LargeBlockAllocator<Line>> lines;
+  // Where the bytes of each decoded line are, by the offset of its text,
+  // ascending: a decoded line is written back as it was read.
+  struct Raw {
+    std::uint32_t textOff, off, len;
+  };
+  std::vector<Raw> raw;
+  std::vector<std::size_t> headers;  // indices of the section lines, ascending
+  std::uint8_t eol = kEndLf;
+  bool bom = false;
+};
+
+namespace {
+
+std::atomic<unsigned long long> g_parses{0};
+
+}  // namespace
+
+std::string_view IniDocument::RawOf(const Data& d, const Line& l) {
+  const auto it = std::lower_bound(d.raw.begin(), d.raw.end(), l.off,
+                                   [](const Data::Raw& r, std::uint32_t off) { return r.textOff < off; });
+  if (it == d.raw.end() || it->textOff != l.off) return std::string_view(d.buf.data() + l.off, l.len);
+  return std::string_view(d.buf.data() + it->off, it->len);
+}
+
+namespace {
+
+// The last document parsed or written, by the bytes it stands for: every
+// reader of the settings file opens it anew, and without this each of them
+// would parse the same bytes again.
+struct ParseMemo {
+  std::mutex mutex;
+  std::size_t size = 0;
+  std::size_t hash = 0;
+  LegacyCodePage codePage = LegacyCodePage::Windows1252;
+  std::shared_ptr<const void> data;  // IniDocument::Data
+};
+
+ParseMemo& Memo() {
+  static ParseMemo memo;
+  return memo;
+}
+
+std::size_t HashBytes(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+}  // namespace
+
+IniDocument::IniDocument() : d_(std::make_shared<Data>()) {}
+
+unsigned long long IniDocument::ParseCount() { return g_parses.load(); }
+
+IniDocument::Data& IniDocument::Mutable() {
+  if (d_.use_count() > 1) d_ = std::make_shared<Data>(*d_);
+  Data& d = *d_;
+  if (d.buf.size() > (1u << 30)) {
+    // Texts written over and over pile up in the buffer: keep only those
+    // of the lines there are.
+    std::string buf;
+    std::vector<Data::Raw> raw;
+    for (Line& l : d.lines) {
+      const std::string_view text(d.buf.data() + l.off, l.len);
+      if (l.decoded) {
+        const std::string_view bytes = RawOf(d, l);
+        raw.push_back({static_cast<std::uint32_t>(buf.size() + bytes.size()),
+                       static_cast<std::uint32_t>(buf.size()),
+                       static_cast<std::uint32_t>(bytes.size())});
+        buf.append(bytes);
+      }
+      l.off = static_cast<std::uint32_t>(buf.size());
+      buf.append(text);
+    }
+    d.buf = std::move(buf);
+    d.raw = std::move(raw);
+  }
+  return d;
+}
+
+void IniDocument::Remember(std::string_view bytes, const IniDocument& doc) {
+  ParseMemo& memo = Memo();
+  const std::size_t hash = HashBytes(bytes);
+  std::lock_guard<std::mutex> lock(memo.mutex);
+  memo.size = bytes.size();
+  memo.hash = hash;
+  memo.codePage = CurrentLegacyCodePage();
+  memo.data = doc.d_;
+}
+
+bool IniDocument::FromMemo(std::string_view bytes, std::size_t hash, bool toChange,
+                           IniDocument& doc) {
+  ParseMemo& memo = Memo();
+  std::lock_guard<std::mutex> lock(memo.mutex);
+  if (!memo.data || memo.size != bytes.size() || memo.hash != hash ||
+      memo.codePage != CurrentLegacyCodePage()) {
+    return false;
+  }
+  doc.d_ = std::const_pointer_cast<Data>(std::static_pointer_cast<const Data>(memo.data));
+  // A document about to be changed takes the lines with it rather than
+  // copying them; the write puts the changed one here.
+  if (toChange) memo.data.reset();
+  return true;
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+  const std::size_t hash = HashBytes(bytes);
+  IniDocument doc;
+  if (FromMemo(bytes, hash, false, doc)) return doc;
+  return ParseNew(std::string(bytes), hash, false);
+}
+
+IniDocument IniDocument::Parse(std::string&& bytes, bool toChange) {
+  const std::size_t hash = HashBytes(bytes);
+  IniDocument doc;
+  if (FromMemo(bytes, hash, toChange, doc)) return doc;
+  return ParseNew(std::move(bytes), hash, toChange);
+}
+
+IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool toChange) {
+  ++g_parses;
+  const LegacyCodePage codePage = CurrentLegacyCodePage();
+  const std::size_t size = bytes.size();
+  IniDocument doc;
+  Data& d = *doc.d_;
+  std::size_t begin = 0;
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+    // UTF-16 cannot be kept line by line in a UTF-8 file: all of it is
+    // written back as UTF-8.
+    d.buf = DecodeText(bytes, codePage);
+    d.bom = true;
+  } else {
+    d.buf = std::move(bytes);
+    if (std::string_view(d.buf).substr(0, 3) == "\xEF\xBB\xBF") {
+      d.bom = true;
+      begin = 3;
+    }
+  }
+  if (d.buf.size() >= 0xFFFFFFFFu / 2) {
+    // Far beyond any file the program reads; read as empty.
+    return IniDocument();
+  }
+  const char* const text = d.buf.data();
+  const std::size_t n = d.buf.size();
+  std::vector<std::size_t> legacyAt;
+  std::vector<std::string_view> legacyLines;
+  d.lines.reserve(static_cast<std::size_t>(std::count(text + begin, text + n, '\n')) + 1);
+  std::size_t start = begin;
+  bool firstEnd = true;
+  // The next LF and the next CR, found by the library's fast search and
+  // looked for again only once passed.
+  std::size_t nextLf = npos, nextCr = npos;
+  const auto find = [&](std::size_t& next, char c, std::size_t from) {
+    if (next == npos || next < from) {
+      const void* hit = std::memchr(text + from, c, n - from);
+      next = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : n;
+    }
+    return next;
+  };
+  while (start < n) {
+    const std::size_t i = std::min(find(nextLf, '\n', start), find(nextCr, '\r', start));
+    const std::string_view raw(text + start, i - start);
+    std::size_t firstChar = 0;
+    while (firstChar < raw.size() && (raw[firstChar] == ' ' || raw[firstChar] == '\t')) ++firstChar;
+    bool ascii = true;
+    std::size_t k = 0;
+    for (; k + 8 <= raw.size() && ascii; k += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, raw.data() + k, 8);
+      ascii = (w & 0x8080808080808080ull) == 0;
+    }
+    for (; k < raw.size() && ascii; ++k) ascii = static_cast<unsigned char>(raw[k]) < 0x80;
     Line line;
-    const std::string_view t = Trim(raw);
-    if (!t.empty() && t[0] == '[') {
+    line.off = static_cast<std::uint32_t>(start);
+    line.len = static_cast<std::uint32_t>(i - start);
+    if (i < n) {
+      line.end = text[i] == '\r' && i + 1 < n && text[i + 1] == '\n' ? kEndCrLf
+                 : text[i] == '\r'                                 ? kEndCr
+                                                                   : kEndLf;
+      if (firstEnd) d.eol = line.end == kEndCrLf ? kEndCrLf : kEndLf;
+      firstEnd = false;
+    }
+    if (firstChar < raw.size() && raw[firstChar] == '[') {
       line.kind = Kind::Section;
-      const std::size_t close = t.find(']');
-      line.name = std::string(Trim(t.substr(1, close == npos ? npos : close - 1)));
-    } else if (!t.empty() && t[0] != ';') {
-      const std::size_t eq = t.find('=');
+    } else if (firstChar < raw.size() && raw[firstChar] != ';') {
+      const std::size_t eq = raw.find('=');
       if (eq != npos) {
         line.kind = Kind::Key;
-        line.name = std::string(Trim(t.substr(0, eq)));
-        line.value = std::string(Trim(t.substr(eq + 1)));
+        line.sep = static_cast<std::uint32_t>(eq);
       }
     }
-    line.text = std::move(raw);
-    doc.lines_.push_back(std::move(line));
+    if (!ascii && !IsValidUtf8(raw)) {
+      legacyAt.push_back(d.lines.size());
+      legacyLines.push_back(raw);
+    }
+    d.lines.push_back(line);
+    start = i + (line.end == kEndCrLf ? 2 : line.end == kEndNone ? 0 : 1);
+  }
+  if (!legacyLines.empty()) {
+    // The decoded text may place "[", ";" and "=" otherwise than the bytes
+    // did (a CP932 character's second byte can be "[" or "]").
+    const std::vector<std::string> decoded = DecodeLegacyLines(legacyLines, codePage);
+    legacyLines.clear();
+    std::size_t total = d.buf.size();
+    for (const auto& t : decoded) total += t.size();
+    if (total >= 0xFFFFFFFFu / 2) return IniDocument();
+    d.buf.reserve(total);
+    d.raw.reserve(legacyAt.size());
+    for (std::size_t k = 0; k < legacyAt.size(); ++k) {
+      Line& l = d.lines[legacyAt[k]];
+      d.raw.push_back({static_cast<std::uint32_t>(d.buf.size()), l.off, l.len});
+      l.decoded = true;
+      l.off = static_cast<std::uint32_t>(d.buf.size());
+      l.len = static_cast<std::uint32_t>(decoded[k].size());
+      d.buf.append(decoded[k]);
+      const std::string_view t = Trim(decoded[k]);
+      l.kind = Kind::Other;
+      if (!t.empty() && t[0] == '[') {
+        l.kind = Kind::Section;
+      } else if (!t.empty() && t[0] != ';') {
+        const std::size_t eq = std::string_view(decoded[k]).find('=');
+        if (eq != npos) {
+          l.kind = Kind::Key;
+          l.sep = static_cast<std::uint32_t>(eq);
+        }
+      }
+    }
+  }
+  doc.Reindex();
+  if (!toChange) {
+    ParseMemo& memo = Memo();
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    memo.size = size;
+    memo.hash = hash;
+    memo.codePage = codePage;
+    memo.data = doc.d_;
   }
   return doc;
 }
 
+void IniDocument::Reindex() {
+  Data& d = *d_;
+  d.headers.clear();
+  for (std::size_t i = 0; i < d.lines.size(); ++i) {
+    if (d.lines[i].kind == Kind::Section) d.headers.push_back(i);
+  }
+}
+
 std::string IniDocument::Serialize() const {
+  const Data& d = *d_;
+  std::size_t size = d.bom ? 3 : 0;
+  for (const Line& l : d.lines) size += l.len + 2;
   std::string out;
-  if (bom_) out = "\xEF\xBB\xBF";
-  for (const Line& l : lines_) {
-    out += l.text;
-    out += eol_;
+  out.reserve(size);
+  if (d.bom) out = "\xEF\xBB\xBF";
+  for (std::size_t i = 0; i < d.lines.size(); ++i) {
+    const Line& l = d.lines[i];
+    out.append(l.decoded ? RawOf(d, l) : std::string_view(d.buf.data() + l.off, l.len));
+    // A line read without an end was the file's last; it needs one when
+    // lines were added after it.
+    out.append(EndBytes(l.end != kEndNone || i + 1 == d.lines.size() ? l.end : d.eol));
   }
   return out;
 }
 
-std::size_t IniDocument::SectionEnd(std::size_t header) const {
-  std::size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
-  return i;
+std::string_view IniDocument::Text(const Line& l) const {
+  return std::string_view(d_->buf.data() + l.off, l.len);
 }
 
-std::pair<std::size_t, std::size_t> IniDocument::FindSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section)) {
-      return {i, SectionEnd(i)};
+std::string_view IniDocument::NameOf(const Line& l) const {
+  const std::string_view t = Text(l);
+  if (l.kind == Kind::Key) return Trim(t.substr(0, l.sep));
+  const std::string_view s = Trim(t);
+  const std::size_t close = s.find(']');
+  return Trim(s.substr(1, close == npos ? npos : close - 1));
+}
+
+std::string_view IniDocument::ValueOf(const Line& l) const {
+  return l.kind == Kind::Key ? Trim(Text(l).substr(l.sep + 1)) : std::string_view();
+}
+
+IniDocument::Range IniDocument::FindSection(std::string_view section) const {
+  const Data& d = *d_;
+  for (std::size_t h = 0; h < d.headers.size(); ++h) {
+    if (SameName(NameOf(d.lines[d.headers[h]]), section)) {
+      return {d.headers[h], h + 1 < d.headers.size() ? d.headers[h + 1] : d.lines.size()};
     }
   }
   return {npos, npos};
 }
 
-std::size_t IniDocument::FindKey(std::pair<std::size_t, std::size_t> range,
-                                 std::string_view key) const {
+std::size_t IniDocument::FindKey(Range range, std::string_view key) const {
   if (range.first == npos) return npos;
   for (std::size_t i = range.first + 1; i < range.second; ++i) {
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key)) return i;
+    const Line& l = d_->lines[i];
+    if (l.kind == Kind::Key && SameName(NameOf(l), key)) return i;
   }
   return npos;
 }
 
 // A new key goes after the section's last key, before the blank lines and
 // comments that separate it from the next section.
-std::size_t IniDocument::InsertPoint(std::pair<std::size_t, std::size_t> range) const {
+std::size_t IniDocument::InsertPoint(Range range) const {
   std::size_t at = range.first + 1;
   for (std::size_t i = range.first + 1; i < range.second; ++i) {
-    if (lines_[i].kind == Kind::Key) at = i + 1;
+    if (d_->lines[i].kind == Kind::Key) at = i + 1;
   }
   return at;
 }
 
-std::size_t IniDocument::AppendSectionHeader(std::string_view section) {
-  if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
-  Line header;
-  header.kind = Kind::Section;
-  header.name = Clean(section);
-  header.text = "[" + header.name + "]";
-  lines_.push_back(std::move(header));
-  return lines_.size() - 1;
-}
-
 IniDocument::Line IniDocument::MakeKey(std::string_view key, std::string_view value) {
+  Data& d = Mutable();
+  const std::string name = Clean(key);
   Line line;
   line.kind = Kind::Key;
-  line.name = Clean(key);
-  const std::string v = Clean(value);
-  line.text = line.name + "=" + v;
-  line.value = std::string(Trim(v));
+  line.off = static_cast<std::uint32_t>(d.buf.size());
+  line.sep = static_cast<std::uint32_t>(name.size());
+  d.buf.append(name);
+  d.buf.push_back('=');
+  d.buf.append(Clean(value));
+  line.len = static_cast<std::uint32_t>(d.buf.size() - line.off);
+  line.end = d.eol;
   return line;
+}
+
+std::size_t IniDocument::AppendSectionHeader(std::string_view section) {
+  Data& d = Mutable();
+  if (!d.lines.empty() && !Trim(Text(d.lines.back())).empty()) {
+    Line blank;
+    blank.end = d.eol;
+    d.lines.push_back(blank);
+  }
+  Line header;
+  header.kind = Kind::Section;
+  header.off = static_cast<std::uint32_t>(d.buf.size());
+  d.buf += "[" + Clean(section) + "]";
+  header.len = static_cast<std::uint32_t>(d.buf.size() - header.off);
+  header.end = d.eol;
+  d.lines.push_back(header);
+  d.headers.push_back(d.lines.size() - 1);
+  return d.lines.size() - 1;
 }
 
 bool IniDocument::SectionExists(std::string_view section) const {
   const auto range = FindSection(section);
   if (range.first == npos) return false;
   for (std::size_t i = range.first + 1; i < range.second; ++i) {
-    if (lines_[i].kind == Kind::Key) return true;
+    if (d_->lines[i].kind == Kind::Key) return true;
   }
   return false;
 }
@@ -202,16 +524,15 @@ bool IniDocument::ValueExists(std::string_view section, std::string_view key) co
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,
                                     std::string_view def) const {
   const std::size_t i = FindKey(FindSection(section), key);
-  return i == npos ? std::string(def) : lines_[i].value;
+  return std::string(i == npos ? def : ValueOf(d_->lines[i]));
 }
 
 std::vector<std::string> IniDocument::ReadSections() const {
   std::vector<std::string> names;
-  for (const Line& l : lines_) {
-    if (l.kind != Kind::Section) continue;
-    bool seen = false;
-    for (const auto& n : names) seen = seen || SameName(n, l.name);
-    if (!seen) names.push_back(l.name);
+  std::unordered_set<std::string> seen;
+  for (const std::size_t h : d_->headers) {
+    const std::string_view name = NameOf(d_->lines[h]);
+    if (seen.insert(LowerName(name)).second) names.emplace_back(name);
   }
   return names;
 }
@@ -227,9 +548,20 @@ IniValues IniDocument::ReadSectionValues(std::string_view section) const {
   const auto range = FindSection(section);
   if (range.first == npos) return values;
   for (std::size_t i = range.first + 1; i < range.second; ++i) {
-    if (lines_[i].kind == Kind::Key) values.emplace_back(lines_[i].name, lines_[i].value);
+    const Line& l = d_->lines[i];
+    if (l.kind == Kind::Key) values.emplace_back(NameOf(l), ValueOf(l));
   }
   return values;
+}
+
+void IniDocument::VisitSectionValues(std::string_view section,
+                                     const SectionVisitor& visit) const {
+  const auto range = FindSection(section);
+  if (range.first == npos) return;
+  for (std::size_t i = range.first + 1; i < range.second; ++i) {
+    const Line& l = d_->lines[i];
+    if (l.kind == Kind::Key && !visit(NameOf(l), ValueOf(l))) return;
+  }
 }
 
 void IniDocument::WriteString(std::string_view section, std::string_view key,
@@ -237,30 +569,46 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
   auto range = FindSection(section);
   const std::size_t i = FindKey(range, key);
   if (i != npos) {
-    // Keep the key's spelling as the file has it.
-    lines_[i] = MakeKey(lines_[i].name, value);
+    // Keep the key's spelling as the file has it, and the line's end.
+    const std::string name(NameOf(d_->lines[i]));
+    const std::uint8_t end = d_->lines[i].end;
+    Line line = MakeKey(name, value);
+    line.end = end == kEndNone ? d_->eol : end;
+    d_->lines[i] = line;
     return;
   }
   if (range.first == npos) {
     const std::size_t header = AppendSectionHeader(section);
     range = {header, header + 1};
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(InsertPoint(range)),
-                MakeKey(key, value));
+  const Line line = MakeKey(key, value);
+  Data& d = Mutable();
+  d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(InsertPoint(range)), line);
+  Reindex();
 }
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   const std::size_t i = FindKey(FindSection(section), key);
-  if (i != npos) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i == npos) return;
+  Data& d = Mutable();
+  d.lines.erase(d.lines.begin() + static_cast<std::ptrdiff_t>(i));
+  Reindex();
 }
 
 void IniDocument::EraseSection(std::string_view section) {
   // Every section of that name goes: a second one left behind would
-  // become the one that is read.
-  for (auto range = FindSection(section); range.first != npos; range = FindSection(section)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.first),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(range.second));
+  // become the one that is read. One pass, however many there are.
+  if (FindSection(section).first == npos) return;
+  Data& d = Mutable();
+  std::vector<Line, LargeBlockAllocator<Line>> kept;
+  kept.reserve(d.lines.size());
+  bool dropping = false;
+  for (const Line& l : d.lines) {
+    if (l.kind == Kind::Section) dropping = SameName(NameOf(l), section);
+    if (!dropping) kept.push_back(l);
   }
+  d.lines = std::move(kept);
+  Reindex();
 }
 
 void IniDocument::ReplaceSection(std::string_view section, const IniValues& values) {
@@ -269,27 +617,35 @@ void IniDocument::ReplaceSection(std::string_view section, const IniValues& valu
     EraseSection(section);
     if (values.empty()) return;
     AppendSectionHeader(section);
-    for (const auto& [k, v] : values) lines_.push_back(MakeKey(k, v));
+    std::vector<Line> keys;
+    keys.reserve(values.size());
+    for (const auto& [k, v] : values) keys.push_back(MakeKey(k, v));
+    Data& d = Mutable();
+    d.lines.insert(d.lines.end(), keys.begin(), keys.end());
     return;
   }
   // Rewrite the first section in place, keeping its header and the blank
-  // lines and comments after its last key; drop any later duplicates.
+  // lines and comments after its last key; drop any later duplicates. One
+  // pass over the lines, however many duplicates there are.
   const std::size_t end = InsertPoint(range);
   std::vector<Line> keys;
   keys.reserve(values.size());
   for (const auto& [k, v] : values) keys.push_back(MakeKey(k, v));
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.first + 1),
-               lines_.begin() + static_cast<std::ptrdiff_t>(end));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range.first + 1),
-                keys.begin(), keys.end());
-  for (std::size_t i = range.first + 1 + keys.size(); i < lines_.size();) {
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section)) {
-      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i),
-                   lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(i)));
-    } else {
-      ++i;
-    }
+  Data& d = Mutable();
+  std::vector<Line, LargeBlockAllocator<Line>> out;
+  out.reserve(d.lines.size() + keys.size());
+  out.insert(out.end(), d.lines.begin(), d.lines.begin() + static_cast<std::ptrdiff_t>(range.first + 1));
+  out.insert(out.end(), keys.begin(), keys.end());
+  out.insert(out.end(), d.lines.begin() + static_cast<std::ptrdiff_t>(end),
+             d.lines.begin() + static_cast<std::ptrdiff_t>(range.second));
+  bool dropping = false;
+  for (std::size_t i = range.second; i < d.lines.size(); ++i) {
+    const Line& l = d.lines[i];
+    if (l.kind == Kind::Section) dropping = SameName(NameOf(l), section);
+    if (!dropping) out.push_back(l);
   }
+  d.lines = std::move(out);
+  Reindex();
 }
 
 // --- IniFile -------------------------------------------------------------------
@@ -311,13 +667,53 @@ IniFile::FileStamp IniFile::StampOf(const std::string& path) {
   return stamp;
 }
 
+namespace {
+
+// The settings file as the last IniFile object of the process read it:
+// the next object opened on the same path, while the file is unchanged on
+// disk, takes it without reading the file again.
+struct SharedRead {
+  std::mutex mutex;
+  std::string path;
+  std::shared_ptr<const void> stamp;  // IniFile::FileStamp
+  LegacyCodePage codePage = LegacyCodePage::Windows1252;
+  IniDocument doc;
+};
+
+SharedRead& Shared() {
+  static SharedRead shared;
+  return shared;
+}
+
+}  // namespace
+
 const IniDocument& IniFile::Current() const {
   const FileStamp now = StampOf(path_);
-  if (!known_ || !(now == stamp_)) {
-    std::string bytes;
-    doc_ = now.exists && ReadFileBytes(path_, bytes) ? IniDocument::Parse(bytes) : IniDocument();
-    stamp_ = now;
-    known_ = true;
+  if (known_ && now == stamp_) return doc_;
+  SharedRead& shared = Shared();
+  if (now.exists) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage() &&
+        *std::static_pointer_cast<const FileStamp>(shared.stamp) == now) {
+      doc_ = shared.doc;
+      stamp_ = now;
+      known_ = true;
+      return doc_;
+    }
+  }
+  std::string bytes;
+  doc_ = now.exists && ReadFileBytes(path_, bytes) ? IniDocument::Parse(std::move(bytes), false)
+                                                   : IniDocument();
+  stamp_ = now;
+  known_ = true;
+  if (now.exists) {
+    // The stamp was taken before the read: a change made while reading
+    // gives the file a stamp of its own, and the next read sees it.
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.path = path_;
+    shared.stamp = std::make_shared<const FileStamp>(now);
+    shared.codePage = CurrentLegacyCodePage();
+    shared.doc = doc_;
   }
   return doc_;
 }
@@ -327,19 +723,31 @@ void IniFile::Update(Change&& change) {
   // Start from the file as it is now, so that a change made by someone else
   // since this object read it is kept. A file that exists but cannot be
   // read must not be replaced by what little this object knows.
+  {
+    // The file is about to change: the shared copy is not wanted any more,
+    // and keeping it would make the change copy all the lines.
+    SharedRead& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.stamp.reset();
+    shared.doc = IniDocument();
+  }
+  known_ = false;
+  doc_ = IniDocument();
   IniDocument doc;
   std::string bytes;
   if (ReadFileBytes(path_, bytes)) {
-    doc = IniDocument::Parse(bytes);
+    doc = IniDocument::Parse(std::move(bytes), true);
   } else {
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 || errno != ENOENT) throw IniWriteError(path_);
   }
   change(doc);
-  if (!WriteFileAtomically(path_, doc.Serialize())) throw IniWriteError(path_);
-  // The next read takes the file from disk again: someone else may have
-  // written it right after this write.
-  known_ = false;
+  const std::string out = doc.Serialize();
+  if (!WriteFileAtomically(path_, out)) throw IniWriteError(path_);
+  // The next reader of these bytes takes this document without parsing.
+  // It still reads the file: someone else may have written it right after
+  // this write.
+  IniDocument::Remember(out, doc);
 }
 
 bool IniFile::SectionExists(std::string_view section) const {
@@ -374,6 +782,10 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
 
 IniValues IniFile::ReadSectionValues(std::string_view section) const {
   return Current().ReadSectionValues(section);
+}
+
+void IniFile::VisitSectionValues(std::string_view section, const SectionVisitor& visit) const {
+  Current().VisitSectionValues(section, visit);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key,

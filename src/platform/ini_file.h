@@ -3,8 +3,9 @@
 // lines, written by this program, an earlier version or by hand.
 //
 // Reading takes what such files hold: LF or CR LF line ends, an
-// optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, UTF-8 when
-// valid, else the legacy code page), blanks and tabs around names, "=" and
+// optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, and after a
+// UTF-8 one, each line in UTF-8 when it is valid UTF-8, else in the legacy
+// code page), blanks and tabs around names, "=" and
 // values ignored, lines starting with ";" are comments, section and key
 // names compared without regard to ASCII letter case. Keys keep the order
 // they have in the file (a style list stored under "0", "1", ... "10" must
@@ -14,6 +15,8 @@
 // write throws IniWriteError ("Unable to write to <path>") and leaves the
 // file as it was.
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +26,8 @@
 namespace venmora {
 
 using IniValues = std::vector<std::pair<std::string, std::string>>;
+// Called with a key and its value; false stops the walk.
+using SectionVisitor = std::function<bool(std::string_view key, std::string_view value)>;
 
 class IniWriteError : public std::runtime_error {
  public:
@@ -40,15 +45,28 @@ class IniWriteError : public std::runtime_error {
 bool ParseIniInteger(std::string_view text, int& value);
 
 // The content of an INI file in memory, line by line, so that what is not
-// changed is written back exactly as it was read.
+// changed is written back exactly as it was read: every line the program
+// does not write keeps its bytes and its line end, whatever its encoding.
+//
+// Lines are decoded one by one (UTF-8 where valid, else the legacy code
+// page), so a hand-edited Latin-1 or CP932 line neither spoils the UTF-8
+// lines beside it nor is re-encoded when another line is written.
+//
+// A document is a cheap handle: copies share the lines until one of them is
+// changed. Parsing the same bytes again (every reader of the settings file
+// opens it anew) gives the document of the last parse without parsing.
 class IniDocument {
  public:
-  IniDocument() = default;
+  IniDocument();
   // Parses the raw bytes of a file (any of the encodings above).
   static IniDocument Parse(std::string_view bytes);
-  // The bytes to write: UTF-8, with the file's line ends (LF for a new
-  // file) and its UTF-8 byte-order mark when it had one (or was UTF-16).
+  // The bytes to write: the lines as read, changed and new lines in UTF-8
+  // with the file's line end (LF for a new file), after the file's UTF-8
+  // byte-order mark when it had one (a UTF-16 file is written as UTF-8
+  // with a byte-order mark).
   std::string Serialize() const;
+  // How many times bytes were really parsed in this process.
+  static unsigned long long ParseCount();
 
   // True when the section holds at least one key: a header alone, as an
   // erased or emptied section may leave, does not count.
@@ -62,37 +80,51 @@ class IniDocument {
   std::vector<std::string> ReadSection(std::string_view section) const;
   // Every key line of the section with its own value, in file order.
   IniValues ReadSectionValues(std::string_view section) const;
+  // The same key lines handed one by one to `visit`, without a copy of the
+  // section; stops when `visit` returns false.
+  void VisitSectionValues(std::string_view section, const SectionVisitor& visit) const;
 
   void WriteString(std::string_view section, std::string_view key,
                    std::string_view value);
   void DeleteKey(std::string_view section, std::string_view key);
+  // Erases every section of that name, in one pass over the file however
+  // many there are.
   void EraseSection(std::string_view section);
   // Makes the section hold exactly `values` in this order (no section at
-  // all when `values` is empty).
+  // all when `values` is empty); later sections of the same name go.
   void ReplaceSection(std::string_view section, const IniValues& values);
 
  private:
-  enum class Kind { Other, Section, Key };
-  struct Line {
-    Kind kind = Kind::Other;
-    std::string text;   // the line as read or written, without its end
-    std::string name;   // section or key name, trimmed
-    std::string value;  // key value, trimmed
-  };
+  friend class IniFile;
+  enum class Kind : unsigned char { Other, Section, Key };
+  struct Data;
+  struct Line;
+  using Range = std::pair<std::size_t, std::size_t>;
 
+  // The parse to hand out for these bytes from now on (they were just
+  // written from this document).
+  static void Remember(std::string_view bytes, const IniDocument& doc);
+  // Parse(), taking the bytes over; `toChange` for a document that is to be
+  // changed and written at once.
+  static IniDocument Parse(std::string&& bytes, bool toChange);
+  static bool FromMemo(std::string_view bytes, std::size_t hash, bool toChange, IniDocument& doc);
+  static IniDocument ParseNew(std::string&& bytes, std::size_t hash, bool toChange);
+  Data& Mutable();
+
+  std::string_view Text(const Line& l) const;
+  static std::string_view RawOf(const Data& d, const Line& l);
+  std::string_view NameOf(const Line& l) const;
+  std::string_view ValueOf(const Line& l) const;
   // [first, last) line range of the first section of that name, or
   // first == npos when there is none. The range starts at the header.
-  std::pair<std::size_t, std::size_t> FindSection(std::string_view section) const;
-  std::size_t SectionEnd(std::size_t header) const;
-  std::size_t FindKey(std::pair<std::size_t, std::size_t> range,
-                      std::string_view key) const;
-  std::size_t InsertPoint(std::pair<std::size_t, std::size_t> range) const;
+  Range FindSection(std::string_view section) const;
+  std::size_t FindKey(Range range, std::string_view key) const;
+  std::size_t InsertPoint(Range range) const;
   std::size_t AppendSectionHeader(std::string_view section);
-  static Line MakeKey(std::string_view key, std::string_view value);
+  Line MakeKey(std::string_view key, std::string_view value);
+  void Reindex();
 
-  std::vector<Line> lines_;
-  std::string eol_ = "\n";
-  bool bom_ = false;
+  std::shared_ptr<Data> d_;
 };
 
 // One settings file on disk, opened for one use. The object keeps no stale
@@ -117,6 +149,7 @@ class IniFile {
   std::vector<std::string> ReadSections() const;
   std::vector<std::string> ReadSection(std::string_view section) const;
   IniValues ReadSectionValues(std::string_view section) const;
+  void VisitSectionValues(std::string_view section, const SectionVisitor& visit) const;
 
   // Writers; each throws IniWriteError when the file cannot be written.
   // Carriage returns, line feeds and NULs in names and values are written

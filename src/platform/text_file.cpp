@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -217,6 +218,103 @@ std::string DecodeText(std::string_view bytes, LegacyCodePage legacy,
   return text;
 }
 
+std::vector<std::string> DecodeLegacyLines(const std::vector<std::string_view>& lines,
+                                           LegacyCodePage legacy) {
+  // No line holds a LF, and both code pages map LF to itself and never make
+  // one out of other bytes: joined by LF, the lines decode in one call and
+  // split back apart.
+  std::string joined;
+  std::size_t size = 0;
+  for (const auto l : lines) size += l.size() + 1;
+  joined.reserve(size);
+  for (const auto l : lines) {
+    joined.append(l);
+    joined.push_back('\n');
+  }
+  const std::string text = DecodeLegacy(joined, legacy);
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    out.emplace_back(text, start, end - start);
+    start = end + 1;
+  }
+  if (out.size() != lines.size()) {  // cannot happen; decode one by one then
+    out.clear();
+    for (const auto l : lines) out.push_back(DecodeLegacy(l, legacy));
+  }
+  return out;
+}
+
+bool VisitDecodedLines(std::string_view bytes, LegacyCodePage legacy,
+                       const std::function<bool(std::string_view)>& visit,
+                       TextEncoding* encoding) {
+  const auto eachLine = [](std::string_view text, const auto& f) {
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == '\r' || c == '\n') {
+        if (!f(text.substr(start, i - start))) return false;
+        ++i;
+        if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+        start = i;
+      } else {
+        ++i;
+      }
+    }
+    return start >= text.size() || f(text.substr(start));
+  };
+  const bool utf8Bom = bytes.substr(0, 3) == kUtf8Bom;
+  if (!utf8Bom && bytes.size() >= 2 &&
+      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+    const std::string text = DecodeText(bytes, legacy, encoding);
+    return eachLine(text, visit);
+  }
+  if (utf8Bom) bytes.remove_prefix(3);
+  // The lines that are no UTF-8 are decoded together, joined by LF, into
+  // one text taken apart again in step with the lines: no string per line.
+  std::string joined;
+  eachLine(bytes, [&](std::string_view line) {
+    if (!IsValidUtf8(line)) {
+      joined.append(line);
+      joined.push_back('\n');
+    }
+    return true;
+  });
+  if (encoding) {
+    *encoding = !joined.empty() ? TextEncoding::Legacy
+                : utf8Bom       ? TextEncoding::Utf8Bom
+                                : TextEncoding::Utf8;
+  }
+  const std::string decoded = joined.empty() ? std::string() : DecodeLegacy(joined, legacy);
+  joined.clear();
+  joined.shrink_to_fit();
+  std::size_t next = 0;
+  return eachLine(bytes, [&](std::string_view line) {
+    if (IsValidUtf8(line)) return visit(line);
+    std::size_t end = decoded.find('\n', next);
+    if (end == std::string::npos) end = decoded.size();
+    const std::string_view text = std::string_view(decoded).substr(next, end - next);
+    next = end + 1;
+    return visit(text);
+  });
+}
+
+std::vector<std::string> DecodeLines(std::string_view bytes, LegacyCodePage legacy,
+                                     TextEncoding* encoding) {
+  std::vector<std::string> lines;
+  VisitDecodedLines(
+      bytes, legacy,
+      [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      },
+      encoding);
+  return lines;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -288,7 +386,7 @@ bool LoadTextFile(const std::string& path, std::vector<std::string>& lines,
                   std::string* error, TextEncoding* encoding) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes, kMaxTextFileSize, error)) return false;
-  lines = SplitLines(DecodeText(bytes, CurrentLegacyCodePage(), encoding));
+  lines = DecodeLines(bytes, CurrentLegacyCodePage(), encoding);
   return true;
 }
 

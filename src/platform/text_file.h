@@ -5,6 +5,7 @@
 // program is UTF-8.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,27 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeText(std::string_view bytes, LegacyCodePage legacy,
                        TextEncoding* encoding = nullptr);
 
+// Decodes each of `lines` (bytes holding no line end) in `legacy`, all in
+// one pass of the converter: a file of many short lines costs no more than
+// one long one. The result has one text per line, in order.
+std::vector<std::string> DecodeLegacyLines(const std::vector<std::string_view>& lines,
+                                           LegacyCodePage legacy);
+
+// Turns the bytes of a text file into lines, each decoded on its own: a
+// byte-order mark decides the encoding of the whole file as in DecodeText;
+// without one (and after a UTF-8 one) every line is taken as UTF-8 when it
+// is valid UTF-8, else in `legacy`, so a line in one encoding does not spoil
+// the lines in the other. `encoding` is Legacy when any line needed it.
+std::vector<std::string> DecodeLines(std::string_view bytes, LegacyCodePage legacy,
+                                     TextEncoding* encoding = nullptr);
+
+// The same lines, handed one by one to `visit` without keeping them: a file
+// of many lines costs no string per line. Stops, returning false, when
+// `visit` returns false.
+bool VisitDecodedLines(std::string_view bytes, LegacyCodePage legacy,
+                       const std::function<bool(std::string_view)>& visit,
+                       TextEncoding* encoding = nullptr);
+
 // Splits text into lines ending at CR, LF or CR LF. A terminator at the very
 // end adds no empty line; an empty text gives no line.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -50,8 +72,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes,
                    std::size_t maxSize = kMaxTextFileSize,
                    std::string* error = nullptr);
 
-// Loads a text file as lines (see DecodeText and SplitLines), in the
-// current legacy code page when the file needs one.
+// Loads a text file as lines (see DecodeLines), in the current legacy code
+// page where a line needs one.
 bool LoadTextFile(const std::string& path, std::vector<std::string>& lines,
                   std::string* error = nullptr,
                   TextEncoding* encoding = nullptr);

@@ -11,7 +11,13 @@ bool IsSeparatorChar(char c) {
 
 }  // namespace
 
-void SplitCommaText(std::string_view line, std::vector<std::string>& fields) {
+bool SplitCommaText(std::string_view line, std::vector<std::string>& fields,
+                    std::size_t maxFields) {
+  const auto add = [&](std::string&& field) {
+    if (fields.size() >= maxFields) return false;
+    fields.push_back(std::move(field));
+    return true;
+  };
   const std::size_t nul = line.find('\0');
   if (nul != std::string_view::npos) line = line.substr(0, nul);
   const std::size_t n = line.size();
@@ -42,14 +48,15 @@ void SplitCommaText(std::string_view line, std::vector<std::string>& fields) {
       while (p < n && !IsSeparatorChar(line[p]) && line[p] != ',') ++p;
       field.assign(line.substr(start, p - start));
     }
-    fields.push_back(std::move(field));
+    if (!add(std::move(field))) return false;
     while (p < n && IsSeparatorChar(line[p])) ++p;
     if (p < n && line[p] == ',') {
-      if (p + 1 == n) fields.emplace_back();
+      if (p + 1 == n && !add(std::string())) return false;
       ++p;
       while (p < n && IsSeparatorChar(line[p])) ++p;
     }
   }
+  return true;
 }
 
 std::string QuoteField(std::string_view text) {

@@ -4,11 +4,17 @@
 // runs to the matching closing quote and may hold blanks and commas, a
 // doubled quote inside it standing for one quote.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace venmora {
+
+// The most fields a style list may have: 16,384 duct styles. Far more than
+// any list a user keeps, and a list of commas cut here costs a few
+// megabytes, not one string per comma.
+inline constexpr std::size_t kMaxStyleListFields = std::size_t{1} << 18;
 
 // Appends the fields of `line` to `fields`:
 // - characters 1..32 before the first field are skipped;
@@ -19,7 +25,10 @@ namespace venmora {
 //   characters 1..32 after it; a comma that is the very last character of
 //   the line adds one empty field;
 // - a NUL ends the line.
-void SplitCommaText(std::string_view line, std::vector<std::string>& fields);
+// False when `fields` would grow beyond `maxFields`: the splitting stops
+// there, `fields` holding `maxFields` entries.
+bool SplitCommaText(std::string_view line, std::vector<std::string>& fields,
+                    std::size_t maxFields = kMaxStyleListFields);
 
 // The text of a style name as a quoted field that splits back to the same
 // name: quotes are doubled, and the characters that would end or break a line

@@ -31,6 +31,8 @@ inline constexpr int kMsgNotFoundCannotStart = 1111;  // "] are not found." + li
 inline constexpr int kMsgFilesPrefix = 1112;      // "Files["
 inline constexpr int kMsgUnableToSave = 1113;     // "] ...Unable to save."
 inline constexpr int kMsgUnableToOpen = 1149;     // "Unable to open "%s" for reading."
+// A style list of the settings file too large to be read ("%s": its name).
+inline constexpr int kMsgStyleListTooLarge = 1321;
 
 StyleMessage MakeMessage(int id);
 StyleMessage MakeMessage(int id, std::string arg, int id2 = 0);

@@ -10,7 +10,7 @@ namespace venmora {
 
 namespace {
 
-bool IsCommentOrEmpty(const std::string& line) { return line.empty() || line[0] == ';'; }
+bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line[0] == ';'; }
 
 // A line must stay one line in the file it is written to.
 std::string OneLine(std::string line) {
@@ -45,10 +45,18 @@ int CheckTextFile(const std::string& path) {
 }
 
 bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view section,
-                               std::vector<std::string>& fields) {
+                               std::vector<std::string>& fields,
+                               std::vector<StyleMessage>* messages) {
   const IniFile ini(settingsPath);
-  for (const auto& [key, value] : ini.ReadSectionValues(section)) {
-    if (!value.empty()) SplitCommaText(value, fields);
+  const std::size_t before = fields.size();
+  bool fits = true;
+  ini.VisitSectionValues(section, [&](std::string_view, std::string_view value) {
+    if (!value.empty()) fits = SplitCommaText(value, fields);
+    return fits;
+  });
+  if (!fits) {
+    fields.resize(before);
+    if (messages) messages->push_back(MakeMessage(kMsgStyleListTooLarge, std::string(section)));
   }
   return !fields.empty();
 }
@@ -56,13 +64,22 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
 bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& fields,
                             std::vector<StyleMessage>& messages) {
   if (CheckTextFile(path) != 1) return false;
-  std::vector<std::string> lines;
-  if (!LoadTextFile(path, lines)) {
+  const std::size_t before = fields.size();
+  std::string bytes;
+  bool read = ReadFileBytes(path, bytes);
+  if (read) {
+    // Line by line, so that a file of many lines costs no string per line.
+    VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
+      if (!IsCommentOrEmpty(line)) read = SplitCommaText(line, fields);
+      return read;
+    });
+  }
+  if (!read) {
+    // Too large to be a style list is told like any file that cannot be
+    // loaded.
+    fields.resize(before);
     messages.push_back(MakeMessage(kMsgNeedFiles, path, kMsgNotFoundCannotStart));
     return false;
-  }
-  for (const std::string& line : lines) {
-    if (!IsCommentOrEmpty(line)) SplitCommaText(line, fields);
   }
   return !fields.empty();
 }
@@ -70,7 +87,7 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
 bool LoadConfigList(const std::string& name, std::vector<std::string>& fields,
                     bool fromSettings, const std::string& settingsPath,
                     std::vector<StyleMessage>& messages) {
-  return fromSettings ? LoadConfigListFromSection(settingsPath, name, fields)
+  return fromSettings ? LoadConfigListFromSection(settingsPath, name, fields, &messages)
                       : LoadConfigListFromFile(name, fields, messages);
 }
 

@@ -21,15 +21,20 @@ int CheckTextFile(const std::string& path);
 // Appends the fields of every non-empty value of `section`, in file order,
 // split by the comma-text rule. True when `fields` then holds at least one
 // entry (entries that were there before count). A settings file that is
-// missing or cannot be read gives false, without a message.
+// missing or cannot be read gives false, without a message. A section of
+// more than kMaxStyleListFields fields is not taken: `fields` is left as it
+// was and message kMsgStyleListTooLarge with the section's name is
+// appended to `messages`.
 bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view section,
-                               std::vector<std::string>& fields);
+                               std::vector<std::string>& fields,
+                               std::vector<StyleMessage>* messages = nullptr);
 
 // Appends the fields of every line of a style file that is neither empty nor
 // starts with ";". False at once, without a message, unless CheckTextFile
 // gives 1. A file that passes that test but cannot be loaded (a read error,
-// larger than a text file can be) gives false and message 1110 + path +
-// 1111, appended to `messages`. True when `fields` then holds an entry.
+// larger than a text file can be, more than kMaxStyleListFields fields)
+// gives false, `fields` as it was, and message 1110 + path + 1111, appended
+// to `messages`. True when `fields` then holds an entry.
 bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& fields,
                             std::vector<StyleMessage>& messages);
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <cstdio>
 #include <optional>
 #include <csignal>
@@ -243,6 +245,86 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
   WriteBytes(path, std::string(kMaxTextFileSize + 1, ';'));
   EXPECT_THROW(IniFile(path).WriteString("A", "b", "c"), IniWriteError);
   EXPECT_EQ(ReadBytes(path).size(), kMaxTextFileSize + 1);
+}
+
+// Many sections of one name (a file grown by a faulty writer): erasing,
+// replacing and listing them is one pass over the file, not one per
+// section.
+TEST(IniDocument, DuplicateSectionsCostOnePass) {
+  std::string bytes = "[Keep]\nk=1\n";
+  for (int i = 0; i < 50000; ++i) bytes += "[Dup]\nk=" + std::to_string(i) + "\n";
+  bytes += "[Tail]\nt=2\n";
+  const auto seconds = [](auto&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  IniDocument doc = IniDocument::Parse(bytes);
+  std::vector<std::string> sections;
+  EXPECT_LT(seconds([&] { sections = doc.ReadSections(); }), 0.5);
+  EXPECT_EQ(sections, (std::vector<std::string>{"Keep", "Dup", "Tail"}));
+  IniDocument replaced = doc;
+  EXPECT_LT(seconds([&] { replaced.ReplaceSection("dup", {{"k", "new"}}); }), 0.5);
+  EXPECT_EQ(replaced.Serialize(), "[Keep]\nk=1\n[Dup]\nk=new\n[Tail]\nt=2\n");
+  EXPECT_LT(seconds([&] { doc.EraseSection("DUP"); }), 0.5);
+  EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Tail]\nt=2\n");
+}
+
+// A file the program did not write, with a line in Latin-1, one in CP932
+// and one in UTF-8: each line is decoded by itself, and every line the
+// program does not change is written back byte for byte.
+TEST(IniDocument, LinesKeepTheirOwnEncodingAndBytes) {
+  const std::string latin1 = "0=  1,\"Caf\xE9\"";               // Café
+  const std::string cp932 = "1=  2,\"\x95\x57\x8F\x80\"";       // 標準
+  const std::string utf8 = "2=  3,\"\xE6\xA8\x99\xE6\xBA\x96\"";  // 標準
+  const std::string file = "[Venmora_Duct.cfg]\r\n" + latin1 + "\r\n" + cp932 + "\n" + utf8 +
+                           "\r\n[Window]\r\nTop=1";
+  const LegacyCodePage before = CurrentLegacyCodePage();
+  for (const LegacyCodePage cp : {LegacyCodePage::Windows1252, LegacyCodePage::Cp932}) {
+    SetLegacyCodePage(cp);
+    IniDocument doc = IniDocument::Parse(file);
+    const IniValues values = doc.ReadSectionValues("Venmora_Duct.cfg");
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[2].second, "3,\"\xE6\xA8\x99\xE6\xBA\x96\"");
+    if (cp == LegacyCodePage::Windows1252) {
+      EXPECT_EQ(values[0].second, "1,\"Caf\xC3\xA9\"");
+    } else {
+      EXPECT_EQ(values[1].second, "2,\"\xE6\xA8\x99\xE6\xBA\x96\"");
+    }
+    EXPECT_EQ(doc.Serialize(), file);
+    doc.WriteString("Window", "Top", "5");
+    doc.WriteString("Window", "Left", "7");
+    EXPECT_EQ(doc.Serialize(), "[Venmora_Duct.cfg]\r\n" + latin1 + "\r\n" + cp932 + "\n" + utf8 +
+                                   "\r\n[Window]\r\nTop=5\r\nLeft=7\r\n");
+  }
+  SetLegacyCodePage(before);
+}
+
+// Every reader opens the settings file anew; the bytes are parsed once as
+// long as they stay the same, and a change by another writer is seen even
+// when it leaves the size and the modification time as they were.
+TEST(IniFile, ParsedOnceWhileUnchangedAndAnotherWritersChangeIsSeen) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  WriteBytes(path, "[Common]\nLang=0\n[Window]\nTop=100\n");
+  const unsigned long long parses = IniDocument::ParseCount();
+  for (int reader = 0; reader < 5; ++reader) {
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), 100);
+    EXPECT_EQ(ini.ReadInteger("Common", "Lang", -1), 0);
+  }
+  IniFile(path).WriteInteger("Window", "Left", 3);  // its own write is not parsed again
+  EXPECT_EQ(IniFile(path).ReadInteger("Window", "Left", -1), 3);
+  EXPECT_EQ(IniDocument::ParseCount() - parses, 1u);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  std::string bytes = ReadBytes(path);
+  bytes.replace(bytes.find("Top=100"), 7, "Top=200");
+  WriteBytes(path, bytes);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(IniFile(path).ReadInteger("Window", "Top", -1), 200);
 }
 
 }  // namespace

@@ -69,6 +69,24 @@ TEST(SplitLines, EndsLinesAtCrLfOrCrLf) {
   for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines) << text;
 }
 
+// One line in another encoding spoils only itself: the UTF-8 lines of the
+// same file stay UTF-8, and a cut-off CP932 character at a line's end does
+// not swallow the next line.
+TEST(DecodeLines, EachLineInItsOwnEncoding) {
+  const std::string bytes = "Caf\xE9\r\n\x95\x57\x8F\x80\n\xE6\xA8\x99\ra\x95\nz";
+  TextEncoding enc{};
+  EXPECT_EQ(DecodeLines(bytes, LegacyCodePage::Windows1252, &enc),
+            (std::vector<std::string>{"Caf\xC3\xA9", "\xE2\x80\xA2W\xC2\x8F\xE2\x82\xAC",
+                                      "\xE6\xA8\x99", "a\xE2\x80\xA2", "z"}));
+  EXPECT_EQ(enc, TextEncoding::Legacy);
+  EXPECT_EQ(DecodeLines(bytes, LegacyCodePage::Cp932),
+            (std::vector<std::string>{"Caf\xEF\xBF\xBD", "\xE6\xA8\x99\xE6\xBA\x96",
+                                      "\xE6\xA8\x99", "a\xEF\xBF\xBD", "z"}));
+  EXPECT_EQ(DecodeLines("\xEF\xBB\xBF" "a\r\n\xE6\xA8\x99\r\n", LegacyCodePage::Cp932, &enc),
+            (std::vector<std::string>{"a", "\xE6\xA8\x99"}));
+  EXPECT_EQ(enc, TextEncoding::Utf8Bom);
+}
+
 TEST(TextFile, SavesUtf8WithBomAndCrLfAfterEveryLine) {
   TempDir dir;
   const std::string path = dir.File("list.cfg");

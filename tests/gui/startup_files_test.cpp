@@ -1,0 +1,111 @@
+// Settings files the program did not write, through the real start-up and
+// the real shut-down: lines in other encodings, style lists that cannot be
+// lists, and how often the file is parsed.
+#include "app/message_format.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+#include "startup_fixture.h"
+#include "styles/comma_text.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace startup_test {
+namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Restores the process's legacy code page after a test that chose one.
+class CodePageScope {
+public:
+    explicit CodePageScope(venmora::LegacyCodePage cp) : before_(venmora::CurrentLegacyCodePage())
+    {
+        venmora::SetLegacyCodePage(cp);
+    }
+    ~CodePageScope() { venmora::SetLegacyCodePage(before_); }
+
+private:
+    venmora::LegacyCodePage before_;
+};
+
+// A duct style named in Latin-1 (as an older Windows program saved it), one
+// named in CP932 and one in UTF-8: each name shows correctly when its
+// encoding is UTF-8 or the legacy code page of the user's language, and all
+// three lines are in the file byte for byte after the program has closed.
+TEST_F(StartupTest, LinesInOtherEncodingsShowAndSurviveAStartAndAClose)
+{
+    const std::string latin1 = std::string("0=  1,\"Caf\xE9\"") + (kDuctStandard + 14);
+    const std::string cp932 = std::string("1=  2,\"\x95\x57\x8F\x80\"") + (kDuctStandard + 14);
+    const std::string utf8 = std::string("2=  3,\"\xE6\xA8\x99\xE6\xBA\x96\"") + (kDuctStandard + 14);
+    const std::string styles = "[Venmora_Duct.cfg]\r\n" + latin1 + "\r\n" + cp932 + "\r\n" + utf8 + "\r\n";
+    struct Case {
+        venmora::LegacyCodePage codePage;
+        std::vector<std::string> legible;  // names that must show as they are
+    } const cases[] = {
+        {venmora::LegacyCodePage::Windows1252, {"Caf\xC3\xA9", "\xE6\xA8\x99\xE6\xBA\x96"}},
+        {venmora::LegacyCodePage::Cp932, {"\xE6\xA8\x99\xE6\xBA\x96", "\xE6\xA8\x99\xE6\xBA\x96"}},
+    };
+    CopyDefaultStyleFiles();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codePage == venmora::LegacyCodePage::Cp932 ? "CP932" : "Windows-1252");
+        CodePageScope scope(c.codePage);
+        WriteText(settings_, "[Common]\r\nLang=0\r\n" + styles);
+        TForm1 &f = Start();
+        ASSERT_EQ(f.DuctStyleNames.size(), 3u);
+        EXPECT_EQ(f.DuctStyleNames[2], c.legible[1]);
+        if (c.codePage == venmora::LegacyCodePage::Windows1252)
+            EXPECT_EQ(f.DuctStyleNames[0], c.legible[0]);
+        else
+            EXPECT_EQ(f.DuctStyleNames[1], c.legible[0]);
+        EXPECT_EQ(f.DuctStyleCB->ItemText(2), c.legible[1]);
+        form_.reset();  // the shut-down writes its keys
+        const std::string after = ReadFile(settings_);
+        EXPECT_NE(after.find("\r\n" + latin1 + "\r\n" + cp932 + "\r\n" + utf8 + "\r\n"), std::string::npos);
+        EXPECT_NE(after.find("[Window]"), std::string::npos);
+    }
+}
+
+// A style list of commas: far more fields than a list can have refuses the
+// section with a message and the styles come from the default file; a list
+// that starts with an empty field gives no style and says so.
+TEST_F(StartupTest, StyleListsOfCommasAreToldToTheUser)
+{
+    CopyDefaultStyleFiles();
+    WriteSettings("[Venmora_Duct.cfg]\n0=" + std::string(venmora::kMaxStyleListFields + 10, ',') + "\n");
+    const auto t0 = std::chrono::steady_clock::now();
+    TForm1 &f = Start();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, venmora::FormatStr(1321, {std::string("Venmora_Duct.cfg")}));
+    EXPECT_EQ(boxes_[0].caption, Str(1094));
+    ASSERT_FALSE(f.DuctStyleNames.empty());
+    EXPECT_EQ(f.DuctStyleNames.front(), "Standard");
+    form_.reset();
+
+    boxes_.clear();
+    WriteSettings("[Venmora_Defu.cfg]\n0=,,,,,,,,\n");
+    TForm1 &g = Start();
+    EXPECT_EQ(Texts(), std::vector<std::string>{Str(1106)});
+    EXPECT_TRUE(g.DiffuserStyleNames.empty());
+}
+
+// Every reader of the start-up opens the settings file anew; it is parsed
+// once, and once more only when it changed.
+TEST_F(StartupTest, TheSettingsFileIsParsedOncePerStart)
+{
+    CopyDefaultStyleFiles();
+    WriteSettings("[Window]\nTop=40\nLeft=50\n[Settings]\nS_cnt=0\n" + Section("Venmora_Duct.cfg", {kDuctStandard}) +
+                  Section("Venmora_Defu.cfg", {kDefuGrille}));
+    const unsigned long long before = venmora::IniDocument::ParseCount();
+    Start();
+    EXPECT_EQ(venmora::IniDocument::ParseCount() - before, 1u);
+    form_.reset();
+}
+
+} // namespace
+} // namespace startup_test

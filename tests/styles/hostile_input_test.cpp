@@ -1,0 +1,375 @@
+// Hostile and damaged files given to the real readers of the settings file
+// and of style files. Each case runs in a child process of its own, so that
+// a reader that hangs is stopped at the time limit and the peak memory of
+// the reader alone can be measured (the child's maximum resident set, less
+// that of a child that reads nothing).
+#include "platform/ini_file.h"
+#include "platform/test_temp_dir.h"
+#include "platform/text_file.h"
+#include "styles/comma_text.h"
+#include "styles/style_commands.h"
+#include "styles/style_storage.h"
+#include "units/unit_table.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VENMORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENMORA_SANITIZED 1
+#endif
+#endif
+
+namespace venmora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+#ifdef VENMORA_SANITIZED
+// The sanitizer's shadow memory and quarantine make the memory figures
+// meaningless and every step slower.
+constexpr double kTimeScale = 6;
+constexpr bool kMeasureMemory = false;
+#else
+constexpr double kTimeScale = 1;
+constexpr bool kMeasureMemory = true;
+#endif
+
+// What a reader may take beyond its fixed allowance, in units of reading
+// and copying a file of its size.
+constexpr double kUnitsAtSizeLimit = 20;
+
+struct ChildRun {
+  bool finished = false;  // false: stopped at the time limit
+  bool passed = false;    // the case's own checks
+  std::string failure;    // what the checks found
+  double seconds = 0;
+  long peakKiB = 0;
+};
+
+// Runs `body` in a child; the child reports through a pipe whether its
+// checks passed (an empty text) or what failed.
+ChildRun RunInChild(const std::function<std::string()>& body, double timeLimit) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string failure;
+    try {
+      failure = body();
+    } catch (const std::exception& e) {
+      failure = std::string("exception: ") + e.what();
+    }
+    const std::string report = failure.empty() ? "ok" : failure;
+    (void)!::write(fds[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  int status = 0;
+  struct rusage usage {};
+  for (;;) {
+    const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (done == pid) {
+      run.finished = WIFEXITED(status);
+      break;
+    }
+    if (run.seconds > timeLimit) {
+      ::kill(pid, SIGKILL);
+      ::wait4(pid, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::string report;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  run.peakKiB = usage.ru_maxrss;
+  run.passed = run.finished && report == "ok";
+  run.failure = run.finished ? report : "did not finish";
+  return run;
+}
+
+UnitTable Units() {
+  UnitTable units;
+  InitUnits(units, 9.80665);
+  return units;
+}
+
+std::string Expect(bool ok, const std::string& what) { return ok ? std::string() : what; }
+
+// The settings file as the start-up reads it: the language, then the
+// [Font], [Window] and [Settings] keys through one object, both style lists
+// through objects of their own, each opened anew as the program does.
+std::string StartUpReads(const std::string& path, int expectedTop) {
+  const int lang = IniFile(path).ReadInteger("Common", "Lang", -1);
+  const IniFile settings(path);
+  settings.ReadString("Font", "Font_Name", "");
+  settings.ReadInteger("Font", "Font_Size", 0);
+  int top = -1;
+  if (settings.SectionExists("Window")) {
+    top = settings.ReadInteger("Window", "Top", -1);
+    for (const char* key : {"Left", "Width", "Height", "D_prop", "H_prop"})
+      settings.ReadInteger("Window", key, 0);
+  }
+  if (settings.SectionExists("Settings")) {
+    for (const char* key : {"S_TOP", "S_cnt", "K_cnt"}) settings.ReadInteger("Settings", key, 0);
+    settings.ReadString("Settings", "CfgPath", "");
+    settings.ReadString("Settings", "SKM_SkinName", "");
+  }
+  std::vector<std::string> duct, defu;
+  std::vector<StyleMessage> messages;
+  LoadConfigList("Venmora_Duct.cfg", duct, true, path, messages);
+  LoadConfigList("Venmora_Defu.cfg", defu, true, path, messages);
+  if (top != expectedTop) return "Top read as " + std::to_string(top);
+  if (expectedTop >= 0 && (lang != 0 || duct.size() != 16 || defu.size() != 9 || !messages.empty()))
+    return "the start-up keys or style lists were not read";
+  return {};
+}
+
+// The import of a style file on the duct tab: refused with message 1149.
+std::string ImportRefused(const std::string& path) {
+  const auto result = ImportDuctStyles(path, Units(), kMaterialCount);
+  if (result.ok) return "the import took the file";
+  if (result.messages.empty() || result.messages.back().id != kMsgUnableToOpen)
+    return "the import did not end with message 1149";
+  return {};
+}
+
+struct HostileCase {
+  const char* name;
+  // Makes the input in `dir` (in the parent, before the clock starts) and
+  // gives the size of the file that the memory limit is a multiple of.
+  std::function<std::size_t(const TempDir& dir)> make;
+  std::function<std::string(const TempDir& dir)> read;
+  // Fixed part of the time limit: what a small file may take.
+  double seconds;
+};
+
+const char kDuctLine[] =
+    "  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0";
+const char kDefuLine[] = "  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0";
+
+// The largest settings file the program reads: the keys of a normal file,
+// then a section of short keys up to the size limit (some 3 million).
+std::string LargestSettingsFile() {
+  std::string s = std::string("[Common]\r\nLang=0\r\n[Window]\r\nTop=100\r\nLeft=120\r\nWidth=300\r\n") +
+                  "Height=420\r\nD_prop=120\r\nH_prop=110\r\n[Settings]\r\nS_cnt=0\r\nK_cnt=0\r\n" +
+                  "S_TOP=0\r\nCfgPath=/tmp/\r\nSKM_SkinName=\r\n[Venmora_Duct.cfg]\r\n0=" + kDuctLine +
+                  "\r\n[Venmora_Defu.cfg]\r\n0=" + kDefuLine + "\r\n[History]\r\n";
+  s.reserve(kMaxTextFileSize);
+  char line[32];
+  for (int i = 0;; ++i) {
+    const int n = std::snprintf(line, sizeof line, "k%d=%d\r\n", i, i % 1000);
+    if (s.size() + static_cast<std::size_t>(n) > kMaxTextFileSize) break;
+    s.append(line, static_cast<std::size_t>(n));
+  }
+  s.append(kMaxTextFileSize - s.size(), ';');  // a comment line to the last byte
+  return s;
+}
+
+const std::vector<HostileCase>& Cases() {
+  static const std::vector<HostileCase> cases = {
+      // A named pipe with no writer: opened without waiting and refused as
+      // no regular file.
+      {"fifo as settings file",
+       [](const TempDir& d) { return ::mkfifo(d.File("settings.ini").c_str(), 0600) == 0 ? 1 : 0; },
+       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+      {"fifo as style file",
+       [](const TempDir& d) { return ::mkfifo(d.File("Venmora_Duct.cfg").c_str(), 0600) == 0 ? 1 : 0; },
+       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+      {"folder as settings file",
+       [](const TempDir& d) { return ::mkdir(d.File("settings.ini").c_str(), 0700) == 0 ? 1 : 0; },
+       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+      {"folder as style file",
+       [](const TempDir& d) { return ::mkdir(d.File("Venmora_Duct.cfg").c_str(), 0700) == 0 ? 1 : 0; },
+       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+      // Read as a missing file; the first write creates the link's target
+      // and leaves the link where the user put it.
+      {"dangling link as settings file",
+       [](const TempDir& d) {
+         return ::symlink(d.File("linked.ini").c_str(), d.File("settings.ini").c_str()) == 0 ? 1 : 0;
+       },
+       [](const TempDir& d) {
+         std::string failure = StartUpReads(d.File("settings.ini"), -1);
+         IniFile(d.File("settings.ini")).WriteInteger("Common", "Lang", 0);
+         struct stat st {};
+         if (failure.empty() && (::lstat(d.File("settings.ini").c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+                                 ReadBytes(d.File("linked.ini")) != "[Common]\nLang=0\n"))
+           failure = "the write did not go through the link";
+         return failure;
+       },
+       0.5},
+      {"dangling link as style file",
+       [](const TempDir& d) {
+         return ::symlink(d.File("gone.cfg").c_str(), d.File("Venmora_Duct.cfg").c_str()) == 0 ? 1 : 0;
+       },
+       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+      // 32 MiB of commas: a style list with one empty field per comma.
+      {"32 MiB of commas as style file",
+       [](const TempDir& d) {
+         WriteBytes(d.File("commas.cfg"), std::string(kMaxTextFileSize, ','));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) { return ImportRefused(d.File("commas.cfg")); }, 0.5},
+      {"32 MiB of commas in a style-list section",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"),
+                    "[Venmora_Duct.cfg]\n0=" + std::string(kMaxTextFileSize - 24, ',') + "\n");
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         std::vector<std::string> fields;
+         std::vector<StyleMessage> messages;
+         const bool got = LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields,
+                                                    &messages);
+         return Expect(!got && fields.empty() && messages.size() == 1 &&
+                           messages[0].id == kMsgStyleListTooLarge && messages[0].arg == "Venmora_Duct.cfg",
+                       "the list was not refused with its message");
+       },
+       0.5},
+      {"32 MiB of empty lines as style file",
+       [](const TempDir& d) {
+         WriteBytes(d.File("lines.cfg"), std::string(kMaxTextFileSize, '\n'));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) { return ImportRefused(d.File("lines.cfg")); }, 0.5},
+      // A file grown by a writer that appended its section again and again.
+      {"50,000 duplicate sections",
+       [](const TempDir& d) {
+         std::string s = "[Window]\nTop=7\n";
+         for (int i = 0; i < 50000; ++i) s += "[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
+         WriteBytes(d.File("settings.ini"), s);
+         return s.size();
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("settings.ini");
+         IniFile ini(path);
+         const bool listed = ini.ReadSections().size() == 2;
+         ini.ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}});
+         const bool one = IniFile(path).ReadSections().size() == 2 &&
+                          ReadBytes(path) == "[Window]\nTop=7\n[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
+         ini.EraseSection("Venmora_Duct.cfg");
+         return Expect(listed && one && ReadBytes(path) == "[Window]\nTop=7\n",
+                       "the sections were not replaced or erased");
+       },
+       0.5},
+      {"largest accepted settings file",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), LargestSettingsFile());
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("settings.ini");
+         // The second start-up finds the parse of the first.
+         std::string failure = StartUpReads(path, 100);
+         if (failure.empty()) failure = StartUpReads(path, 100);
+         return failure;
+       },
+       0.5},
+      {"settings file one byte over the limit",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), LargestSettingsFile() + "\n");
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+      // Lines in three encodings in one file: each read in its own, and
+      // kept byte for byte when another line is written.
+      {"mixed encodings",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"),
+                    "[Venmora_Duct.cfg]\r\n0=Caf\xE9\r\n1=\x95\x57\x8F\x80\r\n2=\xE6\xA8\x99\r\n");
+         WriteBytes(d.File("mixed.cfg"), "; Caf\xE9\r\n; \x95\x57\r\n" + std::string(kDuctLine) + "\r\n");
+         return std::size_t{64};
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("settings.ini");
+         SetLegacyCodePage(LegacyCodePage::Windows1252);
+         const IniValues values = IniFile(path).ReadSectionValues("Venmora_Duct.cfg");
+         IniFile(path).WriteInteger("Common", "Lang", 1);
+         const auto result = ImportDuctStyles(d.File("mixed.cfg"), Units(), kMaterialCount);
+         return Expect(values.size() == 3 && values[0].second == "Caf\xC3\xA9" &&
+                           values[2].second == "\xE6\xA8\x99" &&
+                           ReadBytes(path) ==
+                               "[Venmora_Duct.cfg]\r\n0=Caf\xE9\r\n1=\x95\x57\x8F\x80\r\n2=\xE6\xA8\x99\r\n"
+                               "\r\n[Common]\r\nLang=1\r\n" &&
+                           result.ok && result.styles.size() == 1,
+                       "the lines were not read in their encodings or not kept");
+       },
+       0.5},
+  };
+  return cases;
+}
+
+// The time this machine takes, at this moment, to read a file of the size
+// limit into memory and copy it once: the unit of the time limits, so that
+// a loaded machine does not fail a linear reader and a fast one does not
+// pass a quadratic one (the readers of before took 15 s for 32 MiB of
+// commas, several hundred of these units).
+double ReadAndCopyUnit() {
+  TempDir dir;
+  const std::string path = dir.File("unit.bin");
+  WriteBytes(path, std::string(kMaxTextFileSize, 'x'));
+  const ChildRun run = RunInChild(
+      [&] {
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes)) return std::string("unreadable");
+        std::string copy = bytes;
+        return Expect(copy.size() == kMaxTextFileSize, "short read");
+      },
+      600);
+  return run.seconds;
+}
+
+TEST(HostileInput, RefusedOrReadInBoundedTimeAndMemory) {
+  // What a child that reads nothing holds: the floor the readers add to.
+  const ChildRun idle = RunInChild([] { return std::string(); }, 5);
+  ASSERT_TRUE(idle.passed);
+  const double unit = ReadAndCopyUnit();
+  std::printf("[ hostile ] reading and copying 32 MiB takes %.3f s here\n", unit);
+  for (const HostileCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::size_t size = c.make(dir);
+    ASSERT_GT(size, 0u) << "the input could not be made";
+    const double limit =
+        (c.seconds + kUnitsAtSizeLimit * unit * static_cast<double>(size) / kMaxTextFileSize) * kTimeScale;
+    const ChildRun run = RunInChild([&] { return c.read(dir); }, limit);
+    const double usedMiB = static_cast<double>(run.peakKiB - idle.peakKiB) / 1024.0;
+    std::printf("[ hostile ] %-42s %7.3f s %8.1f MiB\n", c.name, run.seconds, usedMiB);
+    EXPECT_TRUE(run.finished) << "not done within " << limit << " s";
+    EXPECT_TRUE(run.passed) << run.failure;
+    // A small multiple of the file's size, over a few megabytes of lists
+    // and buffers.
+    if (kMeasureMemory) {
+      EXPECT_LT(usedMiB, 8.0 * static_cast<double>(size) / kMiB + 16) << "MiB";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace venmora

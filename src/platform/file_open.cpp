@@ -22,8 +22,17 @@ int OpenRegularFileForReading(const std::string& path, std::string* error) {
     Fail(error, path, std::strerror(ENOENT));
     return -1;
   }
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
-  // writer. O_NOCTTY: a terminal named here must not become ours.
+  // What is plainly no regular file is not opened at all: opening some
+  // devices has effects of its own.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    Fail(error, path, S_ISDIR(before.st_mode) ? "is a folder" : "is not a regular file");
+    return -1;
+  }
+  // It may have been replaced since: O_NONBLOCK, because opening a FIFO for
+  // reading would otherwise wait for a writer, O_NOCTTY, so that a terminal
+  // named here cannot become ours, and the type is checked once more on
+  // what was opened.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     Fail(error, path, std::strerror(errno));

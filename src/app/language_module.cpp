@@ -28,14 +28,12 @@
 #include "app/language_module.h"
 
 #include "app/string_table.h"
+#include "platform/file_open.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace venmora {
 namespace {
@@ -156,22 +154,10 @@ std::optional<StringEntries> ParseLanguageModule(std::string_view content, Modul
 
 std::optional<StringEntries> ReadLanguageModule(const std::string &path, ModuleError *error)
 {
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (!std::filesystem::is_regular_file(p, ec))
-        return Fail(error, 0, "not a regular file");
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (ec || size > kMaxModuleBytes)
-        return Fail(error, 0, "file too large or of unknown size");
-
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return Fail(error, 0, "cannot open the file");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Fail(error, 0, "cannot read the file");
-    if (content.size() > kMaxModuleBytes)
-        return Fail(error, 0, "file too large");
+    std::string content;
+    std::string why;
+    if (!ReadRegularFile(path, content, kMaxModuleBytes, &why))
+        return Fail(error, 0, why);
     return ParseLanguageModule(content, error);
 }
 

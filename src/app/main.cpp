@@ -2,19 +2,38 @@
 #include "app/Main.h"
 
 #include "app/settings_path.h"
+#include "app/shutdown.h"
+#include "app/stop_signals.h"
 #include "platform/widgets/event_guard.h"
 
 #include <QApplication>
 #include <QProcess>
 
+#include <csignal>
+
 int main(int argc, char **argv)
 {
+    // A write beyond the file-size limit (ulimit -f) is a failed write like
+    // any other: the writer removes its temporary file and goes on, instead
+    // of the signal ending the program half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Venmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Venmora"));
     venmora::widgets::SetApplicationTitle("Venmora");
 
     std::unique_ptr<TForm1> form;
+    // A logout, a closed terminal or Ctrl+C ends the program as closing the
+    // window does; also a modal dialog's or message box's own loop ends.
+    bool stopped = false;
+    venmora::InstallStopSignals([&stopped] {
+        stopped = true;
+        QCoreApplication::exit(0);
+    });
+    venmora::OnSessionSave(app, [&form] {
+        if (form)
+            WriteShutdownSettings(*form);
+    });
     try {
         form = TForm1::Create();
     } catch (...) {
@@ -23,7 +42,14 @@ int main(int argc, char **argv)
         return 0;
     }
     form->show();
-    QApplication::exec();
+    // A signal that came while a start-up message was shown has ended that
+    // message's loop already; the program's own loop is then not started.
+    if (!stopped)
+        QApplication::exec();
+    // The handlers that ran when the signal came are through: the window
+    // closes as the user would close it.
+    if (stopped)
+        form->close();
 
     // Destroying the window writes the settings for the last time; only then
     // may a new instance start and read them.

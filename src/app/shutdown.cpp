@@ -4,6 +4,7 @@
 #include "app/Main.h"
 
 #include "app/settings_path.h"
+#include "app/shutdown.h"
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -21,6 +22,12 @@ bool g_restartRequested = false;
 
 void TForm1::FormDestroy(QObject *)
 {
+    WriteShutdownSettings(*this);
+    venmora::platform::RestoreFpEnvironment(SavedFpuCW);
+}
+
+void WriteShutdownSettings(TForm1 &form)
+{
     try {
         // All keys go to the file in one replacement: a crash or a restart
         // leaves either the old file or the new one, and the end of the
@@ -32,34 +39,34 @@ void TForm1::FormDestroy(QObject *)
             settings = venmora::IniDocument::Parse(bytes);
         } else {
             // A file that is there but cannot be read must not be replaced
-            // by the few keys written here.
+            // by the few keys written here. A link to a file not yet there
+            // gets its file.
             std::error_code ec;
-            if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
+            if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found)
                 throw venmora::IniWriteError(path);
         }
         const auto integer = [&settings](const char *section, const char *key, int value) {
             settings.WriteString(section, key, std::to_string(value));
         };
-        const QRect bounds = venmora::widgets::OuterBounds(this);
+        const QRect bounds = venmora::widgets::OuterBounds(&form);
         integer("Window", "Top", bounds.y());
         integer("Window", "Left", bounds.x());
         integer("Window", "Width", bounds.width());
         integer("Window", "Height", bounds.height());
-        integer("Window", "D_prop", d_pro->height());
-        integer("Window", "H_prop", h_pro->height());
-        integer("Settings", "S_cnt", DuctStyleIndex);
-        integer("Settings", "K_cnt", DiffuserStyleIndex);
-        settings.WriteString("Settings", "S_TOP", topview->isChecked() ? "1" : "0");
-        settings.WriteString("Settings", "CfgPath", CfgPath);
-        settings.WriteString("Settings", "SKM_SkinName", SKM->Active ? SKM->SkinName : std::string());
-        integer("Common", "Lang", Lang);
+        integer("Window", "D_prop", form.d_pro->height());
+        integer("Window", "H_prop", form.h_pro->height());
+        integer("Settings", "S_cnt", form.DuctStyleIndex);
+        integer("Settings", "K_cnt", form.DiffuserStyleIndex);
+        settings.WriteString("Settings", "S_TOP", form.topview->isChecked() ? "1" : "0");
+        settings.WriteString("Settings", "CfgPath", form.CfgPath);
+        settings.WriteString("Settings", "SKM_SkinName", form.SKM->Active ? form.SKM->SkinName : std::string());
+        integer("Common", "Lang", form.Lang);
         if (!venmora::WriteFileAtomically(path, settings.Serialize()))
             throw venmora::IniWriteError(path);
     } catch (...) {
         // Settings that cannot be written are lost without a word; the file
         // stays as it was, and the program ends normally.
     }
-    venmora::platform::RestoreFpEnvironment(SavedFpuCW);
 }
 
 void TForm1::FormClose(QObject *, CloseAction &)

@@ -177,19 +177,8 @@ void Commit(const std::string &path, const IniDocument &doc)
 
 void ImportRegistrySettings()
 {
-    LegacySettings legacy;
-    {
-        RegistryKey reg;
-        if (!reg.OpenKeyReadOnly(LegacyKeyPath()))
-            return;
-        try {
-            legacy = ReadLegacySettings(reg);
-        } catch (...) {
-            return;  // a value of the wrong type: nothing is imported
-        }
-        reg.CloseKey();
-    }
-
+    // The settings file first: once it has [Window] nothing is imported, and
+    // the registry file (which may be large) is not even opened.
     const std::string path = venmora::GetSettingsPath();
     IniDocument doc;
     std::string bytes;
@@ -204,6 +193,19 @@ void ImportRegistrySettings()
     }
     if (doc.SectionExists("Window"))
         return;
+
+    LegacySettings legacy;
+    {
+        RegistryKey reg;
+        if (!reg.OpenKeyReadOnly(LegacyKeyPath()))
+            return;
+        try {
+            legacy = ReadLegacySettings(reg);
+        } catch (...) {
+            return;  // a value of the wrong type: nothing is imported
+        }
+        reg.CloseKey();
+    }
 
     WriteSettings(doc, legacy);
     for (const char *list : {kDuctList, kDefuList}) {

@@ -10,7 +10,9 @@ namespace venmora {
 
 // Writes `bytes` as the whole new content of `path`. An existing file keeps
 // its permissions; a symbolic link is followed, so the file it points at is
-// replaced and the link stays. A file that may not be written (or has no
+// replaced (or created, when the link points at nothing yet) and the link
+// stays. Temporary files that writers killed before their rename left in the
+// folder are removed once their process no longer runs. A file that may not be written (or has no
 // write permission at all) is not replaced. On failure the old file is left as it was,
 // no temporary file remains, and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/atomic_write.h"
+#include "platform/file_open.h"
 
 #include <atomic>
 #include <cerrno>
@@ -349,37 +350,7 @@ std::string EncodeLinesUtf8Bom(const std::vector<std::string>& lines) {
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxSize,
                    std::string* error) {
-  const auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
-    return false;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return fail(S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(errno));
-  }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(std::strerror(err));
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
-      ::close(fd);
-      bytes.clear();
-      return fail("file too large");
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  return ReadRegularFile(path, bytes, maxSize, error);
 }
 
 bool LoadTextFile(const std::string& path, std::vector<std::string>& lines,

@@ -1,10 +1,12 @@
 #include "styles/style_storage.h"
 
+#include "platform/file_open.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <unistd.h>
 
 namespace venmora {
 
@@ -24,23 +26,29 @@ std::string OneLine(std::string line) {
 
 int CheckTextFile(const std::string& path) {
   if (path.empty()) return 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
+  // Only a regular file can be a text file; a FIFO or a device named here is
+  // not opened for good (it could block the program for ever).
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return 0;
   unsigned char buffer[65536];
   int result = 1;
   for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    for (std::size_t i = 0; i < n; ++i) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result = 0;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] <= 8) {
         result = -1;
         break;
       }
     }
-    if (result != 1 || n < sizeof buffer) break;
+    if (result != 1) break;
   }
-  // A folder opens but reads nothing: it is no text file.
-  if (result == 1 && std::ferror(f)) result = 0;
-  std::fclose(f);
+  ::close(fd);
   return result;
 }
 

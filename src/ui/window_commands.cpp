@@ -9,7 +9,9 @@
 #include "platform/ini_file.h"
 #include "ui/tab_support.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -74,5 +76,20 @@ void TForm1::help1Click(QObject *)
     // no shell ever sees the path.
     const std::string folder = ProgramDir.empty() ? venmora::ProgramFolder() : ProgramDir;
     const std::string path = folder + "/" + venmora::LoadStr(1157);
+    // A FIFO or a folder of that name is nothing a browser could show, and
+    // a FIFO would hang the program that tried; a missing file still goes
+    // to the desktop, which tells the user.
+    using std::filesystem::file_type;
+    std::error_code ec;
+    switch (std::filesystem::status(path, ec).type()) {
+    case file_type::fifo:
+    case file_type::directory:
+    case file_type::socket:
+    case file_type::block:
+    case file_type::character:
+        return;
+    default:
+        break;
+    }
     venmora::ui::OpenWithDesktop(path);
 }

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +231,57 @@ TEST_F(LegacyImportTest, RegistryIsOnlyRead)
     const std::string first = ReadBytes(settings_);
     ImportRegistrySettings();
     EXPECT_EQ(ReadBytes(settings_), first);
+}
+
+// Counts the opens of one file while it is watched.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string &path)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), watch_(::inotify_add_watch(fd_, path.c_str(), IN_OPEN))
+    {
+    }
+    ~OpenCounter() { ::close(fd_); }
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+    int Opens() const
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t len;
+        while ((len = ::read(fd_, buffer, sizeof buffer)) > 0)
+            for (char *p = buffer; p < buffer + len; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len)
+                if (reinterpret_cast<inotify_event *>(p)->mask & IN_OPEN)
+                    ++n;
+        return n;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+TEST_F(LegacyImportTest, TheRegistryFileIsOpenedOnlyWhenSomethingWillBeImported)
+{
+    const std::string userReg = dir_.File("user.reg");
+    WriteBytes(userReg, Hive(kFullKey + kDuctLines));
+    WriteBytes(settings_, "[Window]\nTop=5\n");
+    {
+        const OpenCounter counter(userReg);
+        ASSERT_TRUE(counter.Watching());
+        ImportRegistrySettings();
+        EXPECT_EQ(counter.Opens(), 0);
+        EXPECT_EQ(ReadBytes(settings_), "[Window]\nTop=5\n");
+    }
+    // Without [Window] the same file is read and imported.
+    std::filesystem::remove(settings_);
+    {
+        const OpenCounter counter(userReg);
+        ImportRegistrySettings();
+        EXPECT_GT(counter.Opens(), 0);
+        EXPECT_EQ(venmora::test::ReadBytes(settings_).substr(0, 16), "[Window]\nTop=100");
+    }
 }
 
 } // namespace

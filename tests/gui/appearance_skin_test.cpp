@@ -2,6 +2,9 @@
 // skin files in a folder.
 #include "platform/widgets/skin.h"
 
+#include "platform/fifo_release.h"
+#include "platform/text_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,9 +12,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +61,28 @@ TEST(SkinFileTest, AFileThatCannotBeReadGivesNoColours)
     QTemporaryDir dir;
     EXPECT_TRUE(venmora::widgets::ReadSkinFile(dir.filePath(QStringLiteral("none.asz")).toStdString()).empty());
     EXPECT_TRUE(venmora::widgets::ReadSkinFile(dir.path().toStdString()).empty());  // a folder
+}
+
+TEST(SkinFileTest, OnlyARegularFileUpToTheTextFileCapIsRead)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("big.asz")).toStdString();
+    const std::string text = "[Colors]\nWindow=#102030\n";
+    std::ofstream(path, std::ios::binary) << text;
+    const SkinColours window{{QPalette::Window, QColor(0x10, 0x20, 0x30)}};
+    // Padded with zero bytes, which make one more line of nothing.
+    std::filesystem::resize_file(path, venmora::kMaxTextFileSize);
+    EXPECT_EQ(venmora::widgets::ReadSkinFile(path), window);
+    std::filesystem::resize_file(path, venmora::kMaxTextFileSize + 1);
+    EXPECT_TRUE(venmora::widgets::ReadSkinFile(path).empty());
+
+    // A pipe is not waited on.
+    const std::string fifo = dir.filePath(QStringLiteral("pipe.asz")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const venmora::test::FifoRelease release(fifo);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(venmora::widgets::ReadSkinFile(fifo).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)

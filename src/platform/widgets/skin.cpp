@@ -1,8 +1,10 @@
 #include "platform/widgets/skin.h"
 
+#include "platform/file_open.h"
+#include "platform/text_file.h"
+
 #include <QApplication>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -257,11 +259,12 @@ SkinColours ParseSkinText(std::string_view text)
 
 SkinColours ReadSkinFile(const std::string &path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    // A skin is a few hundred bytes of text; a file beyond the size of the
+    // largest text file the program reads is no skin.
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kMaxTextFileSize))
         return {};
-    const QByteArray bytes = file.readAll();
-    return ParseSkinText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return ParseSkinText(bytes);
 }
 
 QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn)

@@ -39,7 +39,8 @@ namespace venmora::widgets {
 using SkinColours = std::map<QPalette::ColorRole, QColor>;
 
 SkinColours ParseSkinText(std::string_view text);
-// Empty when the file cannot be read.
+// Empty when the file cannot be read, is no regular file or is larger than
+// any text file the program reads.
 SkinColours ReadSkinFile(const std::string &path);
 
 // The palette of a skin: the built-in palette with the skin's colours, the

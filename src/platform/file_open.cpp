@@ -1,0 +1,99 @@
+#include "platform/file_open.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace venmora {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& path, const std::string& why) {
+  if (error) *error = path + ": " + why;
+  return false;
+}
+
+}  // namespace
+
+int OpenRegularFileForReading(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    Fail(error, path, std::strerror(ENOENT));
+    return -1;
+  }
+  // What is plainly no regular file is not opened at all: opening some
+  // devices has effects of its own.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    Fail(error, path, S_ISDIR(before.st_mode) ? "is a folder" : "is not a regular file");
+    return -1;
+  }
+  // It may have been replaced since: O_NONBLOCK, because opening a FIFO for
+  // reading would otherwise wait for a writer, O_NOCTTY, so that a terminal
+  // named here cannot become ours, and the type is checked once more on
+  // what was opened.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(error, path, std::strerror(errno));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail(error, path, std::strerror(err));
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(error, path, S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file");
+    return -1;
+  }
+  // Reads of a regular file never wait for a writer; blocking reads keep
+  // the callers' loops plain (and a file lease cannot make them fail early).
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxSize,
+                     std::string* error) {
+  bytes.clear();
+  const int fd = OpenRegularFileForReading(path, error);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) > maxSize) {
+    ::close(fd);
+    return Fail(error, path, "file too large");
+  }
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      bytes.clear();
+      return Fail(error, path, std::strerror(err));
+    }
+    if (n == 0) break;
+    // The file may grow while it is read.
+    if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
+      ::close(fd);
+      bytes.clear();
+      return Fail(error, path, "file too large");
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace venmora

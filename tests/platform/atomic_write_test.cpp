@@ -1,0 +1,115 @@
+// The atomic writer's edges: a symbolic link that points at nothing yet, a
+// loop of links, and the temporary files of writers killed half way.
+#include "platform/atomic_write.h"
+#include "platform/ini_file.h"
+#include "platform/test_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace venmora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(AtomicWrite, ALinkToNothingGetsItsFileAndStaysALink) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("elsewhere"));
+  struct Case {
+    const char* what;
+    std::string link;
+    std::string target;  // as the link holds it
+    std::string file;    // the file the write must create
+  } const cases[] = {
+      {"a relative link", dir.File("settings.ini"), "elsewhere/real.ini", dir.File("elsewhere/real.ini")},
+      {"an absolute link", dir.File("abs.ini"), dir.File("elsewhere/abs-real.ini"),
+       dir.File("elsewhere/abs-real.ini")},
+      {"a chain of links", dir.File("chain.ini"), "settings2.ini", dir.File("elsewhere/second.ini")},
+  };
+  std::filesystem::create_symlink("elsewhere/second.ini", dir.File("settings2.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_symlink(c.target, c.link);
+    ASSERT_TRUE(WriteFileAtomically(c.link, "[Window]\nTop=1\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    EXPECT_EQ(std::filesystem::read_symlink(c.link).string(), c.target);
+    EXPECT_EQ(ReadBytes(c.file), "[Window]\nTop=1\n");
+    // A second write replaces the file the link now reaches.
+    IniFile(c.link).WriteString("Window", "Left", "2");
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    EXPECT_EQ(IniFile(c.file).ReadString("Window", "Left", ""), "2");
+  }
+  EXPECT_EQ(test::CountEntries(dir.File("elsewhere")), 3u);  // no temporary left
+}
+
+TEST(AtomicWrite, ALoopOfLinksIsNotReplaced) {
+  TempDir dir;
+  std::filesystem::create_symlink("b.ini", dir.File("a.ini"));
+  std::filesystem::create_symlink("a.ini", dir.File("b.ini"));
+  EXPECT_FALSE(WriteFileAtomically(dir.File("a.ini"), "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("a.ini")));
+  EXPECT_EQ(test::CountEntries(dir.path()), 2u);
+}
+
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+TEST(AtomicWrite, TemporariesOfEndedWritersAreRemoved) {
+  TempDir dir;
+  const std::string settings = dir.File("settings.ini");
+  const std::string dead = dir.File(".venmora-" + std::to_string(EndedProcess()) + "-17.tmp");
+  const std::string alive = dir.File(".venmora-" + std::to_string(::getppid()) + "-3.tmp");
+  const std::string own = dir.File(".venmora-" + std::to_string(::getpid()) + "-99.tmp");
+  const std::string other = dir.File(".venmora-notes.tmp");
+  for (const std::string& p : {dead, alive, own, other}) WriteBytes(p, "half a file");
+
+  ASSERT_TRUE(WriteFileAtomically(settings, "[Window]\n"));
+  EXPECT_FALSE(Exists(dead));
+  EXPECT_TRUE(Exists(alive));   // its writer may still rename it
+  EXPECT_TRUE(Exists(own));     // this process's own write in progress
+  EXPECT_TRUE(Exists(other));   // not a name the writer gives
+  EXPECT_EQ(ReadBytes(settings), "[Window]\n");
+}
+
+TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
+  // A child writes a large file over and over and is killed at some moment
+  // of it; the next write in the folder clears what it left.
+  TempDir dir;
+  const std::string settings = dir.File("settings.ini");
+  const std::string big(4u << 20, 'x');
+  for (int round = 0; round < 5; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (;;) WriteFileAtomically(settings, big);
+    }
+    ::usleep(static_cast<useconds_t>(20000 + 15000 * round));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WriteFileAtomically(settings, "[Window]\n"));
+    EXPECT_EQ(test::CountEntries(dir.path()), 1u) << "round " << round;
+  }
+  EXPECT_EQ(ReadBytes(settings), "[Window]\n");
+}
+
+}  // namespace
+}  // namespace venmora

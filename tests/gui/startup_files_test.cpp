@@ -33,7 +33,7 @@ private:
     venmora::LegacyCodePage before_;
 };
 
-// A duct style named in Latin-1 (as an older Windows program saved it), one
+// A duct style named in Latin-1 (as an editor in that code page saves it), one
 // named in CP932 and one in UTF-8: each name shows correctly when its
 // encoding is UTF-8 or the legacy code page of the user's language, and all
 // three lines are in the file byte for byte after the program has closed.

@@ -39,6 +39,9 @@ public:
     void LurlClick(QObject *Sender);
 
 private:
+    // Sizes and places the lines, the button and the box for the screen's
+    // density and the lines' fonts.
+    void Layout();
     QPointer<QDialog> previous_;
 };
 

@@ -81,6 +81,13 @@ void SettingsDialog(TForm1 &f, venmora::widgets::SpeedButton *opener, const char
     WithModal<TDuctStyle>([opener] { opener->click(); },
                           [&](TDuctStyle *d) {
                               Save(d, name);
+                              // The last shipped style is the inch-pound one:
+                              // its captions carry the longest unit names.
+                              if (d->SGN->RowCount() > 1) {
+                                  d->SGN->SetRow(d->SGN->RowCount() - 1);
+                                  Save(d, (std::string(name) + "_inch").c_str());
+                                  d->SGN->SetRow(0);
+                              }
                               if (withNameDialog)
                                   WithModal<TDuctStyle2>([d] { d->NewBTN->click(); },
                                                          [](TDuctStyle2 *n) {

@@ -77,7 +77,8 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            11 + n.stayOnTop + 4 <= lanLeft &&
            n.themeLabel <= T(0.4 * c.R) &&
            n.fontLabel <= nameLeft - 4 &&
-           n.commandButton <= c.command;
+           n.commandButton <= c.command &&
+           n.unitList <= c.unitList;
 }
 
 } // namespace

@@ -33,6 +33,7 @@ struct DialogTextNeeds {
     int themeLabel = 0;
     int fontLabel = 0;
     int commandButton = 0;   // the six along the bottom
+    int unitList = 0;        // a unit list showing its longest unit name
     int rowHeight = 0;       // a row of label, value box and list
     int buttonHeight = 0;
 };

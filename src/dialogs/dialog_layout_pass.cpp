@@ -86,9 +86,11 @@ void TDuctStyle::LayoutDialog()
     in.checkBoxHeight = CB_VT->sizeHint().height();
 
     // The room the texts need, for whichever style the user selects: the
-    // captions that carry a unit are measured for every unit.
+    // captions that carry a unit are measured for every unit. Only the
+    // limits of the kind being edited are shown.
     using venmora::LoadStr;
     venmora::dialogs::DialogTextNeeds &n = in.needs;
+    const bool duct = Kind() == venmora::dialogs::StyleKind::Duct;
     std::vector<std::string> roughness;
     for (int u = 0; u < venmora::LengthUnitCount; ++u)
         roughness.push_back(venmora::dialogs::RoughnessCaption(
@@ -106,6 +108,15 @@ void TDuctStyle::LayoutDialog()
                              LabelNeed(L_surve1, UnitCaptions(1237, venmora::FirstVelocityUnit,
                                                               venmora::VelocityUnitCount)));
     n.outletNote = LabelsNeed({L_surve2, L_aspect4});
+    // A unit list asks for the width of its longest unit name: a name cut
+    // short reads as another unit. (The material list, whose names are long,
+    // opens as wide as its widest name.)
+    for (const venmora::widgets::ComboBox *cb : {CB_SZ, CB_FL, CB_FV, CB_LS, CB_PR, CB_TM})
+        n.unitList = std::max(n.unitList, cb->sizeHint().width());
+    if (!duct)
+        n.limitLabel = n.limitNote = n.defaultButton = 0;
+    else
+        n.outletLabel = n.outletNote = 0;
     n.unitLabelLeft = LabelsNeed({L_unit1, L_unit3, L_unit6});
     n.unitLabelRight = LabelsNeed({L_unit2, L_unit4, L_unit5});
     n.styleButton = ButtonsNeed({NewBTN, RenameBTN, DelBTN});

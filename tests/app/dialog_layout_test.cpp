@@ -136,6 +136,7 @@ TEST(DialogLayout, GrowsWhereATextNeedsMoreRoomThanTheDesignGives)
          [](const auto &l) { return l.Of("BTN_LfF").width; }},
         {"stay on top", &DialogTextNeeds::stayOnTop, 150, [](const auto &l) { return l.Of("CB_VT").width; }},
         {"style button", &DialogTextNeeds::styleButton, 110, [](const auto &l) { return l.Of("RenameBTN").width; }},
+        {"unit list", &DialogTextNeeds::unitList, 95, [](const auto &l) { return l.Of("CB_LS").width; }},
     };
     for (const Case &c : cases) {
         DialogLayoutInput in = Input(96, 9);

@@ -1,18 +1,20 @@
 // Whether the captions of a window show whole: every label, push button,
-// check box and radio button that is shown, its text measured in its own
-// font, must lie within the room the control gives it and be seen whole in
+// check box, radio button and drop-down list that is shown, its text (a
+// list's: the item it shows) measured in its own font, must lie within the room the control gives it and be seen whole in
 // the window (not cut by the edge of a container, nor covered by a control
 // stacked above it).
 #pragma once
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QWidget>
 
@@ -72,6 +74,13 @@ inline std::optional<TextPlace> PlaceOfText(const QWidget *w)
         opt.text = r->text();
         p.text = WithoutMnemonic(r->text());
         p.room = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (auto *cb = qobject_cast<const QComboBox *>(w); cb && !cb->isEditable()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.currentText = cb->currentText();
+        p.text = cb->currentText();
+        p.room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     } else {
         return std::nullopt;

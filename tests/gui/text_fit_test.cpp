@@ -55,6 +55,18 @@ void EndAStrayRestart()
     TForm1::ClearRestartRequest();
 }
 
+// The summary lines of the styles and the rows that a properties panel is
+// too low to show are the first start's fit to check (startup_fit_test); the
+// main window's captions are looked at here as its layout pass leaves them.
+std::function<bool(const text_fit::Cut &)> CheckedByTheFirstStartFit(const TForm1 &f, bool summaryLines = true)
+{
+    return [&f, summaryLines](const text_fit::Cut &c) {
+        return (summaryLines && (c.control == f.Select || c.control == f.Select2)) ||
+               (c.kind == text_fit::Cut::Container && (c.by == f.d_pro || c.by == f.h_pro) && c.drawn.left() >= 0 &&
+                c.drawn.right() < c.by->width() && c.drawn.bottom() >= c.by->height());
+    };
+}
+
 struct FitCase {
     bool japanese;
     int fontSize;
@@ -101,14 +113,7 @@ TEST_P(TextFitTest, EveryCaptionOfTheMainWindowShowsWhole)
 {
     TForm1 &f = OpenAtCase(Section("Venmora_Duct.cfg", DuctStylesOfEveryUnit()) +
                            Section("Venmora_Defu.cfg", OutletStylesOfEveryUnit()));
-    // The summary lines and the rows that a properties panel is too low to
-    // show are the first start's fit to check (startup_fit_test); here every
-    // caption is looked at as the window's layout pass leaves it.
-    const auto theirs = [&f](const text_fit::Cut &c) {
-        return c.control == f.Select || c.control == f.Select2 ||
-               (c.kind == text_fit::Cut::Container && (c.by == f.d_pro || c.by == f.h_pro) &&
-                c.drawn.left() >= 0 && c.drawn.right() < c.by->width() && c.drawn.bottom() >= c.by->height());
-    };
+    const auto theirs = CheckedByTheFirstStartFit(f);
     std::vector<std::string> cuts;
     f.PC_1->SetActivePage(f.TS_1);
     for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
@@ -132,9 +137,12 @@ TEST_P(TextFitTest, EveryCaptionOfTheSettingsDialogShowsWhole)
     std::vector<std::string> cuts;
     for (int kind : {0, 1}) {
         TDuctStyle &d = Dialog(f, kind);
+        // The material and font lists show long names; they open as wide as
+        // their widest one.
+        const auto opensWide = [&d](const text_fit::Cut &c) { return c.control == d.ZLIST || c.control == d.CBFontname; };
         for (int row = 0; row < d.SGN->RowCount(); ++row) {
             ClickGridRow(d, row);
-            Look(&d, "kind " + std::to_string(kind) + ", style " + std::to_string(row + 1), cuts);
+            Look(&d, "kind " + std::to_string(kind) + ", style " + std::to_string(row + 1), cuts, opensWide);
         }
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);
@@ -230,7 +238,8 @@ TEST_P(NoStyleTest, AKindWithoutStylesShowsTheCaptionsOfItsLanguageWhole)
         f.PC_1->SetActivePage(page);
         QCoreApplication::processEvents();
         for (const text_fit::Cut &c : text_fit::CutTexts(&f))
-            cuts.push_back(c.Describe());
+            if (!CheckedByTheFirstStartFit(f, false)(c))
+                cuts.push_back(c.Describe());
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);
 }

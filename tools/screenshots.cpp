@@ -139,6 +139,19 @@ int main(int argc, char **argv)
     if (fontSize > 0)
         g_suffix += QStringLiteral("_%1pt").arg(fontSize);
 
+    // A message box the start or a window shows (no styles found, say) is
+    // pictured and answered, so that the run goes on.
+    QTimer messages;
+    int messageCount = 0;
+    QObject::connect(&messages, &QTimer::timeout, [&messageCount] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || dynamic_cast<TDuctStyle *>(w) || dynamic_cast<TDuctStyle2 *>(w) || dynamic_cast<TAboutBox *>(w))
+            return;
+        Save(w, ("message" + std::to_string(++messageCount)).c_str());
+        w->close();
+    });
+    messages.start(50);
+
     std::unique_ptr<TForm1> form = TForm1::Create();
     TForm1 &f = *form;
     f.show();

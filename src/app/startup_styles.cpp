@@ -6,6 +6,7 @@
 #include "app/string_table.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
+#include "ui/tab_support.h"
 
 #include <algorithm>
 
@@ -178,8 +179,10 @@ void LoadDuctStyles(TForm1 &form)
 void SelectDuctStyle(TForm1 &form)
 {
     // Setting the index runs no handler: it is run here, once.
-    if (form.DuctStyleCB->Count() < 1)
+    if (form.DuctStyleCB->Count() < 1) {
+        ui::ShowDuctCaptionsWithoutStyle(form);
         return;
+    }
     form.DuctStyleCB->SetItemIndex(form.DuctStyleIndex);
     form.DuctStyleCBChange(form.DuctStyleCB);
 }
@@ -194,6 +197,8 @@ void LoadAndSelectDiffuserStyles(TForm1 &form)
         AppendDiffuserStyle(form, s);
     for (const StyleMessage &m : load.messages)
         ShowStyleMessage(m);
+    if (form.KiguStyleCB->Count() < 1)
+        ui::ShowOutletCaptionsWithoutStyle(form);
     if (!load.gotFields)
         return;
     BringIntoRange(form.DiffuserStyleIndex, form.KiguStyleCB->Count());

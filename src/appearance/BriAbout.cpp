@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +49,11 @@ QFont LabelFont(const char *family, int pixels, bool bold, int ppi)
     f.setStyleHint(std::string_view(family) == "Times New Roman" ? QFont::Serif : QFont::SansSerif);
     f.setPixelSize(ScaleFor(ppi, pixels));
     f.setBold(bold);
+    // All of the face is the label's own: nothing of the box's font (the
+    // interface font the user chose) reaches it.
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
     return f;
 }
 
@@ -144,19 +150,16 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
     setObjectName(QStringLiteral("AboutBox"));
     setModal(true);
     const int ppi = venmora::appearance::ScreenPixelsPerInch();
-    const QSize client(ScaleFor(ppi, 308), ScaleFor(ppi, 151));
-    setFixedSize(client);
 
     auto place = [ppi](QWidget *w, int left, int top, int width, int height) {
         w->setGeometry(ScaleFor(ppi, left), ScaleFor(ppi, top), ScaleFor(ppi, width), ScaleFor(ppi, height));
     };
-    auto label = [this, &place](const char *name, int left, int top, int width, QFont font) {
+    auto label = [this](const char *name, QFont font) {
         auto *l = new Label(this);
         l->setObjectName(QString::fromLatin1(name));
         l->SetAutoSize(false);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         l->setFont(font);
-        place(l, left, top, width, 14);
         return l;
     };
 
@@ -176,11 +179,11 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
     });
 
     using venmora::appearance::LabelFont;
-    Lt2 = label("Lt2", 25, 26, 259, LabelFont("Tahoma", 11, true, ppi));
-    Lt3 = label("Lt3", 25, 38, 259, LabelFont("Tahoma", 9, false, ppi));
-    Lcp1 = label("Lcp1", 0, 52, 308, LabelFont("Times New Roman", 11, false, ppi));
-    Lcp2 = label("Lcp2", 0, 67, 308, LabelFont("Tahoma", 11, false, ppi));
-    Lurl = label("Lurl", 0, 82, 308, LabelFont("Tahoma", 11, false, ppi));
+    Lt2 = label("Lt2", LabelFont("Tahoma", 11, true, ppi));
+    Lt3 = label("Lt3", LabelFont("Tahoma", 9, false, ppi));
+    Lcp1 = label("Lcp1", LabelFont("Times New Roman", 11, false, ppi));
+    Lcp2 = label("Lcp2", LabelFont("Tahoma", 11, false, ppi));
+    Lurl = label("Lurl", LabelFont("Tahoma", 11, false, ppi));
     Lurl->setCursor(Qt::PointingHandCursor);
     Lurl->OnClick = [this](QObject *s) { LurlClick(s); };
     FollowTheme();
@@ -200,12 +203,10 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
     setWindowTitle(QString::fromStdString(venmora::LoadStr(100)));
     Lt2->SetCaption(venmora::appearance::Literal("version " + (Form1 ? Form1->VersionText : venmora::GetVersionText())));
     Lt3->SetCaption(venmora::appearance::Literal("AC ver." + (Form1 ? Form1->SKM->Version : venmora::widgets::SkinManager::EngineVersion())));
-    const venmora::appearance::Place banner = venmora::appearance::AboutBannerPlace(ppi, width());
-    Image1->setGeometry(banner.left, banner.top, banner.width, banner.height);
-    Image1->setPixmap(venmora::appearance::BannerPicture(QSize(banner.width, banner.height)));
 
     B_Ok->setFocus();
     FormCreate(this);
+    Layout();
 }
 
 TAboutBox::~TAboutBox()
@@ -255,6 +256,44 @@ void TAboutBox::changeEvent(QEvent *e)
     // at once.
     if (e->type() == QEvent::PaletteChange && Lt3 && Lcp1)
         FollowTheme();
+}
+
+void TAboutBox::Layout()
+{
+    // The design's places at the screen's density. Each line is as high as
+    // its font needs (a face with tall glyphs, as the Japanese ones, needs
+    // more than the design's 14 pixels for its descenders and the address's
+    // underline) and lies below the one before; the button and the box's
+    // bottom make way. A line wider than its place widens the box.
+    const int ppi = venmora::appearance::ScreenPixelsPerInch();
+    const int designWidth = ScaleFor(ppi, 308);
+    struct Line {
+        Label *label;
+        int left, top, width;  // in the design, at 96 pixels per inch
+    };
+    const Line lines[] = {{Lt2, 25, 26, 259}, {Lt3, 25, 38, 259}, {Lcp1, 0, 52, 308}, {Lcp2, 0, 67, 308},
+                          {Lurl, 0, 82, 308}};
+    int boxWidth = designWidth;
+    for (const Line &l : lines) {
+        const int need = QFontMetrics(l.label->font()).horizontalAdvance(l.label->text()) + 4;
+        boxWidth = std::max(boxWidth, designWidth - ScaleFor(ppi, l.width) + need);
+    }
+    int bottom = 0;
+    for (const Line &l : lines) {
+        const int top = std::max(ScaleFor(ppi, l.top), bottom);
+        const int height = std::max(ScaleFor(ppi, 14), QFontMetrics(l.label->font()).height());
+        l.label->setGeometry(ScaleFor(ppi, l.left), top, boxWidth - designWidth + ScaleFor(ppi, l.width), height);
+        bottom = top + height;
+    }
+    const QSize ok(std::max(ScaleFor(ppi, 80), B_Ok->sizeHint().width()),
+                   std::max(ScaleFor(ppi, 23), B_Ok->sizeHint().height()));
+    const int okTop = std::max(ScaleFor(ppi, 125), bottom + ScaleFor(ppi, 29));
+    B_Ok->setGeometry(ScaleFor(ppi, 120) + (boxWidth - designWidth) / 2, okTop, ok.width(), ok.height());
+    setFixedSize(boxWidth, okTop + ok.height() + ScaleFor(ppi, 3));
+
+    const venmora::appearance::Place banner = venmora::appearance::AboutBannerPlace(ppi, width());
+    Image1->setGeometry(banner.left, banner.top, banner.width, banner.height);
+    Image1->setPixmap(venmora::appearance::BannerPicture(QSize(banner.width, banner.height)));
 }
 
 void TAboutBox::LurlClick(QObject *)

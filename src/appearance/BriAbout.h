@@ -43,6 +43,9 @@ protected:
 
 private:
     void FollowTheme();
+    // Sizes and places the lines, the button and the box for the screen's
+    // density and the lines' fonts.
+    void Layout();
     QPointer<QDialog> previous_;
 };
 

@@ -172,6 +172,9 @@ void TDuctStyle::FormCreate(QObject *)
     CB_LAG->AddItem(venmora::LoadStr(1253));
     CB_LAG->SetItemIndex(f && f->English1 && f->English1->isChecked() ? 0 : 1);
     LayoutDialog();
+    // The texts may have made the dialog larger than the design: placed
+    // again with the size it has now.
+    move(venmora::dialogs::DialogPlace(stored, frameGeometry().size(), primaryRect, screens));
     // The style list has the focus when the dialog shows, so that no value
     // edit takes the texts of a display as typed.
     SGN->setFocus();

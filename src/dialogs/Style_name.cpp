@@ -6,6 +6,10 @@
 #include "dialogs/style_tables.h"
 #include "platform/widgets/message_box.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 TDuctStyle2 *DuctStyle2 = nullptr;
@@ -17,20 +21,16 @@ TDuctStyle2::TDuctStyle2(QWidget *owner) : QDialog(owner)
     DuctStyle2 = this;
     setObjectName(QStringLiteral("DuctStyle2"));
     setModal(true);
-    setFixedSize(344, 77);
     Label1 = new venmora::widgets::Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->SetAutoSize(false);
-    Label1->setGeometry(8, 13, 60, 13);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name = new venmora::widgets::Edit(this);
     name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(88, 8, 250, 21);
     Button1 = new venmora::widgets::Button(this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(88, 40, 120, 23);
     Button2 = new venmora::widgets::Button(this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(220, 40, 120, 23);
     for (venmora::widgets::Button *b : {Button1, Button2}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -61,7 +61,37 @@ void TDuctStyle2::FormCreate(QObject *)
     Label1->SetCaption(LoadStr(1302));
     Button1->SetCaption(LoadStr(1303));
     Button2->SetCaption(LoadStr(1304));
+    Layout();
     name->setFocus();
+}
+
+void TDuctStyle2::Layout()
+{
+    // The places of a 344 x 77 design at 96 pixels per inch, scaled to the
+    // screen; a caption that needs more room than its place there gets it,
+    // and the controls after it and the dialog make way.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int ppi = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+    auto s = [ppi](int n) { return (n * ppi + 48) / 96; };
+
+    const QFontMetrics fm(Label1->font());
+    const int labelW = std::max(s(60), fm.horizontalAdvance(Label1->text()) + 2);
+    const int labelH = std::max(s(13), fm.height());
+    const int editH = std::max(s(21), name->sizeHint().height());
+    const int buttonW = std::max({s(120), Button1->sizeHint().width(), Button2->sizeHint().width()});
+    const int buttonH = std::max(s(23), std::max(Button1->sizeHint().height(), Button2->sizeHint().height()));
+    const int buttonGap = s(12);
+
+    const int editLeft = std::max(s(88), s(8) + labelW + s(8));
+    const int editTop = s(8);
+    const int editW = std::max(s(250), 2 * buttonW + buttonGap - s(2));
+    name->setGeometry(editLeft, editTop, editW, editH);
+    Label1->setGeometry(s(8), editTop + (editH - labelH) / 2, labelW, labelH);
+    const int buttonTop = editTop + editH + s(11);
+    Button1->setGeometry(editLeft, buttonTop, buttonW, buttonH);
+    Button2->setGeometry(editLeft + buttonW + buttonGap, buttonTop, buttonW, buttonH);
+    setFixedSize(std::max(editLeft + editW + s(6), Button2->geometry().right() + 1 + s(4)),
+                 buttonTop + buttonH + s(14));
 }
 
 void TDuctStyle2::Button1Click(QObject *)

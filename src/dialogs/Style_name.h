@@ -36,6 +36,11 @@ public:
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
     void nameKeyPress(QObject *Sender, char16_t &Key);
+
+private:
+    // Places the controls for the screen's density and the captions'
+    // widths in the dialog's font.
+    void Layout();
 };
 
 // The open name dialog; null while none is open.

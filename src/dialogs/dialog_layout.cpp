@@ -1,5 +1,6 @@
 #include "dialogs/dialog_layout.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace venmora::dialogs {
@@ -19,21 +20,99 @@ LayoutRect DialogLayout::Of(const std::string &name) const
 
 int ScaleDesign(int n, int ppi, int fontSize) { return (ppi * n) / 96 * fontSize / 9; }
 
+namespace {
+
+// The widths of one arrangement of the dialog, as the columns share a client
+// area `cw` wide.
+struct Columns {
+    int H = 0;            // left column: style list and units
+    int R = 0;            // right column: limits and interface
+    int styleButton = 0;  // New, Rename, Delete
+    int unitList = 0;     // k: the six unit lists
+    int leftList = 0;     // left of the left unit lists
+    int rightList = 0;    // left of the right unit lists
+    int boxW = 0, boxLeft = 0;  // duct limits' value boxes
+    int oBoxW = 0, oBoxLeft = 0;  // outlet limits' value boxes
+    int command = 0;      // the six buttons along the bottom
+};
+
+Columns ColumnsFor(int cw, int gridWidthBefore)
+{
+    Columns c;
+    c.H = T(0.5 * (cw - 9));
+    c.R = cw - 2 - c.H;
+    c.styleButton = T((gridWidthBefore - 6) / 3.0);
+    c.unitList = T(0.25 * c.H - 3);
+    c.leftList = T(0.5 * c.H - c.unitList - 1);
+    c.rightList = c.H - 3 - c.unitList;
+    c.boxW = T(0.2 * c.R);
+    c.boxLeft = T(0.5 * c.R);
+    c.oBoxW = T(0.2 * c.R);
+    c.oBoxLeft = T(0.6 * c.R);
+    c.command = T(cw / 6.0 - 4);
+    return c;
+}
+
+// Whether every text has its room in the arrangement of `c`. The left unit
+// labels reach past their group's edge by design: their text must end within
+// the group, 2 pixels inside its frame.
+bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int comboHeight)
+{
+    const DialogTextNeeds &n = in.needs;
+    const int styleButton = std::max(c.styleButton, n.styleButton);
+    const int gridRoom = c.H - 9 - upWidth;
+    const int lagW = T(0.3 * c.R);
+    const int lanLeft = c.R - 2 - lagW - 2 - in.languageLabelWidth;
+    const int sizeLeft = c.R - 2 - 2 * comboHeight;
+    const int nameLeft = sizeLeft - 2 - T(0.6 * c.R);
+    return 3 + 3 * styleButton + 6 <= c.H - 3 &&
+           gridRoom > 0 &&
+           n.unitLabelLeft + 4 <= c.leftList &&
+           n.unitLabelRight + 2 <= c.rightList - 2 - c.leftList - c.unitList &&
+           n.limitLabel <= c.boxLeft - 5 &&
+           n.limitNote <= c.R - 3 - c.boxLeft - c.boxW &&
+           n.defaultButton <= c.R - 3 - (c.boxLeft + c.boxW + 3) &&
+           n.outletLabel <= c.oBoxLeft - 16 &&
+           n.outletNote <= c.R - 3 - (c.oBoxLeft + c.oBoxW + 3) &&
+           11 + n.stayOnTop + 4 <= lanLeft &&
+           n.themeLabel <= T(0.4 * c.R) &&
+           n.fontLabel <= nameLeft - 4 &&
+           n.commandButton <= c.command &&
+           n.unitList <= c.unitList;
+}
+
+} // namespace
+
 DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
 {
     DialogLayout out;
     auto S = [&](int n) { return ScaleDesign(n, in.ppi, in.fontSize); };
     auto &p = out.places;
+    const DialogTextNeeds &need = in.needs;
 
-    // Client area and the five groups.
-    const int cw = S(621), ch = S(352);
+    // Heights: the design's, or what the font needs.
+    const int bh = std::max(S(23), need.buttonHeight);   // button height, also the buttons' top
+    const int h = std::max(S(23), need.rowHeight);       // rows of the duct limits
+    const int cbh = in.comboHeight;
+    const int upW = std::max(T(1.5 * bh), need.moveButton);
+
+    // Client area: the design's width, or as much more as the texts need.
+    const int designWidth = S(621);
+    int cw = designWidth;
+    while (!TextsFit(ColumnsFor(cw, in.gridWidthBefore), in, upW, cbh) && cw < 4 * designWidth)
+        ++cw;
+    const Columns col = ColumnsFor(cw, in.gridWidthBefore);
+    const int H = col.H;                      // left column: style list and units
+    const int R = col.R;                      // right column: limits and interface
+    // The upper groups hold nine rows of the duct limits, the lower ones four
+    // of unit lists (the first under the caption), each with a little gap.
+    const int upperHeight = std::max(S(216), 9 * h + 8);
+    const int lowerHeight = std::max(S(100), 4 * cbh + 3);
+    const int lowerTop = upperHeight;
+    const int bottomStrip = std::max(S(352) - S(216) - S(100), bh + 6);
+    const int ch = lowerTop + lowerHeight + bottomStrip;
     out.clientWidth = cw;
     out.clientHeight = ch;
-    const int H = T(0.5 * (cw - 9));          // left column: style list and units
-    const int R = cw - 2 - H;                 // right column: limits and interface
-    const int upperHeight = S(216);           // the upper groups while the rows are placed
-    const int lowerTop = upperHeight;
-    const int lowerHeight = S(100);
     const int upperFinal = lowerTop - 4;      // the upper groups end 4 pixels above the lower
     p["StyleG"] = {0, 0, H, upperFinal};
     p["d_area"] = {H, 0, R, upperFinal};
@@ -42,12 +121,10 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["GB_UI"] = {H, lowerTop, R, lowerHeight};
 
     // Style group: three buttons on top, the grid with UP and DN beside it.
-    const int b = T((in.gridWidthBefore - 6) / 3.0);
-    const int bh = S(23);                     // button height, also the buttons' top
+    const int b = std::max(col.styleButton, need.styleButton);
     p["NewBTN"] = {3, bh, b, bh};
     p["RenameBTN"] = {3 + b + 3, bh, b, bh};
     p["DelBTN"] = {3 + b + 3 + b + 3, bh, b, bh};
-    const int upW = T(1.5 * bh);
     const int upLeft = H - 3 - upW;
     const int gridTop = bh + bh + 6;
     const int gridW = H - 9 - upW;
@@ -59,10 +136,9 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
 
     // Units group: two columns of three lists, labels right-justified
     // before them.
-    const int cbh = in.comboHeight;
-    const int k = T(0.25 * H - 3);
-    const int leftCol = T(0.5 * H - k - 1);
-    const int rightCol = H - 3 - k;
+    const int k = col.unitList;
+    const int leftCol = col.leftList;
+    const int rightCol = col.rightList;
     const int leftLabelW = H - 2 - leftCol;
     const int rightLabelW = rightCol - 2 - leftCol - k;
     const int g = T((lowerHeight - cbh - 3.0 * cbh) / 3);
@@ -87,9 +163,8 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     }
 
     // Duct limits: eight rows of label, value box and trailing control.
-    const int h = S(23);
     const int gd = T((upperHeight - h - 8.0 * h) * 0.125);
-    const int boxW = T(0.2 * R), boxLeft = T(0.5 * R);
+    const int boxW = col.boxW, boxLeft = col.boxLeft;
     const int btnLeft = boxLeft + boxW + 3;
     const int btnW = R - 3 - btnLeft;
     const int rowLabelW = boxLeft - 2 - 3;
@@ -122,7 +197,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     // Outlet limits: three rows, spaced as if there were eight.
     const int hh = bh;
     const int gh = T((upperHeight - hh - 8.0 * hh) * 0.125);
-    const int oBoxW = T(0.2 * R), oBoxLeft = T(0.6 * R);
+    const int oBoxW = col.oBoxW, oBoxLeft = col.oBoxLeft;
     const int oLabelW = oBoxLeft - 16;
     const int oTrailLeft = oBoxLeft + oBoxW + 3;
     const int r1 = bh, r2 = r1 + gh + hh, r3 = r2 + gh + hh;
@@ -138,10 +213,12 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     // Interface group, its rows on the rows of the units group.
     const int lh = in.labelHeight;
     const int vtTop = T(row1 + 0.5 * (cbh - in.checkBoxHeight));
-    p["CB_VT"] = {11, vtTop, T(0.3 * R), in.checkBoxHeight};
     const int lagW = T(0.3 * R), lagLeft = R - 2 - lagW;
+    const int lanLeft = lagLeft - 2 - in.languageLabelWidth;
+    // The check box may take the room up to the language's label.
+    p["CB_VT"] = {11, vtTop, std::max(T(0.3 * R), std::min(need.stayOnTop, lanLeft - 4 - 11)), in.checkBoxHeight};
     p["CB_LAG"] = {lagLeft, vtTop, lagW, bh};
-    p["L_lan"] = {lagLeft - 2 - in.languageLabelWidth, T(vtTop + 0.5 * (bh - lh)), in.languageLabelWidth, lh};
+    p["L_lan"] = {lanLeft, T(vtTop + 0.5 * (bh - lh)), in.languageLabelWidth, lh};
     const int sknW = T(0.4 * R), sknLeft = R - 2 - sknW;
     p["CB_SKN"] = {sknLeft, row2, sknW, cbh};
     p["L_the"] = {sknLeft - 2 - sknW, T(row2 + 0.5 * (cbh - lh)), sknW, lh};
@@ -154,7 +231,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     // The row of six buttons along the bottom, centred.
     const int y = lowerTop + lowerHeight;
     const int btnTop = T(y + 0.5 * (ch - y - bh));
-    const int w6 = T(cw / 6.0 - 4);
+    const int w6 = col.command;
     int left = T(0.5 * (cw - 6 * w6 - 10));
     for (const char *name : {"BTN_StoF", "BTN_LfF", "Set_Save", "Set_Btn", "BtnCancel", "BtnHelp"}) {
         p[name] = {left, btnTop, w6, bh};

@@ -1,8 +1,9 @@
 // The settings dialog's layout arithmetic, free of widgets. The design is
 // 621 x 352 client pixels at 96 pixels per inch and font size 9; every
 // length n of the design is scaled as S(n) = ((P * n) div 96) * FS / 9,
-// truncated. The dialog measures what follows the fonts, hands the numbers
-// to LayoutSettingsDialog and applies the places it returns.
+// truncated. The dialog measures what follows the fonts (heights and the
+// room its texts need), hands the numbers to LayoutSettingsDialog and
+// applies the places it returns.
 #pragma once
 
 #include <map>
@@ -15,6 +16,28 @@ struct LayoutRect {
     bool operator==(const LayoutRect &) const = default;
 };
 
+// The room the texts need in the dialog's font, each the widest of the
+// texts its controls may show (the captions that carry a unit, for every
+// unit), with the control's own frame and margins. 0 asks for nothing.
+struct DialogTextNeeds {
+    int limitLabel = 0;      // row labels of the duct limits
+    int limitNote = 0;       // the humidity range and the upper-limit notes
+    int defaultButton = 0;   // the two "default" buttons of the air state
+    int outletLabel = 0;     // row labels of the outlet limits
+    int outletNote = 0;      // upper-limit notes of the outlet limits
+    int unitLabelLeft = 0;   // labels of the left column of unit lists
+    int unitLabelRight = 0;  // labels of the right column
+    int styleButton = 0;     // New, Rename, Delete
+    int moveButton = 0;      // UP, DN
+    int stayOnTop = 0;       // the check box, with its box
+    int themeLabel = 0;
+    int fontLabel = 0;
+    int commandButton = 0;   // the six along the bottom
+    int unitList = 0;        // a unit list showing its longest unit name
+    int rowHeight = 0;       // a row of label, value box and list
+    int buttonHeight = 0;
+};
+
 struct DialogLayoutInput {
     int ppi = 96;              // P: the screen's pixels per inch
     int fontSize = 9;          // FS: the interface font size chosen
@@ -23,6 +46,7 @@ struct DialogLayoutInput {
     int labelHeight = 0;       // a one-line label's height at the dialog's font
     int languageLabelWidth = 0;  // the language label follows its caption
     int checkBoxHeight = 0;    // the stay-on-top box
+    DialogTextNeeds needs;
 };
 
 struct DialogLayout {
@@ -40,6 +64,10 @@ struct DialogLayout {
 // S(n) above.
 int ScaleDesign(int n, int ppi, int fontSize);
 
+// The design scaled by S(n). Where a text needs more room than the design
+// gives it at this density and font, the dialog grows: wider (every column
+// keeps its share of the width) until each text has its room, and higher
+// where a row, a button or a list needs more height.
 DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in);
 
 } // namespace venmora::dialogs

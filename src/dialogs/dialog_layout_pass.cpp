@@ -1,12 +1,76 @@
-// The layout pass: measures what follows the fonts, lets the arithmetic of
-// dialog_layout.h place everything for the screen's density and the chosen
-// interface font size, and applies the places with painting held back.
+// The layout pass: measures what follows the fonts (heights, and the room
+// each text needs), lets the arithmetic of dialog_layout.h place everything
+// for the screen's density and the chosen interface font size, and applies
+// the places with painting held back.
 #include "dialogs/Size_Prop.h"
 
+#include "app/string_table.h"
 #include "dialogs/dialog_layout.h"
+#include "dialogs/dialog_rules.h"
+#include "dialogs/dialog_support.h"
+#include "units/unit_table.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using venmora::widgets::Button;
+using venmora::widgets::Label;
+
+int TextWidth(const QWidget *w, const std::string &caption)
+{
+    return QFontMetrics(w->font()).horizontalAdvance(
+        QString::fromStdString(venmora::widgets::StripAccelChars(caption)));
+}
+
+// The widest of the captions a label may show, in its font.
+int LabelNeed(const Label *l, const std::vector<std::string> &captions)
+{
+    int widest = TextWidth(l, l->Caption());
+    for (const std::string &c : captions)
+        widest = std::max(widest, TextWidth(l, c));
+    return widest + 1;
+}
+
+int LabelsNeed(std::initializer_list<const Label *> labels)
+{
+    int widest = 0;
+    for (const Label *l : labels)
+        widest = std::max(widest, LabelNeed(l, {}));
+    return widest;
+}
+
+// A button's text with the frame and margins its style draws around it.
+int ButtonsNeed(std::initializer_list<const Button *> buttons)
+{
+    int widest = 0;
+    for (const Button *b : buttons) {
+        const QStyle *st = b->style();
+        const int frame = 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const int margin = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        widest = std::max(widest, TextWidth(b, b->Caption()) + frame + margin);
+    }
+    return widest;
+}
+
+// The captions a unit-bearing label shows for each unit of its quantity.
+std::vector<std::string> UnitCaptions(int id, int first, int count)
+{
+    std::vector<std::string> out;
+    for (int u = 0; u < count; ++u)
+        out.push_back(venmora::dialogs::UnitCaption(venmora::LoadStr(id), venmora::dialogs::UnitNameOf(first, u)));
+    return out;
+}
+
+} // namespace
 
 void TDuctStyle::LayoutDialog()
 {
@@ -20,6 +84,49 @@ void TDuctStyle::LayoutDialog()
     in.labelHeight = L_maxloss2->sizeHint().height();
     in.languageLabelWidth = L_lan->sizeHint().width();
     in.checkBoxHeight = CB_VT->sizeHint().height();
+
+    // The room the texts need, for whichever style the user selects: the
+    // captions that carry a unit are measured for every unit. Only the
+    // limits of the kind being edited are shown.
+    using venmora::LoadStr;
+    venmora::dialogs::DialogTextNeeds &n = in.needs;
+    const bool duct = Kind() == venmora::dialogs::StyleKind::Duct;
+    std::vector<std::string> roughness;
+    for (int u = 0; u < venmora::LengthUnitCount; ++u)
+        roughness.push_back(venmora::dialogs::RoughnessCaption(
+            LoadStr(1229), u, venmora::dialogs::UnitNameOf(venmora::FirstLengthUnit, 0)));
+    n.limitLabel = std::max({LabelsNeed({L_humi, L_zlist, L_aspect1}), LabelNeed(L_epu, roughness),
+                             LabelNeed(L_maxairve1, UnitCaptions(1230, venmora::FirstVelocityUnit,
+                                                                 venmora::VelocityUnitCount)),
+                             LabelNeed(L_maxloss1, UnitCaptions(1232, venmora::FirstLossUnit, venmora::LossUnitCount)),
+                             LabelNeed(L_pres, UnitCaptions(1264, venmora::FirstPressureUnit,
+                                                            venmora::PressureUnitCount)),
+                             LabelNeed(L_temp, UnitCaptions(1263, venmora::FirstTempUnit, venmora::TempUnitCount))});
+    n.limitNote = LabelsNeed({L_humi2, L_maxairve2, L_maxloss2, L_aspect2});
+    n.defaultButton = ButtonsNeed({Btn_Pres, Btn_Temp});
+    n.outletLabel = std::max(LabelsNeed({L_aper, L_aspect3}),
+                             LabelNeed(L_surve1, UnitCaptions(1237, venmora::FirstVelocityUnit,
+                                                              venmora::VelocityUnitCount)));
+    n.outletNote = LabelsNeed({L_surve2, L_aspect4});
+    // A unit list asks for the width of its longest unit name: a name cut
+    // short reads as another unit. (The material list, whose names are long,
+    // opens as wide as its widest name.)
+    for (const venmora::widgets::ComboBox *cb : {CB_SZ, CB_FL, CB_FV, CB_LS, CB_PR, CB_TM})
+        n.unitList = std::max(n.unitList, cb->sizeHint().width());
+    if (!duct)
+        n.limitLabel = n.limitNote = n.defaultButton = 0;
+    else
+        n.outletLabel = n.outletNote = 0;
+    n.unitLabelLeft = LabelsNeed({L_unit1, L_unit3, L_unit6});
+    n.unitLabelRight = LabelsNeed({L_unit2, L_unit4, L_unit5});
+    n.styleButton = ButtonsNeed({NewBTN, RenameBTN, DelBTN});
+    n.moveButton = ButtonsNeed({btnUP, btnDN});
+    n.stayOnTop = CB_VT->sizeHint().width();
+    n.themeLabel = LabelsNeed({L_the});
+    n.fontLabel = LabelsNeed({L_font1});
+    n.commandButton = ButtonsNeed({BTN_StoF, BTN_LfF, Set_Save, Set_Btn, BtnCancel, BtnHelp});
+    n.rowHeight = std::max({in.comboHeight, E_pres->sizeHint().height(), in.labelHeight});
+    n.buttonHeight = std::max({NewBTN->sizeHint().height(), ZLIST->sizeHint().height(), in.labelHeight});
     const venmora::dialogs::DialogLayout layout = venmora::dialogs::LayoutSettingsDialog(in);
 
     setUpdatesEnabled(false);

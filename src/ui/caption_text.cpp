@@ -6,9 +6,17 @@
 namespace venmora::ui {
 
 namespace {
+// The text, then the unit between the brackets of `open` and `close`; with
+// no unit (a kind without any style) no brackets, only what follows them.
 std::string Caption(int id, std::string_view open, const std::string &unit, std::string_view close)
 {
     std::string s = LoadStr(id);
+    if (unit.empty()) {
+        if (!close.empty() && close.front() == ']')
+            close.remove_prefix(1);
+        s += close;
+        return s;
+    }
     s += open;
     s += unit;
     s += close;

@@ -8,7 +8,9 @@
 
 namespace venmora::ui {
 
-// The captions of the duct tab, in the order they are written.
+// The captions of the duct tab, in the order they are written. An empty unit
+// name gives the caption without its brackets: the captions of a kind that
+// has no style yet.
 struct DuctCaptions {
     std::string flow, listMode, size, dynPressure, loss, velocity, stdFlow, eqDiameter, eqVelocity;
 };

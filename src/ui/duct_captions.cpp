@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/message_format.h"
+#include "app/string_table.h"
 #include "ui/caption_text.h"
 #include "ui/tab_support.h"
 
@@ -36,12 +37,38 @@ void EqualiseLabelWidths(std::initializer_list<Label *> labels)
         l->resize(widest, l->height());
 }
 
+namespace {
+
+void SetDuctCaptions(TForm1 &f, const DuctCaptions &c)
+{
+    f.L_fl->SetCaption(c.flow);
+    f.RBT1->SetCaption(c.listMode);
+    f.L_sz->SetCaption(c.size);
+    f.L_dy->SetCaption(c.dynPressure);
+    f.L_dp->SetCaption(c.loss);
+    f.L_ve->SetCaption(c.velocity);
+    f.L_sf->SetCaption(c.stdFlow);
+    f.L_ed->SetCaption(c.eqDiameter);
+    f.L_da->SetCaption(c.eqVelocity);
+    EqualiseLabelWidths({f.L_ap, f.L_dy, f.L_sf});
+}
+
+} // namespace
+
+void ShowDuctCaptionsWithoutStyle(TForm1 &f)
+{
+    f.Select->SetCaption(LoadStr(1101));
+    SetDuctCaptions(f, BuildDuctCaptions({}));
+}
+
 } // namespace venmora::ui
 
 void TForm1::UpdateDuctCaptions()
 {
-    if (!venmora::ui::HasDuctStyle(*this))
+    if (!venmora::ui::HasDuctStyle(*this)) {
+        venmora::ui::ShowDuctCaptionsWithoutStyle(*this);
         return;
+    }
     const int i = DuctStyleIndex;
     CurFlowUnit = DuctFlowUnits[i];
     CurLossUnit = DuctLossUnits[i];
@@ -70,15 +97,5 @@ void TForm1::UpdateDuctCaptions()
         UnitName(*this, venmora::FirstLossUnit, CurLossUnit),
         UnitName(*this, venmora::FirstVelocityUnit, CurVelocityUnit),
     });
-    L_fl->SetCaption(c.flow);
-    RBT1->SetCaption(c.listMode);
-    L_sz->SetCaption(c.size);
-    L_dy->SetCaption(c.dynPressure);
-    L_dp->SetCaption(c.loss);
-    L_ve->SetCaption(c.velocity);
-    L_sf->SetCaption(c.stdFlow);
-    L_ed->SetCaption(c.eqDiameter);
-    L_da->SetCaption(c.eqVelocity);
-
-    venmora::ui::EqualiseLabelWidths({L_ap, L_dy, L_sf});
+    venmora::ui::SetDuctCaptions(*this, c);
 }

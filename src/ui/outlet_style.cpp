@@ -3,6 +3,7 @@
 #include "app/Main.h"
 
 #include "app/message_format.h"
+#include "app/string_table.h"
 #include "ui/caption_text.h"
 #include "ui/style_convert.h"
 #include "ui/tab_support.h"
@@ -25,7 +26,26 @@ std::optional<std::string> Converted(const TForm1 &f, const venmora::widgets::Ed
                                           f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string("."));
 }
 
+void SetOutletCaptions(TForm1 &f, const venmora::ui::OutletCaptions &c)
+{
+    f.L_fl2->SetCaption(c.flow);
+    f.bRB1->SetCaption(c.listMode);
+    f.L_sz2->SetCaption(c.size);
+    f.l_hm->SetCaption(c.needArea);
+    f.l_ym->SetCaption(c.effArea);
+    venmora::ui::EqualiseLabelWidths({f.l_hm, f.l_ym});
+    f.L_sv2->SetCaption(c.surfVelocity);
+    f.L_sf2->SetCaption(c.stdFlow);
+    venmora::ui::EqualiseLabelWidths({f.L_fa, f.L_sv2, f.L_sf2});
+}
+
 } // namespace
+
+void venmora::ui::ShowOutletCaptionsWithoutStyle(TForm1 &f)
+{
+    f.Select2->SetCaption(venmora::LoadStr(1106));
+    SetOutletCaptions(f, BuildOutletCaptions({}));
+}
 
 void TForm1::KiguStyleCBChange(QObject *)
 {
@@ -53,19 +73,11 @@ void TForm1::KiguStyleCBChange(QObject *)
         UnitName(*this, venmora::FirstAreaUnit, DiffuserAreaUnits[i]),
         UnitName(*this, venmora::FirstVelocityUnit, vu),
     });
-    L_fl2->SetCaption(c.flow);
     const double vf = IsUnitOffsetValid(venmora::FirstVelocityUnit, vu) ? UnitFactors[venmora::FirstVelocityUnit + vu] : 1.0;
     Select2->SetCaption(venmora::FormatStr(1114, {venmora::ui::OutletSummaryPercent(DiffuserFreeRatio),
                                                   FormatResult(DiffuserVelocity * vf, 3),
                                                   UnitName(*this, venmora::FirstVelocityUnit, vu)}));
-    bRB1->SetCaption(c.listMode);
-    L_sz2->SetCaption(c.size);
-    l_hm->SetCaption(c.needArea);
-    l_ym->SetCaption(c.effArea);
-    venmora::ui::EqualiseLabelWidths({l_hm, l_ym});
-    L_sv2->SetCaption(c.surfVelocity);
-    L_sf2->SetCaption(c.stdFlow);
-    venmora::ui::EqualiseLabelWidths({L_fa, L_sv2, L_sf2});
+    SetOutletCaptions(*this, c);
 
     // Flow, then size: a text that is no number stays as typed.
     const int fp = DiffuserFlowUnits[prev], fi = DiffuserFlowUnits[i];

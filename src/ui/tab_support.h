@@ -42,6 +42,12 @@ OutletStyleValues CurrentOutletStyle(const TForm1 &f);
 CalcEnv Environment(const TForm1 &f);
 UnitTable Units(const TForm1 &f);
 
+// The captions of a tab whose kind has no style yet: the texts of the
+// language in force without units, and the kind's "not registered" notice
+// as the summary line.
+void ShowDuctCaptionsWithoutStyle(TForm1 &f);
+void ShowOutletCaptionsWithoutStyle(TForm1 &f);
+
 // Density and viscosity of a duct style were stored at least once.
 bool AirUsable(const TForm1 &f);
 

@@ -113,3 +113,65 @@ TEST(DialogLayout, TheListButtonsTakeTheGridsWidthFromBeforeThePass)
     const auto second = LayoutSettingsDialog(in);
     EXPECT_EQ(second.Of("NewBTN").width, (first.Of("SGN").width - 6) / 3);
 }
+
+TEST(DialogLayout, GrowsWhereATextNeedsMoreRoomThanTheDesignGives)
+{
+    using venmora::dialogs::DialogTextNeeds;
+    struct Case {
+        const char *what;
+        int DialogTextNeeds::*need;
+        int value;
+        // The room the layout then gives that text.
+        int (*room)(const venmora::dialogs::DialogLayout &);
+    };
+    const Case cases[] = {
+        {"limit label", &DialogTextNeeds::limitLabel, 220, [](const auto &l) { return l.Of("L_epu").width; }},
+        {"limit note", &DialogTextNeeds::limitNote, 140, [](const auto &l) { return l.Of("L_humi2").width; }},
+        {"outlet label", &DialogTextNeeds::outletLabel, 260, [](const auto &l) { return l.Of("L_surve1").width; }},
+        {"left unit label", &DialogTextNeeds::unitLabelLeft, 120,
+         [](const auto &l) { return l.Of("CB_FV").left - 4; }},
+        {"right unit label", &DialogTextNeeds::unitLabelRight, 110,
+         [](const auto &l) { return l.Of("L_unit4").width - 2; }},
+        {"command button", &DialogTextNeeds::commandButton, 150,
+         [](const auto &l) { return l.Of("BTN_LfF").width; }},
+        {"stay on top", &DialogTextNeeds::stayOnTop, 150, [](const auto &l) { return l.Of("CB_VT").width; }},
+        {"style button", &DialogTextNeeds::styleButton, 110, [](const auto &l) { return l.Of("RenameBTN").width; }},
+        {"unit list", &DialogTextNeeds::unitList, 95, [](const auto &l) { return l.Of("CB_LS").width; }},
+    };
+    for (const Case &c : cases) {
+        DialogLayoutInput in = Input(96, 9);
+        in.needs.*c.need = c.value;
+        const auto l = LayoutSettingsDialog(in);
+        EXPECT_GE(c.room(l), c.value) << c.what;
+        EXPECT_GT(l.clientWidth, 621) << c.what;
+        EXPECT_EQ(l.clientHeight, 352) << c.what;
+        // The arrangement stays: two columns side by side, the bottom row
+        // of buttons within the dialog.
+        EXPECT_EQ(l.Of("StyleG").width + l.Of("d_area").width + 2, l.clientWidth) << c.what;
+        EXPECT_LE(l.Of("BtnHelp").left + l.Of("BtnHelp").width, l.clientWidth) << c.what;
+    }
+}
+
+TEST(DialogLayout, TallerRowsAndButtonsMakeTheDialogHigher)
+{
+    DialogLayoutInput in = Input(96, 9);
+    in.comboHeight = 26;
+    in.needs.rowHeight = 27;
+    in.needs.buttonHeight = 28;
+    const auto l = LayoutSettingsDialog(in);
+    EXPECT_EQ(l.clientWidth, 621);
+    EXPECT_GT(l.clientHeight, 352);
+    EXPECT_EQ(l.Of("E_pres").height, 27);
+    EXPECT_EQ(l.Of("NewBTN").height, 28);
+    EXPECT_EQ(l.Of("Set_Btn").height, 28);
+    // Rows do not overlap, and the last of each group ends inside it.
+    const char *rows[] = {"L_pres", "L_temp", "L_humi", "L_zlist", "L_epu", "L_maxairve1", "L_maxloss1", "L_aspect1"};
+    for (int i = 1; i < 8; ++i)
+        EXPECT_GE(l.Of(rows[i]).top, l.Of(rows[i - 1]).top + 27) << rows[i];
+    EXPECT_LE(l.Of("L_aspect1").top + 27, l.Of("d_area").height);
+    EXPECT_GE(l.Of("CB_FV").top, l.Of("CB_SZ").top + 26);
+    EXPECT_GE(l.Of("CB_TM").top, l.Of("CB_FV").top + 26);
+    EXPECT_LE(l.Of("CB_TM").top + 26, l.Of("G_unit").height);
+    EXPECT_LE(l.Of("Set_Btn").top + 28, l.clientHeight);
+    EXPECT_GE(l.Of("Set_Btn").top, l.Of("G_unit").top + l.Of("G_unit").height);
+}

@@ -90,8 +90,8 @@ TEST_F(StartupTest, NothingUsableWithJapaneseAndOnlyEnglishDefaults)
     f.BP2Click(f.BP2);
     EXPECT_EQ(f.whl->Count(), 0);
     EXPECT_EQ(f.hsbox->Count(), 0);
-    EXPECT_EQ(f.Select->Caption(), "Select");
-    EXPECT_EQ(f.Select2->Caption(), "Select2");
+    EXPECT_EQ(f.Select->Caption(), Str(1101));
+    EXPECT_EQ(f.Select2->Caption(), Str(1106));
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -140,10 +140,11 @@ TEST_F(StartupTest, NoDuctStyleButOutletStyles)
     EXPECT_EQ(f.DuctStyleCB->Count(), 0);
     EXPECT_EQ(f.MaterialNames.size(), 6u);
     EXPECT_TRUE(errors_.empty());
-    // The outlet style is applied; the duct tab keeps the captions of the
-    // window's design, as no duct style can name its units.
-    EXPECT_NE(f.Select2->Caption(), "Select2");
-    EXPECT_EQ(f.Select->Caption(), "Select");
+    // The outlet style is applied; the duct tab shows its captions without
+    // units, as no duct style can name them, and that it has no style.
+    EXPECT_NE(f.Select2->Caption(), Str(1106));
+    EXPECT_EQ(f.Select->Caption(), Str(1101));
+    EXPECT_EQ(f.L_fl->Caption(), Str(1121) + ":");
     // The saved duct index was never checked against a list: it is written
     // back as read.
     EXPECT_EQ(f.DuctStyleIndex, 5);

@@ -1,0 +1,188 @@
+// Whether the captions of a window show whole: every label, push button,
+// check box, radio button and drop-down list that is shown, its text (a
+// list's: the item it shows) measured in its own font, must lie within the room the control gives it and be seen whole in
+// the window (not cut by the edge of a container, nor covered by a control
+// stacked above it).
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace text_fit {
+
+// The text as drawn: "&x" shows x, "&&" one "&".
+inline QString WithoutMnemonic(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+struct TextPlace {
+    QString text;
+    QRect room;   // what the control gives its text, in its own coordinates
+    QRect drawn;  // where the text lies, at its alignment in that room
+};
+
+inline std::optional<TextPlace> PlaceOfText(const QWidget *w)
+{
+    TextPlace p;
+    Qt::Alignment align;
+    if (qobject_cast<const QToolButton *>(w))
+        return std::nullopt;  // glyphs, no text
+    if (auto *l = qobject_cast<const QLabel *>(w)) {
+        p.text = l->buddy() ? WithoutMnemonic(l->text()) : l->text();
+        p.room = l->contentsRect();
+        align = l->alignment();
+    } else if (auto *b = qobject_cast<const QPushButton *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        if (b->autoDefault() || b->isDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        p.text = WithoutMnemonic(b->text());
+        p.room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        align = Qt::AlignCenter;
+    } else if (auto *c = qobject_cast<const QCheckBox *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(c);
+        opt.text = c->text();
+        p.text = WithoutMnemonic(c->text());
+        p.room = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (auto *r = qobject_cast<const QRadioButton *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(r);
+        opt.text = r->text();
+        p.text = WithoutMnemonic(r->text());
+        p.room = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (auto *cb = qobject_cast<const QComboBox *>(w); cb && !cb->isEditable()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.currentText = cb->currentText();
+        p.text = cb->currentText();
+        p.room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    } else {
+        return std::nullopt;
+    }
+    if (p.text.trimmed().isEmpty())
+        return std::nullopt;
+    const QFontMetrics fm(w->font());
+    // Blanks at the end of a caption are room, not text.
+    QString shown = p.text;
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    const QSize size(fm.horizontalAdvance(shown), fm.height());
+    p.drawn = QStyle::alignedRect(w->layoutDirection(), align, size, p.room);
+    if (qobject_cast<const QPushButton *>(w)) {
+        // A button's caption needs the height of its glyphs, not of a whole
+        // line: the "x" of a small square button shows whole.
+        const QRect ink = fm.tightBoundingRect(shown).translated(0, p.drawn.top() + fm.ascent());
+        p.drawn = QRect(p.drawn.left(), ink.top(), p.drawn.width(), ink.height());
+    }
+    return p;
+}
+
+inline std::string Describe(const QRect &r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "@" + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+// A text that does not show whole: outside its control's room, cut by the
+// edge of a container (`by`, `text` then in the container's coordinates) or
+// covered by a control stacked above it (`by`).
+struct Cut {
+    enum Kind { Room, Container, Covered };
+    Kind kind = Room;
+    const QWidget *control = nullptr;
+    const QWidget *by = nullptr;
+    QString text;
+    QRect drawn;   // the text, in the coordinates of `by` (of the control for Room)
+    QRect other;   // the room, the container's rect or what covers the text
+
+    std::string Describe() const
+    {
+        const char *how[] = {"outside its room", "cut by", "under"};
+        return control->window()->objectName().toStdString() + "/" + control->objectName().toStdString() + " \"" +
+               text.toStdString() + "\": text " + text_fit::Describe(drawn) + " " + how[kind] + " " +
+               (by ? by->objectName().toStdString() + " " : std::string()) + text_fit::Describe(other);
+    }
+};
+
+// The controls of `window` whose text does not show whole; empty when every
+// text shows.
+inline std::vector<Cut> CutTexts(const QWidget *window)
+{
+    std::vector<Cut> cuts;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (const QWidget *w : all) {
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        const std::optional<TextPlace> p = PlaceOfText(w);
+        if (!p)
+            continue;
+        if (!p->room.contains(p->drawn)) {
+            cuts.push_back({Cut::Room, w, nullptr, p->text, p->drawn, p->room});
+            continue;
+        }
+        // Up the parents: the text must lie within each container and under
+        // no visible sibling stacked above the branch it is on.
+        QRect r = p->drawn.translated(w->pos());
+        const QWidget *branch = w;
+        for (const QWidget *parent = w->parentWidget(); parent; branch = parent, parent = parent->parentWidget()) {
+            if (!parent->rect().contains(r)) {
+                cuts.push_back({Cut::Container, w, parent, p->text, r, parent->rect()});
+                break;
+            }
+            bool above = false;
+            for (const QObject *o : parent->children()) {
+                if (o == branch) {
+                    above = true;
+                    continue;
+                }
+                const auto *s = qobject_cast<const QWidget *>(o);
+                if (!above || !s || s->isWindow() || !s->isVisibleTo(window))
+                    continue;
+                // A label paints only its text: it covers what its text covers.
+                QRect covers = s->geometry();
+                if (auto *l = qobject_cast<const QLabel *>(s); l && !l->autoFillBackground()) {
+                    const std::optional<TextPlace> sp = PlaceOfText(l);
+                    if (!sp || sp->text == p->text)
+                        continue;   // nothing drawn, or the shadow of the same text
+                    covers = sp->drawn.translated(l->pos());
+                }
+                if (covers.intersects(r)) {
+                    cuts.push_back({Cut::Covered, w, s, p->text, r, covers});
+                    break;
+                }
+            }
+            if (parent == window)
+                break;
+            r.translate(parent->pos());
+        }
+    }
+    return cuts;
+}
+
+} // namespace text_fit

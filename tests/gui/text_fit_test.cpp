@@ -1,0 +1,278 @@
+// Every caption of the four windows shows whole, in English and in Japanese,
+// at every interface font size the settings dialog offers: the main window
+// (both tabs, styles with every unit), the settings dialog (both kinds, each
+// style selected), the style-name dialog and the about box. CMake runs these
+// again in the Japanese locale (whose font, Noto CJK, is taller) and at 144
+// pixels per inch.
+#include "appearance/BriAbout.h"
+#include "ui/caption_text.h"
+#include "dialog_fixture.h"
+#include "text_fit.h"
+
+#include <functional>
+#include <sstream>
+
+using namespace dialog_test;
+
+namespace {
+
+// Duct styles that together show every unit of every quantity; the fields
+// from the flow unit on are flow, loss, velocity, length, pressure and
+// temperature units.
+std::vector<std::string> DuctStylesOfEveryUnit()
+{
+    std::vector<std::string> lines;
+    for (int k = 0; k < venmora::LossUnitCount; ++k) {
+        std::ostringstream s;
+        s << k + 1 << ",\"Units " << k + 1 << "\",2,10,1,4,0.15,101.325,20,0,"
+          << std::min(k, venmora::FlowUnitCount - 1) << "," << k << "," << std::min(k, venmora::VelocityUnitCount - 1)
+          << "," << k % venmora::LengthUnitCount << "," << std::min(k, venmora::PressureUnitCount - 1) << ","
+          << k % venmora::TempUnitCount;
+        lines.push_back(s.str());
+    }
+    return lines;
+}
+
+// Outlet styles likewise: flow, velocity, length and area units.
+std::vector<std::string> OutletStylesOfEveryUnit()
+{
+    std::vector<std::string> lines;
+    for (int k = 0; k < venmora::FlowUnitCount; ++k) {
+        std::ostringstream s;
+        s << k + 1 << ",\"Units " << k + 1 << "\",75,2.5,6," << k << "," << std::min(k, venmora::VelocityUnitCount - 1)
+          << "," << k % venmora::LengthUnitCount << "," << std::min(k, venmora::AreaUnitCount - 1);
+        lines.push_back(s.str());
+    }
+    return lines;
+}
+
+// A restart asked for by an earlier test ends the next event loop that runs
+// (and every modal one after it): let it end one of ours.
+void EndAStrayRestart()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    TForm1::ClearRestartRequest();
+}
+
+// The summary lines of the styles and the rows that a properties panel is
+// too low to show are the first start's fit to check (startup_fit_test); the
+// main window's captions are looked at here as its layout pass leaves them.
+std::function<bool(const text_fit::Cut &)> CheckedByTheFirstStartFit(const TForm1 &f, bool summaryLines = true)
+{
+    return [&f, summaryLines](const text_fit::Cut &c) {
+        return (summaryLines && (c.control == f.Select || c.control == f.Select2)) ||
+               (c.kind == text_fit::Cut::Container && (c.by == f.d_pro || c.by == f.h_pro) && c.drawn.left() >= 0 &&
+                c.drawn.right() < c.by->width() && c.drawn.bottom() >= c.by->height());
+    };
+}
+
+struct FitCase {
+    bool japanese;
+    int fontSize;
+};
+
+std::string Joined(const std::vector<std::string> &cuts)
+{
+    std::string out;
+    for (const std::string &c : cuts)
+        out += "\n  " + c;
+    return out;
+}
+
+class TextFitTest : public DialogTest, public ::testing::WithParamInterface<FitCase> {
+protected:
+    TForm1 &OpenAtCase(const std::string &styles)
+    {
+        const FitCase c = GetParam();
+        if (c.japanese)
+            QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
+                        QString::fromStdString(prog_ + "/venmora.JPN"));
+        WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n" + styles, c.japanese ? 1 : 0);
+        EndAStrayRestart();
+        TForm1 &f = Start();
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(venmora::LoadStr(1089), c.japanese ? "JPN" : "ENU");
+        return f;
+    }
+
+    // What is cut in `window` now, with a note of the state it is in; a cut
+    // that `ignore` names is left to other tests.
+    static void Look(const QWidget *window, const std::string &state, std::vector<std::string> &cuts,
+                     const std::function<bool(const text_fit::Cut &)> &ignore = {})
+    {
+        QCoreApplication::processEvents();
+        for (const text_fit::Cut &c : text_fit::CutTexts(window))
+            if (!ignore || !ignore(c))
+                cuts.push_back(state + ": " + c.Describe());
+    }
+};
+
+TEST_P(TextFitTest, EveryCaptionOfTheMainWindowShowsWhole)
+{
+    TForm1 &f = OpenAtCase(Section("Venmora_Duct.cfg", DuctStylesOfEveryUnit()) +
+                           Section("Venmora_Defu.cfg", OutletStylesOfEveryUnit()));
+    const auto theirs = CheckedByTheFirstStartFit(f);
+    std::vector<std::string> cuts;
+    f.PC_1->SetActivePage(f.TS_1);
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        Choose(f.DuctStyleCB, i);
+        f.FormResize(&f);
+        Look(&f, "duct style " + std::to_string(i + 1), cuts, theirs);
+    }
+    f.PC_1->SetActivePage(f.TS_2);
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        Choose(f.KiguStyleCB, i);
+        f.FormResize(&f);
+        Look(&f, "outlet style " + std::to_string(i + 1), cuts, theirs);
+    }
+    EXPECT_TRUE(cuts.empty()) << Joined(cuts);
+}
+
+TEST_P(TextFitTest, EveryCaptionOfTheSettingsDialogShowsWhole)
+{
+    TForm1 &f = OpenAtCase(Section("Venmora_Duct.cfg", DuctStylesOfEveryUnit()) +
+                           Section("Venmora_Defu.cfg", OutletStylesOfEveryUnit()));
+    std::vector<std::string> cuts;
+    for (int kind : {0, 1}) {
+        TDuctStyle &d = Dialog(f, kind);
+        // The material and font lists show long names; they open as wide as
+        // their widest one.
+        const auto opensWide = [&d](const text_fit::Cut &c) { return c.control == d.ZLIST || c.control == d.CBFontname; };
+        for (int row = 0; row < d.SGN->RowCount(); ++row) {
+            ClickGridRow(d, row);
+            Look(&d, "kind " + std::to_string(kind) + ", style " + std::to_string(row + 1), cuts, opensWide);
+        }
+    }
+    EXPECT_TRUE(cuts.empty()) << Joined(cuts);
+}
+
+TEST_P(TextFitTest, EveryCaptionOfTheNameDialogAndTheAboutBoxShowsWhole)
+{
+    TForm1 &f = OpenAtCase("");
+    std::vector<std::string> cuts;
+    TDuctStyle &d = Dialog(f, 0);
+    for (auto *button : {d.NewBTN, d.RenameBTN}) {
+        NameDialogAnswer answer([&](TDuctStyle2 &n) { Look(&n, n.Caption(), cuts); });
+        Click(button);
+        EXPECT_TRUE(answer.Done());
+    }
+    d.reject();
+    bool seen = false;
+    {
+        startup_test::ModalCloser closer([&](QWidget *w) {
+            if (dynamic_cast<TAboutBox *>(w)) {
+                seen = true;
+                Look(w, "about box", cuts);
+            }
+        });
+        f.about->trigger();
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(cuts.empty()) << Joined(cuts);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<FitCase> &info)
+{
+    return std::string(info.param.japanese ? "Japanese" : "English") + std::to_string(info.param.fontSize) + "pt";
+}
+
+// The sizes the settings dialog offers.
+INSTANTIATE_TEST_SUITE_P(AtEveryOfferedSize, TextFitTest,
+                         ::testing::Values(FitCase{false, 8}, FitCase{false, 9}, FitCase{false, 10},
+                                           FitCase{false, 11}, FitCase{false, 12}, FitCase{true, 8},
+                                           FitCase{true, 9}, FitCase{true, 10}, FitCase{true, 11},
+                                           FitCase{true, 12}),
+                         CaseName);
+
+} // namespace
+
+namespace {
+
+class NoStyleTest : public DialogTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The window on a program folder without style files and settings
+    // without styles: neither kind has any.
+    TForm1 &OpenWithoutStyles()
+    {
+        for (const char *name : {"Venmora_Duct_default_en.cfg", "Venmora_Duct_default_jp.cfg",
+                                 "Venmora_Defu_default_en.cfg", "Venmora_Defu_default_jp.cfg"})
+            QFile::remove(QString::fromStdString(prog_ + "/" + name));
+        if (GetParam())
+            QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
+                        QString::fromStdString(prog_ + "/venmora.JPN"));
+        WriteSettings("", GetParam() ? 1 : 0);
+        EndAStrayRestart();
+        TForm1 &f = Start();
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(f.DuctStyleCB->Count(), 0);
+        EXPECT_EQ(f.KiguStyleCB->Count(), 0);
+        return f;
+    }
+};
+
+TEST_P(NoStyleTest, AKindWithoutStylesShowsTheCaptionsOfItsLanguageWhole)
+{
+    TForm1 &f = OpenWithoutStyles();
+    const venmora::ui::DuctCaptions duct = venmora::ui::BuildDuctCaptions({});
+    const venmora::ui::OutletCaptions outlet = venmora::ui::BuildOutletCaptions({});
+    EXPECT_EQ(f.Select->Caption(), Str(1101));
+    EXPECT_EQ(f.Select2->Caption(), Str(1106));
+    EXPECT_EQ(f.RBT1->Caption(), Str(1125) + "  ");
+    EXPECT_EQ(f.bRB1->Caption(), Str(1140) + "  ");
+    const std::pair<venmora::widgets::Label *, std::string> captions[] = {
+        {f.L_fl, duct.flow},         {f.L_sz, duct.size},           {f.L_dy, duct.dynPressure},
+        {f.L_dp, duct.loss},         {f.L_ve, duct.velocity},       {f.L_sf, duct.stdFlow},
+        {f.L_ed, duct.eqDiameter},   {f.L_da, duct.eqVelocity},     {f.L_fl2, outlet.flow},
+        {f.L_sz2, outlet.size},      {f.l_hm, outlet.needArea},     {f.l_ym, outlet.effArea},
+        {f.L_sv2, outlet.surfVelocity}, {f.L_sf2, outlet.stdFlow}};
+    for (const auto &[label, caption] : captions) {
+        EXPECT_EQ(label->Caption(), caption) << label->objectName().toStdString();
+        EXPECT_EQ(caption.find('['), std::string::npos) << caption;
+    }
+
+    std::vector<std::string> cuts;
+    for (venmora::widgets::TabSheet *page : {f.TS_1, f.TS_2}) {
+        f.PC_1->SetActivePage(page);
+        QCoreApplication::processEvents();
+        for (const text_fit::Cut &c : text_fit::CutTexts(&f))
+            if (!CheckedByTheFirstStartFit(f, false)(c))
+                cuts.push_back(c.Describe());
+    }
+    EXPECT_TRUE(cuts.empty()) << Joined(cuts);
+}
+
+TEST_P(NoStyleTest, ApplyIntoAnEmptyListShowsTheCaptionsWithTheirUnitsAtOnce)
+{
+    TForm1 &f = OpenWithoutStyles();
+    for (int kind : {0, 1}) {
+        TDuctStyle &d = Dialog(f, kind);
+        NameDialogAnswer answer(TypeName("Mine"));
+        Click(d.NewBTN);
+        ASSERT_TRUE(answer.Done());
+        Click(d.Set_Btn);
+    }
+    ASSERT_EQ(f.DuctStyleCB->Count(), 1);
+    ASSERT_EQ(f.KiguStyleCB->Count(), 1);
+    const venmora::ui::DuctCaptions duct = venmora::ui::BuildDuctCaptions(
+        {f.UnitNames[venmora::FirstFlowUnit], f.UnitNames[venmora::FirstLengthUnit],
+         f.UnitNames[venmora::FirstPressureUnit], f.UnitNames[venmora::FirstLossUnit],
+         f.UnitNames[venmora::FirstVelocityUnit]});
+    EXPECT_EQ(f.L_fl->Caption(), duct.flow);
+    EXPECT_EQ(f.L_sz->Caption(), duct.size);
+    EXPECT_EQ(f.L_ve->Caption(), duct.velocity);
+    EXPECT_EQ(f.RBT1->Caption(), duct.listMode);
+    EXPECT_NE(f.Select->Caption(), Str(1101));
+    EXPECT_EQ(f.L_fl2->Caption(),
+              venmora::ui::BuildOutletCaptions({f.UnitNames[venmora::FirstFlowUnit], "", "", ""}).flow);
+    EXPECT_NE(f.Select2->Caption(), Str(1106));
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, NoStyleTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Japanese" : "English");
+                         });
+
+} // namespace

@@ -373,3 +373,26 @@ TEST_F(TabTest, ValueLabelsAndResultBoxesCopyTheirValues)
     QTest::mouseClick(f.E_aq, Qt::LeftButton);
     EXPECT_EQ(Clipboard(), "kept");
 }
+
+// In typed-size mode the candidate list is empty; a click on it goes back to
+// list mode and fills the list for the flow, with no row picked or marked
+// under the pointer. Both tabs.
+TEST_F(TabTest, AClickOnTheEmptyListInTypedSizeModeMarksNoRow)
+{
+    TForm1 &f = Open();
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        f.PC_1->SetActivePage(tab == 0 ? f.TS_1 : f.TS_2);
+        Edit *flow = tab == 0 ? f.Q1 : f.Q3;
+        ListBox *list = tab == 0 ? f.whl : f.hsbox;
+        Type(flow, "1000");
+        QTest::mouseClick(tab == 0 ? static_cast<QWidget *>(f.RBT2) : f.bRB2, Qt::LeftButton);
+        Type(tab == 0 ? f.E_w : f.bE_w, "400");
+        ASSERT_EQ(list->Count(), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_TRUE((tab == 0 ? f.RBT1 : f.bRB1)->Checked());
+        ASSERT_GT(list->Count(), 0);
+        EXPECT_EQ(list->ItemIndex(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    }
+}

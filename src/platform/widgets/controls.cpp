@@ -358,6 +358,20 @@ void ListBox::mousePressEvent(QMouseEvent *e)
          e->position().toPoint().y());
 }
 
+void ListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    // A list selects on the press and while the pointer moves with the
+    // button held, never on the release: a press beside every row (an empty
+    // list that the press itself fills) leaves no row selected.
+    const QModelIndex current = currentIndex();
+    const QItemSelection selection = selectionModel()->selection();
+    QListWidget::mouseReleaseEvent(e);
+    if (currentIndex() != current || selectionModel()->selection() != selection) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
 void ListBox::mouseMoveEvent(QMouseEvent *e)
 {
     QListWidget::mouseMoveEvent(e);

@@ -10,8 +10,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The name only: a display name would be appended by some platforms to
+    // every window's caption ("Venmora - Error — Venmora").
     QApplication::setApplicationName(QStringLiteral("Venmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Venmora"));
     venmora::widgets::SetApplicationTitle("Venmora");
 
     std::unique_ptr<TForm1> form;

@@ -6,6 +6,8 @@
 #include "dialogs/style_tables.h"
 #include "platform/widgets/message_box.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
 TDuctStyle2 *DuctStyle2 = nullptr;
@@ -25,6 +27,8 @@ TDuctStyle2::TDuctStyle2(QWidget *owner) : QDialog(owner)
     name = new venmora::widgets::Edit(this);
     name->setObjectName(QStringLiteral("name"));
     name->setGeometry(88, 8, 250, 21);
+    // The proposed name is not selected: a key typed adds to it.
+    name->SetAutoSelect(false);
     Button1 = new venmora::widgets::Button(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(88, 40, 120, 23);
@@ -81,6 +85,16 @@ void TDuctStyle2::Button1Click(QObject *)
 }
 
 void TDuctStyle2::Button2Click(QObject *) { reject(); }
+
+void TDuctStyle2::keyPressEvent(QKeyEvent *e)
+{
+    // Neither button is the cancel button: Esc closes nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 void TDuctStyle2::nameKeyPress(QObject *, char16_t &Key)
 {

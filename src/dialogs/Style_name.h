@@ -36,6 +36,9 @@ public:
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
     void nameKeyPress(QObject *Sender, char16_t &Key);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 // The open name dialog; null while none is open.

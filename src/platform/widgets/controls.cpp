@@ -230,6 +230,17 @@ void Edit::mouseReleaseEvent(QMouseEvent *e)
         Fire(OnClick, this);
 }
 
+void Edit::focusInEvent(QFocusEvent *e)
+{
+    const bool hadSelection = hasSelectedText();
+    const int cursor = cursorPosition();
+    QLineEdit::focusInEvent(e);
+    if (!autoSelect_ && !hadSelection && hasSelectedText()) {
+        deselect();
+        setCursorPosition(cursor);
+    }
+}
+
 // --- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)

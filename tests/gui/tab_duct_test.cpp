@@ -376,7 +376,8 @@ TEST_F(TabTest, ValueLabelsAndResultBoxesCopyTheirValues)
 
 // In typed-size mode the candidate list is empty; a click on it goes back to
 // list mode and fills the list for the flow, with no row picked or marked
-// under the pointer. Both tabs.
+// under the pointer, also when the hand trembles a little while the button
+// is down. Both tabs.
 TEST_F(TabTest, AClickOnTheEmptyListInTypedSizeModeMarksNoRow)
 {
     TForm1 &f = Open();
@@ -384,15 +385,23 @@ TEST_F(TabTest, AClickOnTheEmptyListInTypedSizeModeMarksNoRow)
         SCOPED_TRACE(tab);
         f.PC_1->SetActivePage(tab == 0 ? f.TS_1 : f.TS_2);
         Edit *flow = tab == 0 ? f.Q1 : f.Q3;
+        Edit *width = tab == 0 ? f.E_w : f.bE_w;
         ListBox *list = tab == 0 ? f.whl : f.hsbox;
         Type(flow, "1000");
         QTest::mouseClick(tab == 0 ? static_cast<QWidget *>(f.RBT2) : f.bRB2, Qt::LeftButton);
-        Type(tab == 0 ? f.E_w : f.bE_w, "400");
+        Type(width, "400");
         ASSERT_EQ(list->Count(), 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        SetClipboard("before");
+        const QPoint at(6, 6), moved(8, 7);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent tremble(QEvent::MouseMove, QPointF(moved), list->viewport()->mapToGlobal(QPointF(moved)),
+                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &tremble);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, moved);
         EXPECT_TRUE((tab == 0 ? f.RBT1 : f.bRB1)->Checked());
         ASSERT_GT(list->Count(), 0);
         EXPECT_EQ(list->ItemIndex(), -1);
         EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_EQ(Clipboard(), "before");
     }
 }

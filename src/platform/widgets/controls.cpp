@@ -359,6 +359,7 @@ void ListBox::mousePressEvent(QMouseEvent *e)
     // Only the left button selects, as in a native list box.
     const bool onRow = itemAt(e->position().toPoint()) != nullptr;
     if (e->button() == Qt::LeftButton) {
+        pressedOnEmpty_ = count() == 0;
         QListWidget::mousePressEvent(e);
         if (onRow)
             Fire(OnClick, this);
@@ -371,9 +372,12 @@ void ListBox::mousePressEvent(QMouseEvent *e)
 
 void ListBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    // A list selects on the press and while the pointer moves with the
-    // button held, never on the release: a press beside every row (an empty
-    // list that the press itself fills) leaves no row selected.
+    if (e->button() != Qt::LeftButton || !pressedOnEmpty_) {
+        QListWidget::mouseReleaseEvent(e);
+        return;
+    }
+    // The release of that press selects nothing either.
+    pressedOnEmpty_ = false;
     const QModelIndex current = currentIndex();
     const QItemSelection selection = selectionModel()->selection();
     QListWidget::mouseReleaseEvent(e);
@@ -385,7 +389,11 @@ void ListBox::mouseReleaseEvent(QMouseEvent *e)
 
 void ListBox::mouseMoveEvent(QMouseEvent *e)
 {
-    QListWidget::mouseMoveEvent(e);
+    // A press on the empty list selects nothing while the button stays down,
+    // also among the rows that the press itself brought (the candidate list
+    // computed again when a click leaves typed-size mode).
+    if (!(pressedOnEmpty_ && e->buttons().testFlag(Qt::LeftButton)))
+        QListWidget::mouseMoveEvent(e);
     Fire(OnMouseMove, this, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
          e->position().toPoint().y());
 }

@@ -197,6 +197,7 @@ private:
     void ApplyColumns();
     int columns_ = 0;
     bool gridWaits_ = false;  // columns set while empty: the grid comes with the first rows
+    bool pressedOnEmpty_ = false;  // the left button went down on the list while it was empty
 };
 
 // A radio button. Radio buttons with the same parent exclude one another.

@@ -1,7 +1,7 @@
-// The captions the program's windows get from a real X server and window
-// manager: the program itself, started as a child process on an Xvfb server
-// of its own with twm, shows its start-up message box (no style files beside
-// it); the box's window is named exactly by its caption.
+// On a real X server with a window manager (an Xvfb server of its own with
+// twm): the captions the program's windows get, with the program itself
+// started as a child process, and the message boxes that give the focus back
+// when window activation goes through the window manager.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ public:
 
     QString Display() const { return display_; }
 
-    void StartProgram(const QString &path, const QString &home)
+    void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
@@ -63,7 +63,16 @@ public:
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/.config");
         program_.setProcessEnvironment(env);
-        program_.start(path, {});
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(path, arguments);
+    }
+
+    // Waits for the program to end; its exit code, or -1 when it did not.
+    int Finish(int ms, QString *output)
+    {
+        const bool ended = program_.waitForFinished(ms);
+        *output = QString::fromUtf8(program_.readAll());
+        return ended && program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
     }
 
     // The names of all windows, as the X server holds them (WM_NAME).
@@ -84,7 +93,7 @@ private:
 
 } // namespace
 
-TEST(X11Captions, AMessageBoxIsNamedExactlyByItsCaption)
+TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
 {
     if (QStandardPaths::findExecutable("xwininfo").isEmpty())
         GTEST_SKIP() << "xwininfo missing";
@@ -114,4 +123,25 @@ TEST(X11Captions, AMessageBoxIsNamedExactlyByItsCaption)
     EXPECT_TRUE(names.contains("\"Venmora - Error\": (")) << names.toStdString();
     EXPECT_FALSE(names.contains("Venmora - Error \\")) << names.toStdString();
     EXPECT_FALSE(names.contains("Venmora - Error —")) << names.toStdString();
+}
+
+// The tests of the real message boxes and of the wheel, run again in a test
+// program of their own on the X server, where the window manager activates
+// windows: each box still gives the focus back before it returns, and the
+// wheel still moves no focus.
+TEST(X11Display, TheRealBoxesAndTheWheelKeepTheFocusUnderAWindowManager)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+        GTEST_SKIP() << "already on the X server";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XServer x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb or twm";
+    x.StartProgram(QCoreApplication::applicationFilePath(), dir.path(),
+                   {"--gtest_filter=DialogTest.WithTheRealBox*:DialogTest.OpeningShowsTheSelectedStyleOnce:"
+                    "HistoryTest.NoNotchChangesAStyleATabOrTheFocus"});
+    QString output;
+    EXPECT_EQ(x.Finish(60000, &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
 }

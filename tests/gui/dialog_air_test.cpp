@@ -169,3 +169,17 @@ TEST_F(DialogTest, TheDefaultButtonsRestoreStandardAir)
     QTest::keyClick(d.E_pres, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
 }
+
+// The air-state edits keep their text unselected when the focus arrives from
+// the keyboard, unlike the limit edits, so a digit typed adds to the value.
+TEST_F(DialogTest, TheAirEditsKeepTheirTextUnselectedWhenTabbedInto)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    for (venmora::widgets::Edit *e : {d.E_pres, d.E_temp, d.E_humi, d.DVV}) {
+        d.SGN->setFocus();
+        e->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->hasSelectedText(), e == d.DVV) << e->objectName().toStdString();
+    }
+}

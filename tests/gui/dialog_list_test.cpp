@@ -270,6 +270,7 @@ TEST_F(DialogTest, TheNameDialogKeepsItsProposalUnselectedAndIgnoresEsc)
     bool selected = true, focused = false, openAfterEsc = false;
     std::string typed;
     NameDialogAnswer answer([&](TDuctStyle2 &n) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&n));
         focused = n.name->hasFocus();
         selected = n.name->hasSelectedText();
         QTest::keyClick(n.name, Qt::Key_Escape);

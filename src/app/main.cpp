@@ -18,8 +18,9 @@ int main(int argc, char **argv)
     // of the signal ending the program half way.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    // The name only: a display name would be appended by some platforms to
+    // every window's caption ("Venmora - Error — Venmora").
     QApplication::setApplicationName(QStringLiteral("Venmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Venmora"));
     venmora::widgets::SetApplicationTitle("Venmora");
 
     std::unique_ptr<TForm1> form;

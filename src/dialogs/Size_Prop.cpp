@@ -156,8 +156,13 @@ void TDuctStyle::FormCreate(QObject *)
     SGN->SetDefaultColumnWidth(SGN->viewport()->width());
     LoadTexts();
     LoadStylesFromMainWindow();
-    if (SelIndex >= 0)
+    // The grid takes the row of the style just shown without showing it a
+    // second time (twice would repeat a message about its values).
+    if (SelIndex >= 0) {
+        GridUpdating = true;
         SGN->SetRow(SelIndex);
+        GridUpdating = false;
+    }
 
     if (f) {
         for (const std::string &name : f->SkinNames) {

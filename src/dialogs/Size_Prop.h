@@ -135,7 +135,7 @@ public:
     int FontSize = 0;                             // points
     int FontCharset = 0;
     int SelIndex = 0;                             // selected style; the grid's row
-    bool GridUpdating = false;                    // UP/DN are moving the grid's row
+    bool GridUpdating = false;                    // UP/DN or the opening move the grid's row
 
     // ---- Opening (Size_Prop.cpp) ----------------------------------------
     void FormCreate(QObject *Sender);

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ TDuctStyle2::TDuctStyle2(QWidget *owner) : QDialog(owner)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name = new venmora::widgets::Edit(this);
     name->setObjectName(QStringLiteral("name"));
+    // The proposed name is not selected: a key typed adds to it.
+    name->SetAutoSelect(false);
     Button1 = new venmora::widgets::Button(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new venmora::widgets::Button(this);
@@ -111,6 +114,16 @@ void TDuctStyle2::Button1Click(QObject *)
 }
 
 void TDuctStyle2::Button2Click(QObject *) { reject(); }
+
+void TDuctStyle2::keyPressEvent(QKeyEvent *e)
+{
+    // Neither button is the cancel button: Esc closes nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 void TDuctStyle2::nameKeyPress(QObject *, char16_t &Key)
 {

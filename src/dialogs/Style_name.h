@@ -41,6 +41,9 @@ private:
     // Places the controls for the screen's density and the captions'
     // widths in the dialog's font.
     void Layout();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 // The open name dialog; null while none is open.

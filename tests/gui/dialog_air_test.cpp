@@ -2,6 +2,7 @@
 // message, the humidity limit that pressure and temperature allow, and the
 // default buttons.
 #include "dialog_fixture.h"
+#include "real_boxes.h"
 
 using namespace dialog_test;
 
@@ -53,6 +54,40 @@ TEST_F(DialogTest, ATemperatureOutOfRangeIsReportedAndSetToItsBound)
         EXPECT_EQ(d.E_temp->Text(), kept);
     }
     EXPECT_EQ(boxes_.size(), 2u);
+}
+
+// With the real message box: the box gives the focus back to the edit, so
+// the bound written after it is taken as typed, and the style holds exactly
+// the bound after one message.
+TEST_F(DialogTest, WithTheRealBoxATypedTemperatureOutOfRangeLeavesExactlyItsBound)
+{
+    struct Case {
+        int style;
+        const char *typed;
+        const char *shown;
+        double stored;
+        const char *message;
+    };
+    const Case cases[] = {
+        {0, "400", "360", 360, "Temperature is between -100°C and 360°C."},
+        {0, "-150", "-100", -100, "Temperature is between -100°C and 360°C."},
+        {1, "1000", "680", 360, "Temperature is between -148°F and 680°F."},
+    };
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickGridRow(d, c.style);
+        real_boxes::RealBoxes boxes;
+        Clear(d.E_temp);
+        QTest::keyClicks(d.E_temp, QString::fromUtf8(c.typed));
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, "Venmora - Error");
+        EXPECT_EQ(boxes.seen[0].text, c.message);
+        EXPECT_EQ(d.E_temp->Text(), c.shown);
+        EXPECT_DOUBLE_EQ(d.DuctTemperatures[c.style], c.stored);
+        EXPECT_TRUE(d.E_temp->hasFocus());
+    }
 }
 
 TEST_F(DialogTest, InFahrenheitTheBoundsAreNamedInFahrenheit)
@@ -133,4 +168,18 @@ TEST_F(DialogTest, TheDefaultButtonsRestoreStandardAir)
     QTest::keyClick(d.E_temp, Qt::Key_Return);
     QTest::keyClick(d.E_pres, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
+}
+
+// The air-state edits keep their text unselected when the focus arrives from
+// the keyboard, unlike the limit edits, so a digit typed adds to the value.
+TEST_F(DialogTest, TheAirEditsKeepTheirTextUnselectedWhenTabbedInto)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    for (venmora::widgets::Edit *e : {d.E_pres, d.E_temp, d.E_humi, d.DVV}) {
+        d.SGN->setFocus();
+        e->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->hasSelectedText(), e == d.DVV) << e->objectName().toStdString();
+    }
 }

@@ -10,6 +10,8 @@
 #include "dialogs/Style_name.h"
 #include "dialogs/dialog_controls.h"
 
+#include <QPointer>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -140,7 +142,9 @@ private:
     std::function<void(TDuctStyle2 &)> act_;
     QTimer timer_;
     bool done_ = false;
-    TDuctStyle2 *acted_ = nullptr;
+    // Cleared when that dialog is gone, so that a later dialog that happens
+    // to take its address is never taken for it.
+    QPointer<TDuctStyle2> acted_;
 };
 
 // Types `name` into the name dialog and presses OK.

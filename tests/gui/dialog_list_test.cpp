@@ -260,3 +260,31 @@ TEST_F(DialogTest, NewInAnEmptyListMakesItsFirstStyleAndApplyHandsItOver)
     EXPECT_EQ(f.DiffuserStyleIndex, 0);
     EXPECT_DOUBLE_EQ(f.DiffuserVelocity, 2.0);
 }
+
+// The name dialog opens with its proposal unselected, so a key typed adds to
+// it, and Esc closes nothing: the dialog has no cancel button.
+TEST_F(DialogTest, TheNameDialogKeepsItsProposalUnselectedAndIgnoresEsc)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    bool selected = true, focused = false, openAfterEsc = false;
+    std::string typed;
+    NameDialogAnswer answer([&](TDuctStyle2 &n) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&n));
+        focused = n.name->hasFocus();
+        selected = n.name->hasSelectedText();
+        QTest::keyClick(n.name, Qt::Key_Escape);
+        QTest::keyClick(&n, Qt::Key_Escape);
+        openAfterEsc = n.isVisible();
+        QTest::keyClicks(n.name, "x");
+        typed = n.name->Text();
+    });
+    Click(d.NewBTN);
+    ASSERT_TRUE(answer.Done());
+    EXPECT_EQ(answer.preset, "Style 1");
+    EXPECT_TRUE(focused);
+    EXPECT_FALSE(selected);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(typed, "Style 1x");
+    EXPECT_EQ(d.DuctStyleNames.size(), 3u);   // closed by the test: nothing added
+}

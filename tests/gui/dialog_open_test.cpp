@@ -2,6 +2,7 @@
 // style shown in its own units, the texts and unit lists of the kind, and
 // the interface choices of the main window.
 #include "dialog_fixture.h"
+#include "real_boxes.h"
 
 using namespace dialog_test;
 
@@ -43,6 +44,33 @@ TEST_F(DialogTest, OpensOnTheDuctStylesWithTheCurrentOneShown)
     // Showing a style stores nothing of what it rounds.
     EXPECT_EQ(d.DuctMaxLosses, f.DuctMaxLosses);
     EXPECT_EQ(d.DuctRoughnesses[2], 0.15);
+}
+
+// The style selected on opening is shown once: a stored temperature out of
+// range brings its message while the dialog is built and once more from the
+// bound written without focus, two real boxes in all, on any row.
+TEST_F(DialogTest, OpeningShowsTheSelectedStyleOnce)
+{
+    const std::string cold = "  2,\"Cold\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,-120.00, 0.00, 0, 0, 0, 0, 0, 0";
+    TForm1 &f = OpenWith({cold, startup_test::kDuctStandard, cold});
+    ASSERT_TRUE(boxes_.empty());
+    for (int row : {0, 2}) {
+        SCOPED_TRACE(row);
+        Choose(f.DuctStyleCB, row);
+        real_boxes::RealBoxes boxes;
+        TDuctStyle &d = Dialog(f, 0);
+        EXPECT_EQ(d.SGN->Row(), row);
+        EXPECT_EQ(d.SelIndex, row);
+        EXPECT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(d.E_temp->Text(), "-100");
+        EXPECT_EQ(d.DuctTemperatures[row], -120);
+        // The focus in the grid picks no other row.
+        d.SGN->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.SelIndex, row);
+        EXPECT_EQ(boxes.seen.size(), 2u);
+        dialog_.reset();
+    }
 }
 
 TEST_F(DialogTest, AnInchStyleShowsItsRoughnessInFeetAndItsAirInItsUnits)

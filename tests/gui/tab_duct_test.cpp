@@ -400,3 +400,35 @@ TEST_F(TabTest, ACutRectangleListIsAnnounced)
     EXPECT_GT(f.whl->Count(), 2024);
     EXPECT_EQ(f.aslst->ItemText(f.aslst->Count() - 1).substr(0, 2), "99");
 }
+
+// In typed-size mode the candidate list is empty; a click on it goes back to
+// list mode and fills the list for the flow, with no row picked or marked
+// under the pointer, also when the hand trembles a little while the button
+// is down. Both tabs.
+TEST_F(TabTest, AClickOnTheEmptyListInTypedSizeModeMarksNoRow)
+{
+    TForm1 &f = Open();
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        f.PC_1->SetActivePage(tab == 0 ? f.TS_1 : f.TS_2);
+        Edit *flow = tab == 0 ? f.Q1 : f.Q3;
+        Edit *width = tab == 0 ? f.E_w : f.bE_w;
+        ListBox *list = tab == 0 ? f.whl : f.hsbox;
+        Type(flow, "1000");
+        QTest::mouseClick(tab == 0 ? static_cast<QWidget *>(f.RBT2) : f.bRB2, Qt::LeftButton);
+        Type(width, "400");
+        ASSERT_EQ(list->Count(), 0);
+        SetClipboard("before");
+        const QPoint at(6, 6), moved(8, 7);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent tremble(QEvent::MouseMove, QPointF(moved), list->viewport()->mapToGlobal(QPointF(moved)),
+                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &tremble);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, moved);
+        EXPECT_TRUE((tab == 0 ? f.RBT1 : f.bRB1)->Checked());
+        ASSERT_GT(list->Count(), 0);
+        EXPECT_EQ(list->ItemIndex(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_EQ(Clipboard(), "before");
+    }
+}

@@ -4,6 +4,7 @@
 #include "tab_fixture.h"
 
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace tab_test;
 
@@ -17,6 +18,23 @@ void Notch(QWidget *target, bool up)
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     e.setTimestamp(stamp += 50);
     QApplication::sendEvent(target, &e);
+}
+
+// One notch from the mouse over the middle of `over`, delivered as the
+// window system delivers it: to the window, which hands it to the control
+// under the mouse (giving that control the focus when it takes the focus
+// from the wheel) and from there up through its parents.
+void NotchFromTheMouse(QWidget *over, bool up)
+{
+    static ulong stamp = 500000;
+    QWidget *window = over->window();
+    const QPointF inWindow = over->mapTo(window, QPointF(over->width() / 2.0, over->height() / 2.0));
+    QWheelEvent e(inWindow, window->mapToGlobal(inWindow), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    e.setTimestamp(stamp += 50);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    qApp->notify(window->windowHandle(), &e);
 }
 
 // Waits out the wheel's rest: the 100 ms timer that a notch started re-arms
@@ -102,6 +120,42 @@ TEST_F(HistoryTest, AWheelNotchWithoutAFlowBoxFocusStillRests)
     WaitOutTheRest(f);
     Notch(f.Q1, true);
     EXPECT_EQ(f.Q1->Text(), "100");
+}
+
+// Over the style lists and the tab bar a notch browses the history of the
+// flow box that has the focus and nothing else: the style, the tab and the
+// focus stay, and typing goes on into the flow box.
+TEST_F(HistoryTest, NoNotchChangesAStyleATabOrTheFocus)
+{
+    TForm1 &f = Open();
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        f.PC_1->SetActivePage(tab == 0 ? f.TS_1 : f.TS_2);
+        venmora::widgets::ComboBox *styles = tab == 0 ? f.DuctStyleCB : f.KiguStyleCB;
+        Edit *flow = tab == 0 ? f.Q1 : f.Q3;
+        Choose(styles, tab == 0 ? IndexOf(styles, "Fibrous glass duct") : 1);
+        const int style = styles->ItemIndex();
+        for (const char *typed : {"1000", "2000"}) {
+            Type(flow, typed);
+            Enter(flow);
+        }
+        ASSERT_EQ(flow->Text(), "2000");
+        ASSERT_TRUE(flow->hasFocus());
+        for (QWidget *over : {static_cast<QWidget *>(styles), static_cast<QWidget *>(f.PC_1->TabBar())}) {
+            NotchFromTheMouse(over, false);
+            EXPECT_EQ(flow->Text(), "1000");
+            WaitOutTheRest(f);
+            NotchFromTheMouse(over, true);
+            EXPECT_EQ(flow->Text(), "2000");
+            WaitOutTheRest(f);
+            EXPECT_EQ(styles->ItemIndex(), style);
+            EXPECT_EQ(tab == 0 ? f.DuctStyleIndex : f.DiffuserStyleIndex, style);
+            EXPECT_EQ(f.PC_1->ActivePageIndex(), tab);
+            EXPECT_TRUE(flow->hasFocus());
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        EXPECT_EQ(flow->Text(), "20005");
+    }
 }
 
 TEST_F(HistoryTest, OneEntryServesTheKeysButNotTheWheel)

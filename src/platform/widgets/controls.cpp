@@ -230,6 +230,17 @@ void Edit::mouseReleaseEvent(QMouseEvent *e)
         Fire(OnClick, this);
 }
 
+void Edit::focusInEvent(QFocusEvent *e)
+{
+    const bool hadSelection = hasSelectedText();
+    const int cursor = cursorPosition();
+    QLineEdit::focusInEvent(e);
+    if (!autoSelect_ && !hadSelection && hasSelectedText()) {
+        deselect();
+        setCursorPosition(cursor);
+    }
+}
+
 // --- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
@@ -348,6 +359,7 @@ void ListBox::mousePressEvent(QMouseEvent *e)
     // Only the left button selects, as in a native list box.
     const bool onRow = itemAt(e->position().toPoint()) != nullptr;
     if (e->button() == Qt::LeftButton) {
+        pressedOnEmpty_ = count() == 0;
         QListWidget::mousePressEvent(e);
         if (onRow)
             Fire(OnClick, this);
@@ -358,9 +370,30 @@ void ListBox::mousePressEvent(QMouseEvent *e)
          e->position().toPoint().y());
 }
 
+void ListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || !pressedOnEmpty_) {
+        QListWidget::mouseReleaseEvent(e);
+        return;
+    }
+    // The release of that press selects nothing either.
+    pressedOnEmpty_ = false;
+    const QModelIndex current = currentIndex();
+    const QItemSelection selection = selectionModel()->selection();
+    QListWidget::mouseReleaseEvent(e);
+    if (currentIndex() != current || selectionModel()->selection() != selection) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
 void ListBox::mouseMoveEvent(QMouseEvent *e)
 {
-    QListWidget::mouseMoveEvent(e);
+    // A press on the empty list selects nothing while the button stays down,
+    // also among the rows that the press itself brought (the candidate list
+    // computed again when a click leaves typed-size mode).
+    if (!(pressedOnEmpty_ && e->buttons().testFlag(Qt::LeftButton)))
+        QListWidget::mouseMoveEvent(e);
     Fire(OnMouseMove, this, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
          e->position().toPoint().y());
 }

@@ -106,6 +106,11 @@ public:
     // a value then never reads as its own tail ("130" for "0.0130").
     void SetShowStart(bool on) { showStart_ = on; }
     bool ShowStart() const { return showStart_; }
+    // Whether the focus arriving from the keyboard (Tab, the window showing)
+    // selects the whole text; on by default. Off, the text and the cursor
+    // stay as they were.
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
+    bool AutoSelect() const { return autoSelect_; }
 
     NotifyEvent OnChange;
     NotifyEvent OnClick;
@@ -116,10 +121,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     bool pressed_ = false;
     bool showStart_ = false;
+    bool autoSelect_ = true;
 };
 
 // A drop-down list of texts (no typing). OnChange runs only when the user
@@ -180,6 +187,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -189,6 +197,7 @@ private:
     void ApplyColumns();
     int columns_ = 0;
     bool gridWaits_ = false;  // columns set while empty: the grid comes with the first rows
+    bool pressedOnEmpty_ = false;  // the left button went down on the list while it was empty
 };
 
 // A radio button. Radio buttons with the same parent exclude one another.

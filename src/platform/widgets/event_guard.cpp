@@ -1,5 +1,7 @@
 #include "platform/widgets/event_guard.h"
 
+#include "platform/widgets/message_box.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -47,7 +49,7 @@ void ShowExceptionMessage(const std::string &message)
     }
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(g_title), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ExecGivingFocusBack(box);
 }
 
 void ShowException(std::exception_ptr error)

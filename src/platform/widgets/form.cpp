@@ -2,8 +2,13 @@
 
 #include "platform/widgets/event_guard.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScreen>
@@ -13,6 +18,21 @@
 #include <vector>
 
 namespace venmora::widgets {
+
+namespace {
+
+// Controls that a wheel step would set to another choice (a list's entry, a
+// tab, a number): in the window the wheel browses the flow histories, and a
+// step that only passes over such a control must change nothing.
+bool WheelChangesChoice(const QWidget *w)
+{
+    if (qobject_cast<const QScrollBar *>(w))
+        return false;
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w);
+}
+
+} // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -166,8 +186,17 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        if (w->window() == this && isEnabled())
-            return HandleWheel(w, static_cast<QWheelEvent *>(event));
+        if (w->window() == this && isEnabled()) {
+            const bool handled = HandleWheel(w, static_cast<QWheelEvent *>(event));
+            return handled || WheelChangesChoice(w);
+        }
+    }
+    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+        // The wheel moves no focus in the window: the flow box being browsed
+        // keeps it whatever lies under the mouse.
+        auto *w = static_cast<QWidget *>(watched);
+        if (w != this && w->window() == this && w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
     }
     return QWidget::eventFilter(watched, event);
 }

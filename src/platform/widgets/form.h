@@ -1,6 +1,8 @@
 // A top-level window with the window events the program's windows use:
 // resize, close, mouse wheel (seen by the window first, whatever control is
-// under the mouse or has the focus), the enter events of its controls, a
+// under the mouse or has the focus; a step over a drop-down list, a tab bar or
+// a number control stops there, so the wheel never changes a choice, and no
+// control takes the focus from the wheel), the enter events of its controls, a
 // pop-up menu on a right click, and a change of the screen's density.
 #pragma once
 

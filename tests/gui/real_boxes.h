@@ -1,0 +1,61 @@
+// The program's own message boxes, shown for real and answered by a timer
+// as the user would: Enter on the box (its default button). Each box seen is
+// recorded with its caption and text. While it lives, the stand-in recorders
+// of the fixtures are out of the way.
+#pragma once
+
+#include "platform/widgets/event_guard.h"
+#include "platform/widgets/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace real_boxes {
+
+struct SeenBox {
+    std::string caption;
+    std::string text;
+};
+
+class RealBoxes {
+public:
+    RealBoxes()
+    {
+        venmora::widgets::SetMessageBoxHandler(nullptr);
+        venmora::widgets::SetErrorBoxHandler(nullptr);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(5);
+    }
+    ~RealBoxes() { timer_.stop(); }
+    RealBoxes(const RealBoxes &) = delete;
+    RealBoxes &operator=(const RealBoxes &) = delete;
+
+    std::vector<SeenBox> seen;
+
+private:
+    void Answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box != last_) {
+            last_ = box;
+            seen.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+        }
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != box)
+            target = box;
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    QTimer timer_;
+    QPointer<QMessageBox> last_;
+};
+
+} // namespace real_boxes

@@ -1,0 +1,147 @@
+// On a real X server with a window manager (an Xvfb server of its own with
+// twm): the captions the program's windows get, with the program itself
+// started as a child process, and the message boxes that give the focus back
+// when window activation goes through the window manager.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class XServer {
+public:
+    ~XServer()
+    {
+        for (QProcess *p : {&program_, &wm_, &server_}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    // Starts Xvfb on a free display and twm on it; false when either is
+    // missing or does not come up.
+    bool Start()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("twm").isEmpty())
+            return false;
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        QElapsedTimer t;
+        t.start();
+        QByteArray out;
+        while (!out.contains('\n') && t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(100);
+            out += server_.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        display_ = QStringLiteral(":%1").arg(number);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        wm_.setProcessEnvironment(env);
+        wm_.start("twm", {});
+        return wm_.waitForStarted(5000);
+    }
+
+    QString Display() const { return display_; }
+
+    void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(path, arguments);
+    }
+
+    // Waits for the program to end; its exit code, or -1 when it did not.
+    int Finish(int ms, QString *output)
+    {
+        const bool ended = program_.waitForFinished(ms);
+        *output = QString::fromUtf8(program_.readAll());
+        return ended && program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+    // The names of all windows, as the X server holds them (WM_NAME).
+    QString WindowNames() const
+    {
+        QProcess info;
+        info.start("xwininfo", {"-display", display_, "-root", "-tree"});
+        info.waitForFinished(5000);
+        return QString::fromUtf8(info.readAllStandardOutput());
+    }
+
+private:
+    QProcess server_;
+    QProcess wm_;
+    QProcess program_;
+    QString display_;
+};
+
+} // namespace
+
+TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
+{
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty())
+        GTEST_SKIP() << "xwininfo missing";
+    const QString program = QCoreApplication::applicationDirPath() + "/venmora";
+    ASSERT_TRUE(QFile::exists(program));
+    // A program folder without style files: the start shows message 1101.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.path() + "/venmora";
+    ASSERT_TRUE(QFile::copy(program, copy));
+    QFile::setPermissions(copy, QFile::permissions(program));
+    QDir().mkpath(dir.path() + "/home");
+
+    XServer x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb or twm";
+    x.StartProgram(copy, dir.path() + "/home");
+    QString names;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        names = x.WindowNames();
+        if (names.contains("Venmora - "))
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(names.contains("\"Venmora - Error\": (")) << names.toStdString();
+    EXPECT_FALSE(names.contains("Venmora - Error \\")) << names.toStdString();
+    EXPECT_FALSE(names.contains("Venmora - Error —")) << names.toStdString();
+}
+
+// The tests of the real message boxes and of the wheel, run again in a test
+// program of their own on the X server, where the window manager activates
+// windows: each box still gives the focus back before it returns, and the
+// wheel still moves no focus.
+TEST(X11Display, TheRealBoxesAndTheWheelKeepTheFocusUnderAWindowManager)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+        GTEST_SKIP() << "already on the X server";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XServer x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb or twm";
+    x.StartProgram(QCoreApplication::applicationFilePath(), dir.path(),
+                   {"--gtest_filter=DialogTest.WithTheRealBox*:DialogTest.OpeningShowsTheSelectedStyleOnce:"
+                    "HistoryTest.NoNotchChangesAStyleATabOrTheFocus"});
+    QString output;
+    EXPECT_EQ(x.Finish(60000, &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
+}

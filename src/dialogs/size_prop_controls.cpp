@@ -61,10 +61,6 @@ void TDuctStyle::CreateControls()
     Btn_Temp = MakeButton(d_area, "Btn_Temp", "default");
     L_humi = MakeLabel(d_area, "L_humi", true);
     E_humi = Make<Edit>(d_area, "E_humi");
-    // The air state's edits keep their text unselected when the focus
-    // arrives: a key typed goes where the cursor is.
-    for (Edit *e : {E_pres, E_temp, E_humi})
-        e->SetAutoSelect(false);
     L_humi2 = MakeLabel(d_area, "L_humi2", false);
     L_humi2->SetCaption("0 < RH <100");
     L_zlist = MakeLabel(d_area, "L_zlist", true);
@@ -130,6 +126,11 @@ void TDuctStyle::CreateControls()
     Set_Btn = MakeButton(this, "Set_Btn");
     BtnCancel = MakeButton(this, "BtnCancel", "Cancel");
     BtnHelp = MakeButton(this, "BtnHelp");
+
+    // No edit of the dialog selects its text when the focus arrives: a key
+    // typed goes where the cursor is, and never replaces a limit whole.
+    for (Edit *e : findChildren<Edit *>())
+        e->SetAutoSelect(false);
 }
 
 void TDuctStyle::WireEvents()

@@ -172,14 +172,14 @@ TEST_F(DialogTest, TheDefaultButtonsRestoreStandardAir)
 
 // The air-state edits keep their text unselected when the focus arrives from
 // the keyboard, unlike the limit edits, so a digit typed adds to the value.
-TEST_F(DialogTest, TheAirEditsKeepTheirTextUnselectedWhenTabbedInto)
+TEST_F(DialogTest, EveryEditKeepsItsTextUnselectedWhenTabbedInto)
 {
     TForm1 &f = OpenWith();
     TDuctStyle &d = Dialog(f, 0);
-    for (venmora::widgets::Edit *e : {d.E_pres, d.E_temp, d.E_humi, d.DVV}) {
+    for (venmora::widgets::Edit *e : {d.E_pres, d.E_temp, d.E_humi, d.DVV, d.DPP, d.MASP, d.e_hkr, d.e_hdv, d.E_ASP}) {
         d.SGN->setFocus();
         e->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(e->hasFocus());
-        EXPECT_EQ(e->hasSelectedText(), e == d.DVV) << e->objectName().toStdString();
+        EXPECT_FALSE(e->hasSelectedText()) << e->objectName().toStdString();
     }
 }

@@ -2,6 +2,8 @@
 // twm): the captions the program's windows get, with the program itself
 // started as a child process, and the message boxes that give the focus back
 // when window activation goes through the window manager.
+#include "x11/x_session.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,50 +17,24 @@
 
 namespace {
 
+// The program or a test program of ours as a child of the X session.
 class XServer {
 public:
     ~XServer()
     {
-        for (QProcess *p : {&program_, &wm_, &server_}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
         }
     }
 
-    // Starts Xvfb on a free display and twm on it; false when either is
-    // missing or does not come up.
-    bool Start()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("twm").isEmpty())
-            return false;
-        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QElapsedTimer t;
-        t.start();
-        QByteArray out;
-        while (!out.contains('\n') && t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(100);
-            out += server_.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        display_ = QStringLiteral(":%1").arg(number);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        wm_.setProcessEnvironment(env);
-        wm_.start("twm", {});
-        return wm_.waitForStarted(5000);
-    }
-
-    QString Display() const { return display_; }
+    // False when Xvfb or twm is missing or did not come up.
+    bool Start() { return session_.Ready(); }
 
     void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
+        env.insert("DISPLAY", QString::fromStdString(session_.Name()));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/.config");
@@ -79,16 +55,14 @@ public:
     QString WindowNames() const
     {
         QProcess info;
-        info.start("xwininfo", {"-display", display_, "-root", "-tree"});
+        info.start("xwininfo", {"-display", QString::fromStdString(session_.Name()), "-root", "-tree"});
         info.waitForFinished(5000);
         return QString::fromUtf8(info.readAllStandardOutput());
     }
 
 private:
-    QProcess server_;
-    QProcess wm_;
+    xtest::XSession session_;
     QProcess program_;
-    QString display_;
 };
 
 } // namespace

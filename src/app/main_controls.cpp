@@ -261,6 +261,7 @@ void TForm1::CreateControls()
     d_spli->SetResizeControl(d_pro);
 
     L_sz = MakeLabel(d_pro, "L_sz", 8, 22, "Size");
+    L_sz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     E_w = MakeEdit(d_pro, "E_w", 50, 18, 50, 21, "E_w");
     E_w->SetReadOnly(true);
     Bn_x = Make<Button>(d_pro, "Bn_x");
@@ -344,6 +345,7 @@ void TForm1::CreateControls()
     h_spli->SetResizeControl(h_pro);
 
     L_sz2 = MakeLabel(h_pro, "L_sz2", 8, 22, "Size");
+    L_sz2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bE_w = MakeEdit(h_pro, "bE_w", 50, 18, 50, 21, "bE_w");
     bE_w->SetReadOnly(true);
     Bn_x2 = Make<Button>(h_pro, "Bn_x2");

@@ -112,10 +112,19 @@ void Label::SetFontColor(const QColor &color)
     setPalette(p);
 }
 
+void Label::Resize(int width, int height)
+{
+    const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment());
+    const int left = side & Qt::AlignRight ? x() + this->width() - width : x();
+    setGeometry(left, y(), width, height);
+}
+
 void Label::Fit()
 {
-    if (autoSize_)
-        resize(sizeHint());
+    if (autoSize_) {
+        const QSize size = sizeHint();
+        Resize(size.width(), size.height());
+    }
 }
 
 void Label::changeEvent(QEvent *e)

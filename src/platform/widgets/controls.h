@@ -52,6 +52,9 @@ public:
 // A caption: "&" marks the access key ("&&" is a plain "&"). Labels size
 // themselves to their caption and font unless AutoSize is switched off; a
 // label with a focus control gives that control the focus on its access key.
+// A right-justified label keeps its right edge whenever it is sized (it grows
+// and shrinks to the left, away from the control it names), any other label
+// its left edge.
 class Label : public QLabel {
 public:
     explicit Label(QWidget *parent = nullptr);
@@ -65,6 +68,8 @@ public:
     // Font size in points, re-sizing the label at once.
     void SetFontSize(int points);
     void SetFontColor(const QColor &color);
+    // Sizes the label, keeping the edge that its alignment anchors.
+    void Resize(int width, int height);
 
     NotifyEvent OnClick;
     // The first click of a double click raises OnClick, the second OnDblClick.

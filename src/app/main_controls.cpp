@@ -6,6 +6,7 @@
 
 #include "platform/widgets/align.h"
 #include "ui/layout.h"
+#include "ui/tab_support.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -263,12 +264,16 @@ void TForm1::CreateControls()
     L_sz = MakeLabel(d_pro, "L_sz", 8, 22, "Size");
     L_sz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     E_w = MakeEdit(d_pro, "E_w", 50, 18, 50, 21, "E_w");
+    // Read-only in list mode, the mode the window starts in: the colour
+    // of that mode.
     E_w->SetReadOnly(true);
+    E_w->SetColor(venmora::ui::ButtonFaceColour());
     Bn_x = Make<Button>(d_pro, "Bn_x");
     Bn_x->setGeometry(102, 21, 16, 16);
     Bn_x->SetCaption("x");
     E_h = MakeEdit(d_pro, "E_h", 120, 18, 50, 21, "E_h");
     E_h->SetReadOnly(true);
+    E_h->SetColor(venmora::ui::ButtonFaceColour());
     SP2 = Make<SpeedButton>(d_pro, "SP2");
     SP2->setGeometry(172, 18, 21, 21);
     SP2->SetGlyph(calculateGlyph);
@@ -347,12 +352,16 @@ void TForm1::CreateControls()
     L_sz2 = MakeLabel(h_pro, "L_sz2", 8, 22, "Size");
     L_sz2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bE_w = MakeEdit(h_pro, "bE_w", 50, 18, 50, 21, "bE_w");
+    // Read-only in list mode, the mode the window starts in: the colour
+    // of that mode.
     bE_w->SetReadOnly(true);
+    bE_w->SetColor(venmora::ui::ButtonFaceColour());
     Bn_x2 = Make<Button>(h_pro, "Bn_x2");
     Bn_x2->setGeometry(102, 21, 16, 16);
     Bn_x2->SetCaption("x");
     bE_h = MakeEdit(h_pro, "bE_h", 120, 18, 50, 21, "bE_h");
     bE_h->SetReadOnly(true);
+    bE_h->SetColor(venmora::ui::ButtonFaceColour());
     BP2 = Make<SpeedButton>(h_pro, "BP2");
     BP2->setGeometry(172, 18, 21, 21);
     BP2->SetGlyph(calculateGlyph);

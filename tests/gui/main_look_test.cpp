@@ -125,3 +125,33 @@ TEST(LabelAnchor, ARightJustifiedLabelGrowsAndShrinksToTheLeft)
     right.Resize(150, right.height());
     EXPECT_EQ(right.geometry(), QRect(50, 10, 150, right.height()));
 }
+
+// Read-only in list mode, the size boxes show it from the start: the colour
+// of the list mode, the one a round trip through typed-size mode leaves.
+TEST_F(LookTest, SizeBoxesStartInTheColourOfTheListMode)
+{
+    TForm1 &f = OpenStyles();
+    const auto shown = [](QWidget *box) {
+        return box->grab().toImage().pixelColor(box->width() / 2, box->height() / 2);
+    };
+    struct Tab {
+        venmora::widgets::TabSheet *page;
+        RadioButton *list, *typed;
+        Edit *width, *height;
+    };
+    for (const Tab &t : {Tab{f.TS_1, f.RBT1, f.RBT2, f.E_w, f.E_h}, Tab{f.TS_2, f.bRB1, f.bRB2, f.bE_w, f.bE_h}}) {
+        f.PC_1->SetActivePage(t.page);
+        SCOPED_TRACE(t.page->objectName().toStdString());
+        ASSERT_TRUE(t.list->Checked());
+        ASSERT_TRUE(t.width->isReadOnly() && t.height->isReadOnly());
+        const QColor width = shown(t.width), height = shown(t.height);
+        EXPECT_EQ(width, QApplication::palette().color(QPalette::Button));
+        EXPECT_EQ(height, width);
+        t.typed->click();
+        EXPECT_NE(shown(t.width), width);   // editable: another colour
+        t.list->click();
+        ASSERT_TRUE(t.list->Checked());
+        EXPECT_EQ(shown(t.width), width);
+        EXPECT_EQ(shown(t.height), height);
+    }
+}

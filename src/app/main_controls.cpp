@@ -61,6 +61,16 @@ QImage CalculateGlyph()
     return img;
 }
 
+// A font of the control's own, every property of it set, so that the
+// interface font the start-up gives the window ([Font]) reaches none of them:
+// face, style and size stay as set here (the layout pass sets the size of
+// some of them).
+void KeepOwnFont(QWidget *w, QFont font)
+{
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    w->setFont(font);
+}
+
 template <class T>
 T *Make(QWidget *parent, const char *name)
 {
@@ -142,7 +152,7 @@ void TForm1::CreateControls()
         QFont f(QStringLiteral("Times New Roman"));
         f.setBold(true);
         f.setPointSize(noticePoints);
-        l->setFont(f);
+        KeepOwnFont(l, f);
         l->SetTransparent(true);
     }
     bri_f->SetFontColor(palette().color(QPalette::Light));
@@ -153,8 +163,18 @@ void TForm1::CreateControls()
     aslst = Make<ListBox>(this, "aslst");
     aplst = Make<ListBox>(this, "aplst");
     HSVV = Make<ListBox>(this, "HSVV");
-    for (ListBox *l : {dvlst, dplst, aslst, aplst, HSVV})
+    // The window's font as the platform gives it, plain: the design font of
+    // the controls that keep their own (the hidden lists, the summary
+    // lines, the outlet tab's separator).
+    QFont designFont = font();
+    designFont.setBold(false);
+    designFont.setItalic(false);
+    designFont.setUnderline(false);
+    designFont.setStrikeOut(false);
+    for (ListBox *l : {dvlst, dplst, aslst, aplst, HSVV}) {
         l->hide();
+        KeepOwnFont(l, designFont);
+    }
 
     Timer1 = new Timer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -213,6 +233,7 @@ void TForm1::CreateControls()
     Panel1->resize(250, 66);
     SetAlign(Panel1, Align::Top);
     Select = MakeLabel(Panel1, "Select", 7, 1, "Select");
+    KeepOwnFont(Select, designFont);
     Set_Button1 = Make<SpeedButton>(Panel1, "Set_Button1");
     Set_Button1->setGeometry(0, 16, 22, 22);
     Set_Button1->SetGlyph(settingsGlyph);
@@ -300,6 +321,7 @@ void TForm1::CreateControls()
     Panel5->resize(250, 66);
     SetAlign(Panel5, Align::Top);
     Select2 = MakeLabel(Panel5, "Select2", 7, 1, "Select2");
+    KeepOwnFont(Select2, designFont);
     Set_Button2 = Make<SpeedButton>(Panel5, "Set_Button2");
     Set_Button2->setGeometry(0, 16, 22, 22);
     Set_Button2->SetGlyph(settingsGlyph);
@@ -318,6 +340,7 @@ void TForm1::CreateControls()
 
     Spacer2 = Make<Panel>(TS_2, "Spacer2");
     Spacer2->resize(250, 1);
+    KeepOwnFont(Spacer2, designFont);
     SetAlign(Spacer2, Align::Top);
 
     bRB1 = Make<RadioButton>(TS_2, "bRB1");

@@ -155,3 +155,33 @@ TEST_F(LookTest, SizeBoxesStartInTheColourOfTheListMode)
         EXPECT_EQ(shown(t.height), height);
     }
 }
+
+// The [Font] section reaches the window and the controls that show its font;
+// the status-bar notice and the summary lines keep a font of their own.
+TEST_F(LookTest, TheInterfaceFontLeavesTheControlsWithAFontOfTheirOwn)
+{
+    const QFontInfo platform(QApplication::font());
+    for (const std::string section : {"Font_Style=SUI", "Font_Name=DejaVu Serif\nFont_Style=I"}) {
+        SCOPED_TRACE(section);
+        TForm1 &f = OpenStyles("[Font]\n" + section + "\n");
+        const QFontInfo window(f.L_fl->font());
+        ASSERT_TRUE(window.italic());   // the section is in force
+        for (Label *own : {f.bri_f, f.bri_b, f.Select, f.Select2}) {
+            const QFontInfo drawn(own->font());
+            const std::string name = own->objectName().toStdString();
+            EXPECT_FALSE(drawn.italic()) << name;
+            EXPECT_FALSE(drawn.underline()) << name;
+            EXPECT_FALSE(drawn.strikeOut()) << name;
+        }
+        for (Label *own : {f.Select, f.Select2}) {
+            EXPECT_EQ(QFontInfo(own->font()).family(), platform.family()) << own->objectName().toStdString();
+            EXPECT_FALSE(QFontInfo(own->font()).bold());
+        }
+        EXPECT_TRUE(QFontInfo(f.bri_f->font()).bold());
+        if (section.find("Serif") != std::string::npos) {
+            EXPECT_EQ(window.family(), "DejaVu Serif");
+        } else {
+            EXPECT_TRUE(window.underline() && window.strikeOut());
+        }
+    }
+}

@@ -185,3 +185,41 @@ TEST_F(LookTest, TheInterfaceFontLeavesTheControlsWithAFontOfTheirOwn)
         }
     }
 }
+
+// Each mode button stands on the upper frame line of its group, as the
+// design places it: the line runs through the button's middle and leaves a
+// gap under it.
+TEST_F(LookTest, ModeButtonsStandOnTheFrameLinesOfTheirGroups)
+{
+    TForm1 &f = OpenStyles();
+    struct OnFrame {
+        venmora::widgets::TabSheet *page;
+        GroupBox *group;
+        RadioButton *button;
+    };
+    for (const OnFrame &o : {OnFrame{f.TS_1, f.d_hyo, f.RBT1}, OnFrame{f.TS_1, f.d_pro, f.RBT2},
+                             OnFrame{f.TS_2, f.h_hyo, f.bRB1}, OnFrame{f.TS_2, f.h_pro, f.bRB2}}) {
+        f.PC_1->SetActivePage(o.page);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(o.group->objectName().toStdString());
+        ASSERT_EQ(o.button->parentWidget(), o.group);
+        EXPECT_EQ(o.button->pos(), QPoint(8, 0));
+        // The group alone, without its children.
+        QImage frame(o.group->size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        o.group->render(&frame, QPoint(), QRegion(), QWidget::RenderFlags());
+        const auto firstInk = [&frame](int x) {
+            for (int y = 0; y < frame.height(); ++y)
+                if (qAlpha(frame.pixel(x, y)) != 0)
+                    return y;
+            return -1;
+        };
+        const int line = firstInk(o.group->width() - 12);
+        const int middle = o.button->y() + o.button->height() / 2;
+        EXPECT_NEAR(line, middle, 1) << "button " << o.button->y() << "+" << o.button->height();
+        // Under the button the line is left out.
+        const int under = o.button->x() + o.button->width() / 2;
+        for (int y = line - 1; y <= line + 1; ++y)
+            EXPECT_EQ(qAlpha(frame.pixel(under, y)), 0) << "row " << y;
+    }
+}

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -284,16 +285,29 @@ public:
 };
 
 // A framed group with a caption; its docked children fill the area inside
-// the frame, while other children are placed from its top-left corner (a
-// child at Top 0 sits on the upper frame line).
+// the frame, while other children are placed from its top-left corner.
 class GroupBox : public QGroupBox {
 public:
     explicit GroupBox(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+    // A child that stands on the upper frame line in place of the caption
+    // (a radio button at Top 0): the line runs through its vertical middle
+    // rather than where the style draws it (Fusion: below the caption), and
+    // leaves a gap as wide as the caption, or the child if wider, from the
+    // child's left edge. nullptr gives the style's own frame.
+    void SetFrameLineThrough(QWidget *child);
+    // Where the upper frame line is drawn, in the group's coordinates.
+    int FrameLineY() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    int StyleFrameLineY() const;
+    QPointer<QWidget> lineChild_;
+    mutable QString lineKey_;
+    mutable int styleLineY_ = 0;
 };
 
 // The Fusion style draws a group's frame from a picture among Qt's resources

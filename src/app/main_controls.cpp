@@ -6,6 +6,7 @@
 
 #include "platform/widgets/align.h"
 #include "ui/layout.h"
+#include "ui/tab_support.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -58,6 +59,16 @@ QImage CalculateGlyph()
         p.fillPath(tri, fill);
     }
     return img;
+}
+
+// A font of the control's own, every property of it set, so that the
+// interface font the start-up gives the window ([Font]) reaches none of them:
+// face, style and size stay as set here (the layout pass sets the size of
+// some of them).
+void KeepOwnFont(QWidget *w, QFont font)
+{
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    w->setFont(font);
 }
 
 template <class T>
@@ -141,7 +152,7 @@ void TForm1::CreateControls()
         QFont f(QStringLiteral("Times New Roman"));
         f.setBold(true);
         f.setPointSize(noticePoints);
-        l->setFont(f);
+        KeepOwnFont(l, f);
         l->SetTransparent(true);
     }
     bri_f->SetFontColor(palette().color(QPalette::Light));
@@ -152,8 +163,18 @@ void TForm1::CreateControls()
     aslst = Make<ListBox>(this, "aslst");
     aplst = Make<ListBox>(this, "aplst");
     HSVV = Make<ListBox>(this, "HSVV");
-    for (ListBox *l : {dvlst, dplst, aslst, aplst, HSVV})
+    // The window's font as the platform gives it, plain: the design font of
+    // the controls that keep their own (the hidden lists, the summary
+    // lines, the outlet tab's separator).
+    QFont designFont = font();
+    designFont.setBold(false);
+    designFont.setItalic(false);
+    designFont.setUnderline(false);
+    designFont.setStrikeOut(false);
+    for (ListBox *l : {dvlst, dplst, aslst, aplst, HSVV}) {
         l->hide();
+        KeepOwnFont(l, designFont);
+    }
 
     Timer1 = new Timer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -212,6 +233,7 @@ void TForm1::CreateControls()
     Panel1->resize(250, 66);
     SetAlign(Panel1, Align::Top);
     Select = MakeLabel(Panel1, "Select", 7, 1, "Select");
+    KeepOwnFont(Select, designFont);
     Set_Button1 = Make<SpeedButton>(Panel1, "Set_Button1");
     Set_Button1->setGeometry(0, 16, 22, 22);
     Set_Button1->SetGlyph(settingsGlyph);
@@ -261,13 +283,18 @@ void TForm1::CreateControls()
     d_spli->SetResizeControl(d_pro);
 
     L_sz = MakeLabel(d_pro, "L_sz", 8, 22, "Size");
+    L_sz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     E_w = MakeEdit(d_pro, "E_w", 50, 18, 50, 21, "E_w");
+    // Read-only in list mode, the mode the window starts in: the colour
+    // of that mode.
     E_w->SetReadOnly(true);
+    E_w->SetColor(venmora::ui::ButtonFaceColour());
     Bn_x = Make<Button>(d_pro, "Bn_x");
     Bn_x->setGeometry(102, 21, 16, 16);
     Bn_x->SetCaption("x");
     E_h = MakeEdit(d_pro, "E_h", 120, 18, 50, 21, "E_h");
     E_h->SetReadOnly(true);
+    E_h->SetColor(venmora::ui::ButtonFaceColour());
     SP2 = Make<SpeedButton>(d_pro, "SP2");
     SP2->setGeometry(172, 18, 21, 21);
     SP2->SetGlyph(calculateGlyph);
@@ -294,6 +321,7 @@ void TForm1::CreateControls()
     Panel5->resize(250, 66);
     SetAlign(Panel5, Align::Top);
     Select2 = MakeLabel(Panel5, "Select2", 7, 1, "Select2");
+    KeepOwnFont(Select2, designFont);
     Set_Button2 = Make<SpeedButton>(Panel5, "Set_Button2");
     Set_Button2->setGeometry(0, 16, 22, 22);
     Set_Button2->SetGlyph(settingsGlyph);
@@ -312,6 +340,7 @@ void TForm1::CreateControls()
 
     Spacer2 = Make<Panel>(TS_2, "Spacer2");
     Spacer2->resize(250, 1);
+    KeepOwnFont(Spacer2, designFont);
     SetAlign(Spacer2, Align::Top);
 
     bRB1 = Make<RadioButton>(TS_2, "bRB1");
@@ -344,13 +373,18 @@ void TForm1::CreateControls()
     h_spli->SetResizeControl(h_pro);
 
     L_sz2 = MakeLabel(h_pro, "L_sz2", 8, 22, "Size");
+    L_sz2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bE_w = MakeEdit(h_pro, "bE_w", 50, 18, 50, 21, "bE_w");
+    // Read-only in list mode, the mode the window starts in: the colour
+    // of that mode.
     bE_w->SetReadOnly(true);
+    bE_w->SetColor(venmora::ui::ButtonFaceColour());
     Bn_x2 = Make<Button>(h_pro, "Bn_x2");
     Bn_x2->setGeometry(102, 21, 16, 16);
     Bn_x2->SetCaption("x");
     bE_h = MakeEdit(h_pro, "bE_h", 120, 18, 50, 21, "bE_h");
     bE_h->SetReadOnly(true);
+    bE_h->SetColor(venmora::ui::ButtonFaceColour());
     BP2 = Make<SpeedButton>(h_pro, "BP2");
     BP2->setGeometry(172, 18, 21, 21);
     BP2->SetGlyph(calculateGlyph);

@@ -55,11 +55,13 @@ void MoveModeButtonsOntoGroups(TForm1 &form)
     const std::pair<widgets::RadioButton *, widgets::GroupBox *> pairs[] = {
         {form.RBT1, form.d_hyo}, {form.RBT2, form.d_pro}, {form.bRB1, form.h_hyo}, {form.bRB2, form.h_pro}};
     for (const auto &[button, group] : pairs) {
-        // On the group's upper frame line, so it moves with the group.
+        // On the group's upper frame line, so it moves with the group; the
+        // line runs through the button's middle.
         button->setParent(group);
         button->move(8, 0);
         button->show();
         button->raise();
+        group->SetFrameLineThrough(button);
     }
 }
 

@@ -27,14 +27,15 @@ double UnitFactor(const TForm1 &f, int first, int offset)
 
 namespace venmora::ui {
 
-// Gives the labels one width, that of the widest caption.
+// Gives the labels one width, that of the widest caption; each keeps the
+// edge its alignment anchors.
 void EqualiseLabelWidths(std::initializer_list<Label *> labels)
 {
     int widest = 0;
     for (Label *l : labels)
         widest = std::max(widest, l->sizeHint().width());
     for (Label *l : labels)
-        l->resize(widest, l->height());
+        l->Resize(widest, l->height());
 }
 
 namespace {
@@ -51,6 +52,11 @@ void SetDuctCaptions(TForm1 &f, const DuctCaptions &c)
     f.L_ed->SetCaption(c.eqDiameter);
     f.L_da->SetCaption(c.eqVelocity);
     EqualiseLabelWidths({f.L_ap, f.L_dy, f.L_sf});
+    // Other captions need other columns: placed again at once, also where
+    // no calculation (and so no layout pass) follows. A window not shown yet
+    // is laid out as it is shown.
+    if (f.isVisible())
+        f.FormResize(&f);
 }
 
 } // namespace

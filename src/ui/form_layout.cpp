@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 using namespace venmora::ui::layout;
 using venmora::widgets::SetBounds;
 using venmora::widgets::SetHeight;
@@ -113,7 +115,9 @@ void TForm1::FormResize(QObject *)
     hin.comboHeight = DuctStyleCB->height();   // before its font changes below
     hin.tabWidth = TS_1->width();
     hin.flowLabelLeft = L_fl->x();
-    hin.flowLabelWidth = L_fl->width();
+    // The flow boxes of both tabs share their place: right of the wider of
+    // the two flow captions, which the two styles' units may make differ.
+    hin.flowLabelWidth = std::max(L_fl->x() + L_fl->width(), L_fl2->x() + L_fl2->width()) - L_fl->x();
     hin.flowLabelHeight = L_fl->height();
     hin.flowBoxHeight = Q1->sizeHint().height();
     const HeaderLayout h = LayoutHeader(hin);

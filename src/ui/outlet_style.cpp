@@ -37,6 +37,11 @@ void SetOutletCaptions(TForm1 &f, const venmora::ui::OutletCaptions &c)
     f.L_sv2->SetCaption(c.surfVelocity);
     f.L_sf2->SetCaption(c.stdFlow);
     venmora::ui::EqualiseLabelWidths({f.L_fa, f.L_sv2, f.L_sf2});
+    // Other captions need other columns: placed again at once, also where
+    // no calculation (and so no layout pass) follows. A window not shown yet
+    // is laid out as it is shown.
+    if (f.isVisible())
+        f.FormResize(&f);
 }
 
 } // namespace

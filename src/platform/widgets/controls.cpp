@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
@@ -112,10 +113,19 @@ void Label::SetFontColor(const QColor &color)
     setPalette(p);
 }
 
+void Label::Resize(int width, int height)
+{
+    const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment());
+    const int left = side & Qt::AlignRight ? x() + this->width() - width : x();
+    setGeometry(left, y(), width, height);
+}
+
 void Label::Fit()
 {
-    if (autoSize_)
-        resize(sizeHint());
+    if (autoSize_) {
+        const QSize size = sizeHint();
+        Resize(size.width(), size.height());
+    }
 }
 
 void Label::changeEvent(QEvent *e)
@@ -595,10 +605,63 @@ GroupBox::GroupBox(QWidget *parent) : QGroupBox(parent) {}
 std::string GroupBox::Caption() const { return S(title()); }
 void GroupBox::SetCaption(const std::string &caption) { setTitle(Q(caption)); }
 
+void GroupBox::SetFrameLineThrough(QWidget *child)
+{
+    lineChild_ = child;
+    update();
+}
+
+// The row of the upper frame line as the style draws it for this group (its
+// caption, font and kind), found by drawing the frame alone.
+int GroupBox::StyleFrameLineY() const
+{
+    const QString key = style()->name() + QLatin1Char('|') + font().key() + QLatin1Char('|') + title();
+    if (key == lineKey_)
+        return styleLineY_;
+    QStyleOptionGroupBox opt;
+    initStyleOption(&opt);
+    const int width = 64;
+    opt.rect = QRect(0, 0, width, 4 * QFontMetrics(font()).height() + 40);
+    opt.subControls = QStyle::SC_GroupBoxFrame;
+    QImage image(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, this);
+    }
+    int row = 0;
+    while (row < image.height() && qAlpha(image.pixel(width / 2, row)) == 0)
+        ++row;
+    lineKey_ = key;
+    styleLineY_ = row < image.height() ? row : 0;
+    return styleLineY_;
+}
+
+int GroupBox::FrameLineY() const
+{
+    if (lineChild_ && lineChild_->parentWidget() == this && !lineChild_->isHidden())
+        return lineChild_->y() + lineChild_->height() / 2;
+    return StyleFrameLineY();
+}
+
 void GroupBox::paintEvent(QPaintEvent *e)
 {
     PrimeGroupFramePicture();
-    QGroupBox::paintEvent(e);
+    if (!lineChild_ || lineChild_->parentWidget() != this || lineChild_->isHidden()) {
+        QGroupBox::paintEvent(e);
+        return;
+    }
+    // The style's drawing, moved up or down so that its line lands on the
+    // child's middle; the bottom edge stays at the group's bottom.
+    const int line = FrameLineY();
+    QStyleOptionGroupBox opt;
+    initStyleOption(&opt);
+    opt.rect.setTop(line - StyleFrameLineY());
+    opt.subControls &= ~QStyle::SC_GroupBoxLabel;
+    const int gapWidth = std::max(QFontMetrics(font()).horizontalAdvance(title()), lineChild_->width());
+    QPainter p(this);
+    p.setClipRegion(QRegion(rect()) - QRegion(lineChild_->x(), line - 2, gapWidth, 5));
+    style()->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, this);
 }
 
 // --- TabSheet, PageControl ---------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,6 +53,9 @@ public:
 // A caption: "&" marks the access key ("&&" is a plain "&"). Labels size
 // themselves to their caption and font unless AutoSize is switched off; a
 // label with a focus control gives that control the focus on its access key.
+// A right-justified label keeps its right edge whenever it is sized (it grows
+// and shrinks to the left, away from the control it names), any other label
+// its left edge.
 class Label : public QLabel {
 public:
     explicit Label(QWidget *parent = nullptr);
@@ -65,6 +69,8 @@ public:
     // Font size in points, re-sizing the label at once.
     void SetFontSize(int points);
     void SetFontColor(const QColor &color);
+    // Sizes the label, keeping the edge that its alignment anchors.
+    void Resize(int width, int height);
 
     NotifyEvent OnClick;
     // The first click of a double click raises OnClick, the second OnDblClick.
@@ -279,16 +285,29 @@ public:
 };
 
 // A framed group with a caption; its docked children fill the area inside
-// the frame, while other children are placed from its top-left corner (a
-// child at Top 0 sits on the upper frame line).
+// the frame, while other children are placed from its top-left corner.
 class GroupBox : public QGroupBox {
 public:
     explicit GroupBox(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+    // A child that stands on the upper frame line in place of the caption
+    // (a radio button at Top 0): the line runs through its vertical middle
+    // rather than where the style draws it (Fusion: below the caption), and
+    // leaves a gap as wide as the caption, or the child if wider, from the
+    // child's left edge. nullptr gives the style's own frame.
+    void SetFrameLineThrough(QWidget *child);
+    // Where the upper frame line is drawn, in the group's coordinates.
+    int FrameLineY() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    int StyleFrameLineY() const;
+    QPointer<QWidget> lineChild_;
+    mutable QString lineKey_;
+    mutable int styleLineY_ = 0;
 };
 
 // The Fusion style draws a group's frame from a picture among Qt's resources

@@ -219,8 +219,19 @@ XSession::XSession(const SessionOptions &options)
         return;
     }
     windowManager_ = Spawn({twm, "-f", windowManagerConfig_}, name_);
-    if (!WaitForWindowManager(10000))
+    if (!WaitForWindowManager(10000)) {
         error_ = "twm did not take the screen";
+        return;
+    }
+    // twm gives the keyboard focus to whatever window the pointer enters,
+    // and Xvfb starts with the pointer in the middle of the screen, where
+    // the program's windows open: a window mapped or unmapped under it would
+    // take the focus from the one the test works in. The pointer rests in
+    // the bottom right corner, outside every window the tests open.
+    Display *d = Connection();
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, DisplayWidth(d, DefaultScreen(d)) - 1,
+                 DisplayHeight(d, DefaultScreen(d)) - 1);
+    XSync(d, False);
 }
 
 XSession::~XSession()

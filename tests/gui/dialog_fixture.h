@@ -119,14 +119,19 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto *d = dynamic_cast<TDuctStyle2 *>(QApplication::activeModalWidget());
-            if (!d || (done_ && d != acted_))
+            // An answer that waits (for the dialog to become active, say)
+            // runs the event loop, and this timer with it: the dialog is not
+            // closed under the answer's feet.
+            if (!d || acting_ || (done_ && d != acted_))
                 return;
             if (!done_) {
                 done_ = true;
                 acted_ = d;
                 caption = d->Caption();
                 preset = d->name->Text();
+                acting_ = true;
                 act_(*d);
+                acting_ = false;
             }
             if (d->isVisible() && closeAfter)
                 d->reject();
@@ -142,6 +147,7 @@ private:
     std::function<void(TDuctStyle2 &)> act_;
     QTimer timer_;
     bool done_ = false;
+    bool acting_ = false;
     // Cleared when that dialog is gone, so that a later dialog that happens
     // to take its address is never taken for it.
     QPointer<TDuctStyle2> acted_;

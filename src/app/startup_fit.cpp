@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
+#include "calc/air.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 #include "ui/tab_support.h"
@@ -95,6 +96,17 @@ int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts)
     return deficit;
 }
 
+// How many pixels the panels lack for the mode buttons' captions: each
+// button as wide as its caption needs, ending within its parent.
+int ModeButtonDeficit(const TForm1 &form)
+{
+    int deficit = 0;
+    for (const QWidget *b : {static_cast<const QWidget *>(form.RBT1), static_cast<const QWidget *>(form.RBT2),
+                             static_cast<const QWidget *>(form.bRB1), static_cast<const QWidget *>(form.bRB2)})
+        deficit = std::max(deficit, b->x() + b->sizeHint().width() - b->parentWidget()->width());
+    return deficit;
+}
+
 // The height of one row of a candidate list in its font and style.
 int ListRowHeight(const QListWidget &list)
 {
@@ -181,9 +193,19 @@ std::vector<QString> SummaryLines(const TForm1 &form, bool duct)
 {
     std::vector<QString> lines;
     const std::size_t n = duct ? form.DuctStyleNames.size() : form.DiffuserStyleNames.size();
-    for (std::size_t i = 0; i < n; ++i)
-        lines.push_back(QString::fromStdString(duct ? venmora::ui::DuctSummaryLine(form, static_cast<int>(i))
-                                                    : venmora::ui::OutletSummaryLine(form, static_cast<int>(i))));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int style = static_cast<int>(i);
+        if (!duct) {
+            lines.push_back(QString::fromStdString(venmora::ui::OutletSummaryLine(form, style)));
+            continue;
+        }
+        // The density the line shows is that of the style's own air, once
+        // applied; a style whose air cannot be computed keeps the one before.
+        const venmora::AirProperties air = venmora::CalcAirProperties(
+            form.DuctPressures[i], form.DuctTemperatures[i], form.DuctHumidities[i]);
+        lines.push_back(QString::fromStdString(
+            venmora::ui::DuctSummaryLine(form, style, air.result == 1 ? air.density : form.Density)));
+    }
     return lines;
 }
 
@@ -260,8 +282,11 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
         floor.emplace_back(e, QString::fromLatin1(kWidestValue));
     const std::vector<QString> ductLines = SummaryLines(form, true);
     const std::vector<QString> outletLines = SummaryLines(form, false);
+    // The summary lines and the mode buttons grow with the window pixel for
+    // pixel.
     const auto lineDeficit = [&] {
-        return std::max(SummaryLineDeficit(*form.Select, ductLines), SummaryLineDeficit(*form.Select2, outletLines));
+        return std::max({SummaryLineDeficit(*form.Select, ductLines), SummaryLineDeficit(*form.Select2, outletLines),
+                         ModeButtonDeficit(form)});
     };
     const auto fits = [&] {
         return lineDeficit() <= 0 && ValueBoxDeficitOverStyles(form, duct, outlet, floor) <= 0;
@@ -269,7 +294,6 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     const int narrowest = form.width();
     for (int round = 0; round < 4; ++round) {
         const int lines = lineDeficit();
-        // The tab pages grow with the window pixel for pixel.
         const int forLines = lines > 0 ? std::min(form.width() + lines, limits.width) : 0;
         const int forValues =
             FittedClientWidth(form.width(), ValueBoxDeficitOverStyles(form, duct, outlet, floor), limits.width);

@@ -66,10 +66,10 @@ void ShowDuctCaptionsOf(TForm1 &f, int i)
                        }));
 }
 
-std::string DuctSummaryLine(const TForm1 &f, int i)
+std::string DuctSummaryLine(const TForm1 &f, int i, double density)
 {
     DuctSummaryInput in;
-    in.density = f.Density;
+    in.density = density;
     in.roughness = f.DuctRoughnesses[i];
     in.maxLoss = f.DuctMaxLosses[i];
     in.maxVelocity = f.DuctMaxVelocities[i];
@@ -104,7 +104,7 @@ void TForm1::UpdateDuctCaptions()
     CurLengthUnit = DuctLengthUnits[i];
     CurPressureUnit = DuctPressureUnits[i];
 
-    Select->SetCaption(venmora::ui::DuctSummaryLine(*this, i));
+    Select->SetCaption(venmora::ui::DuctSummaryLine(*this, i, Density));
 
     const venmora::ui::DuctCaptions c = venmora::ui::BuildDuctCaptions({
         UnitName(*this, venmora::FirstFlowUnit, CurFlowUnit),

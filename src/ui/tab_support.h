@@ -52,8 +52,9 @@ void ShowDuctCaptionsWithoutStyle(TForm1 &f);
 void ShowOutletCaptionsWithoutStyle(TForm1 &f);
 
 // The summary line of style `i` of each kind (a valid index), as the tab
-// shows it once that style is applied.
-std::string DuctSummaryLine(const TForm1 &f, int i);
+// shows it once that style is applied; a duct style's line with the air
+// density given.
+std::string DuctSummaryLine(const TForm1 &f, int i, double density);
 std::string OutletSummaryLine(const TForm1 &f, int i);
 // The captions with units of style `i` (a valid index) on the panel labels,
 // as applying the style sets them; nothing else changes.

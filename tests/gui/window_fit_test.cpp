@@ -7,12 +7,15 @@
 // to what the new font needs, and only then.
 #include "startup_fixture.h"
 #include "value_fit.h"
-#include "app/startup_steps.h"
 #include "app/shutdown.h"
+#include "app/startup_steps.h"
+#include "platform/ini_file.h"
 #include "platform/widgets/value_box.h"
 
+#include <QDir>
 #include <QLabel>
-#include <QScrollBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <iterator>
@@ -316,6 +319,50 @@ TEST_F(RestartCases, WithoutARestartTheStoredHeightsHold)
     TForm1 &f = StartIn(kRestarts[2], false);
     EXPECT_EQ(f.d_pro->height(), 30);
     EXPECT_EQ(f.h_pro->height(), 25);
+}
+
+} // namespace
+
+namespace {
+
+// The real program, as the restart starts it and as the user does: the
+// stored panel heights (far lower than a row at 12 points) are raised only
+// by the restart's start, and the settings it leaves on its end say so.
+TEST(RestartProgramTest, OnlyTheRestartsStartRaisesTheStoredPanels)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
+    ASSERT_TRUE(QFile::exists(program));
+    for (const bool restarted : {true, false}) {
+        SCOPED_TRACE(restarted ? "restarted" : "started by the user");
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/BRIVANE/Venmora");
+        QDir().mkpath(folder);
+        const std::string settings = (folder + QStringLiteral("/settings.ini")).toStdString();
+        {
+            std::ofstream out(settings, std::ios::binary);
+            out << "[Common]\nLang=0\n[Font]\nFont_Size=12\n"
+                   "[Window]\nTop=10\nLeft=10\nWidth=420\nHeight=560\nD_prop=30\nH_prop=25\n";
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(program, restarted ? QStringList{QString::fromLatin1(kRestartArgument)} : QStringList{});
+        ASSERT_TRUE(p.waitForStarted());
+        QTest::qWait(1000);
+        // Ended as a logout ends it: the settings are written on the way out.
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const venmora::IniFile ini(settings);
+        if (restarted) {
+            EXPECT_GT(ini.ReadInteger("Window", "D_prop", 0), 60);
+            EXPECT_GT(ini.ReadInteger("Window", "H_prop", 0), 60);
+        } else {
+            EXPECT_EQ(ini.ReadInteger("Window", "D_prop", 0), 30);
+            EXPECT_EQ(ini.ReadInteger("Window", "H_prop", 0), 25);
+        }
+    }
 }
 
 } // namespace

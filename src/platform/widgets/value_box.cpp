@@ -61,12 +61,9 @@ void ValueBox::paintEvent(QPaintEvent *e)
 
 bool ValueBox::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(e);
-        if (IsCut())
-            QToolTip::showText(help->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
+    // A whole value keeps whatever tip the box has of its own.
+    if (e->type() == QEvent::ToolTip && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
         return true;
     }
     return Edit::event(e);

@@ -156,6 +156,14 @@ TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeV
     const QString shown = box.ShownText();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(QStringLiteral("1234567.891").startsWith(shown.chopped(1))) << shown.toStdString();
+    // Painted as the box paints that shorter text of its own.
+    const QImage marked = box.grab().toImage();
+    const QString full = box.text();
+    box.setText(shown);
+    ASSERT_FALSE(box.IsCut());
+    EXPECT_EQ(box.grab().toImage(), marked);
+    box.setText(full);
+
     // Hovering shows the whole value; a value that fits is shown as it is.
     QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(&box, &hover);

@@ -164,6 +164,23 @@ TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeV
     EXPECT_EQ(box.grab().toImage(), marked);
     box.setText(full);
 
+    // Copied through its label, selected whole: still its start and the
+    // ellipsis, selected, never the number's tail.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The focus first in the tab, whose entry hands it to the flow box.
+    f.Q1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f.L_dy, Qt::LeftButton);
+    ASSERT_TRUE(box.hasFocus());
+    ASSERT_EQ(box.selectedText(), full);
+    const QImage selected = box.grab().toImage();
+    box.setText(shown);
+    box.selectAll();
+    EXPECT_EQ(box.grab().toImage(), selected);
+    box.setText(full);
+    f.Q1->setFocus();
+
     // Hovering shows the whole value; a value that fits is shown as it is.
     QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(&box, &hover);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace venmora::widgets {
@@ -41,7 +42,11 @@ QString ValueBox::ShownText() const
 
 void ValueBox::paintEvent(QPaintEvent *e)
 {
-    if (hasFocus() || !IsCut()) {
+    // The whole value selected (a value label copies it so) is marked cut
+    // too: the line edit would scroll to the selection's end and show the
+    // number's tail. Only a cursor or a part selected by the user scrolls.
+    const bool wholeSelected = hasSelectedText() && selectedText() == text();
+    if ((hasFocus() && !wholeSelected) || !IsCut()) {
         Edit::paintEvent(e);
         return;
     }
@@ -51,12 +56,31 @@ void ValueBox::paintEvent(QPaintEvent *e)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
     const QRect room = TextRoom();
     p.setClipRect(room);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const QFontMetrics fm = fontMetrics();
     // Vertically where the line edit itself puts its text.
     const int top = room.top() + (room.height() - fm.height() + 1) / 2;
-    p.drawText(QRect(room.left(), top, room.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               ShownText());
+    const QRect line(room.left(), top, room.width(), fm.height());
+    const QString shown = ShownText();
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    // Laid out and drawn as the line edit draws its own text, the
+    // selection's highlight included.
+    QTextLayout layout(shown, font(), this);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QTextLayout::FormatRange> selection;
+    if (wholeSelected) {
+        QTextLayout::FormatRange all;
+        all.start = 0;
+        all.length = static_cast<int>(shown.size());
+        all.format.setBackground(palette().brush(group, QPalette::Highlight));
+        all.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        selection.append(all);
+    }
+    p.setPen(palette().color(group, QPalette::Text));
+    layout.draw(&p, line.topLeft(), selection, room);
 }
 
 bool ValueBox::event(QEvent *e)

@@ -4,6 +4,7 @@
 // two rows of candidates; after a restart for a new language or font, the
 // panels raised to what the new font needs.
 #include "app/Main.h"
+#include "app/startup_fit_measures.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
 #include "calc/air.h"
@@ -12,18 +13,10 @@
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <memory>
 
 using namespace venmora::startup;
 namespace vw = venmora::widgets;
@@ -44,107 +37,7 @@ ScreenArea PrimaryScreenArea(bool available = false)
 // The value the boxes hold room for when no style gives one.
 constexpr char kWidestValue[] = "0.0000";
 
-// The width an edit needs to show `text` whole in its own font: the text,
-// the frame and text margins, the line edit's own 2-pixel margins and the
-// cursor's pixel.
-int NeededEditWidth(const QLineEdit &edit, const QString &text)
-{
-    QStyleOptionFrame opt;
-    opt.initFrom(&edit);
-    opt.rect = QRect(0, 0, 1000, edit.height());
-    opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    if (edit.isReadOnly())
-        opt.state |= QStyle::State_ReadOnly;
-    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &edit);
-    const QMargins text_margins = edit.textMargins();
-    const int chrome = opt.rect.width() - contents.width() + text_margins.left() + text_margins.right();
-    // The glyphs' own overhang counts, not the font's widest one (some
-    // fonts have glyphs overhanging by a dozen pixels, digits do not).
-    const QFontMetrics fm(edit.font());
-    const QRect ink = fm.boundingRect(text);
-    const int textWidth = std::max(fm.horizontalAdvance(text), ink.right() + 1) - std::min(0, ink.left());
-    return chrome + 2 * 2 + textWidth + 1;
-}
-
 using venmora::ui::WidestValues;
-
-// How many pixels the narrowest value box lacks for its widest value (0 or
-// less when every box is wide enough).
-int ValueBoxDeficit(const WidestValues &widest)
-{
-    int deficit = 0;
-    for (const auto &[box, text] : widest)
-        deficit = std::max(deficit, NeededEditWidth(*box, text) - box->width());
-    return deficit;
-}
-
-// How many pixels the tab pages lack for the longest summary line.
-int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts)
-{
-    // The line sizes itself to its text as a label does.
-    QLabel probe;
-    probe.setFont(line.font());
-    probe.setMargin(line.margin());
-    probe.setIndent(line.indent());
-    int deficit = 0;
-    for (const QString &t : texts) {
-        probe.setText(t);
-        deficit = std::max(deficit, line.x() + probe.sizeHint().width() - line.parentWidget()->width());
-    }
-    return deficit;
-}
-
-// How many pixels the panels lack for the mode buttons' captions: each
-// button as wide as its caption needs, ending within its parent.
-int ModeButtonDeficit(const TForm1 &form)
-{
-    int deficit = 0;
-    for (const QWidget *b : {static_cast<const QWidget *>(form.RBT1), static_cast<const QWidget *>(form.RBT2),
-                             static_cast<const QWidget *>(form.bRB1), static_cast<const QWidget *>(form.bRB2)})
-        deficit = std::max(deficit, b->x() + b->sizeHint().width() - b->parentWidget()->width());
-    return deficit;
-}
-
-// The height of one row of a candidate list in its font and style.
-int ListRowHeight(const QListWidget &list)
-{
-    if (list.count() > 0)
-        return list.sizeHintForRow(0);
-    QListWidget probe;
-    probe.setFont(list.font());
-    probe.setStyle(list.style());
-    probe.addItem(QStringLiteral("400x200"));
-    return probe.sizeHintForRow(0);
-}
-
-// How many pixels a candidate list lacks for two whole rows above the
-// scroll bar that its columns bring.
-int ListDeficit(const QListWidget &list)
-{
-    // From the style: the viewport of a window not yet shown keeps its
-    // former size.
-    const int frame = 2 * list.frameWidth();
-    const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    return frame + scrollBar + 2 * ListRowHeight(list) - list.height();
-}
-
-// The height a properties panel needs to show its last row whole: the
-// lowest bottom edge of its labels and boxes, and 2 pixels.
-int NeededPanelHeight(const QWidget &panel)
-{
-    int bottom = 0;
-    for (const QObject *o : panel.children()) {
-        const auto *w = qobject_cast<const QWidget *>(o);
-        if (!w || w->isWindow() || !w->isVisibleTo(&panel))
-            continue;
-        const auto *label = qobject_cast<const QLabel *>(w);
-        if (qobject_cast<const QLineEdit *>(w) || (label && !label->text().trimmed().isEmpty()))
-            bottom = std::max(bottom, w->geometry().bottom() + 1);
-    }
-    return bottom + 2;
-}
 
 // The widest values of each style of a kind, and the room the boxes give
 // them under that style's captions (whose units make the labels wider or

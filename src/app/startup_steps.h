@@ -57,7 +57,7 @@ void EmptyTables(TForm1 &form);
 // keys in [Window] (the settings dialog's keys there do not count).
 bool IsFirstStart(const IniFile &settings);
 
-// startup_fit.cpp
+// startup_fit.cpp (what it measures: startup_fit_measures.h)
 // The last step. A first start (IsFirstStart): widens the default window,
 // once the captions are final, until every value box of the properties
 // panels holds the widest value the loaded styles give for typical flows

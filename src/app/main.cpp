@@ -3,6 +3,7 @@
 
 #include "app/settings_path.h"
 #include "app/shutdown.h"
+#include "app/startup_steps.h"
 #include "app/stop_signals.h"
 #include "platform/widgets/event_guard.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
         if (form)
             WriteShutdownSettings(*form);
     });
+    venmora::startup::SetRestartedForAppearance(
+        QCoreApplication::arguments().contains(QString::fromLatin1(kRestartArgument)));
     try {
         form = TForm1::Create();
     } catch (...) {
@@ -56,6 +59,7 @@ int main(int argc, char **argv)
     // may a new instance start and read them.
     form.reset();
     if (TForm1::RestartRequested())
-        QProcess::startDetached(QString::fromStdString(venmora::ProgramFilePath()), QStringList());
+        QProcess::startDetached(QString::fromStdString(venmora::ProgramFilePath()),
+                                QStringList{QString::fromLatin1(kRestartArgument)});
     return 0;
 }

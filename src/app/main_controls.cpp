@@ -5,6 +5,7 @@
 #include "app/Main.h"
 
 #include "platform/widgets/align.h"
+#include "platform/widgets/value_box.h"
 #include "ui/layout.h"
 #include "ui/tab_support.h"
 
@@ -87,19 +88,21 @@ Label *MakeLabel(QWidget *parent, const char *name, int left, int top, const std
     return l;
 }
 
+template <class T = Edit>
 Edit *MakeEdit(QWidget *parent, const char *name, int left, int top, int width, int height,
                const std::string &designText)
 {
-    auto *e = Make<Edit>(parent, name);
+    auto *e = Make<T>(parent, name);
     e->setGeometry(left, top, width, height);
     e->setText(QString::fromStdString(designText));
     return e;
 }
 
-// A borderless, read-only value field of a properties panel.
+// A borderless, read-only value field of a properties panel; one too narrow
+// for its value marks the cut and shows the whole value on hover.
 Edit *MakeValue(QWidget *parent, const char *name, int left, int top, const std::string &designText)
 {
-    Edit *e = MakeEdit(parent, name, left, top, 80, 17, designText);
+    Edit *e = MakeEdit<venmora::widgets::ValueBox>(parent, name, left, top, 80, 17, designText);
     e->SetReadOnly(true);
     e->SetBorderless(true);
     e->SetShowStart(true);

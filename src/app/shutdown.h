@@ -9,3 +9,7 @@ class TForm1;
 // dropped without a word. Also run when the desktop session ends, while the
 // window still lives.
 void WriteShutdownSettings(TForm1 &form);
+
+// The argument the restart for a change of language or font gives the new
+// instance: that start raises the properties panels to the new font.
+inline constexpr const char *kRestartArgument = "--restarted";

@@ -117,5 +117,5 @@ void TForm1::FormCreate(QObject *)
     SelectDuctStyle(*this);
     LoadAndSelectDiffuserStyles(*this);
 
-    FitFirstStartWidth(*this, *settings);
+    FitWindowToFont(*this, *settings);
 }

@@ -56,10 +56,25 @@ void EmptyTables(TForm1 &form);
 // True when the settings file holds none of the main window's placement
 // keys in [Window] (the settings dialog's keys there do not count).
 bool IsFirstStart(const IniFile &settings);
-// A first start (IsFirstStart): widens the default window, once the
-// captions are final, until every value box of the properties panels holds
-// the widest value in its font, and centres it again.
-void FitFirstStartWidth(TForm1 &form, const IniFile &settings);
+
+// startup_fit.cpp (what it measures: startup_fit_measures.h)
+// The last step. A first start (IsFirstStart): widens the default window,
+// once the captions are final, until every value box of the properties
+// panels holds the widest value the loaded styles give for typical flows
+// and the tabs hold every summary line; makes both panels as high as their
+// last rows need and the window tall enough for two candidate rows (all
+// within the screen's available area), and centres it again. A start with
+// a stored placement after a restart for a new language or font
+// (RestartedForAppearance): RaisePanelsForFont.
+void FitWindowToFont(TForm1 &form, const IniFile &settings);
+// Raises each properties panel to the height its last row needs in the
+// window's font, never lowering it, and the window's height where a
+// candidate list would then show less than two rows.
+void RaisePanelsForFont(TForm1 &form);
+// Whether this run was started by the restart that a change of language or
+// font asks for (the program entry sets it from its command line).
+void SetRestartedForAppearance(bool on);
+bool RestartedForAppearance();
 
 } // namespace venmora::startup
 

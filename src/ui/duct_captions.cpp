@@ -61,6 +61,34 @@ void SetDuctCaptions(TForm1 &f, const DuctCaptions &c)
 
 } // namespace
 
+void ShowDuctCaptionsOf(TForm1 &f, int i)
+{
+    SetDuctCaptions(f, BuildDuctCaptions({
+                           UnitName(f, FirstFlowUnit, f.DuctFlowUnits[i]),
+                           UnitName(f, FirstLengthUnit, f.DuctLengthUnits[i]),
+                           UnitName(f, FirstPressureUnit, f.DuctPressureUnits[i]),
+                           UnitName(f, FirstLossUnit, f.DuctLossUnits[i]),
+                           UnitName(f, FirstVelocityUnit, f.DuctVelocityUnits[i]),
+                       }));
+}
+
+std::string DuctSummaryLine(const TForm1 &f, int i, double density)
+{
+    DuctSummaryInput in;
+    in.density = density;
+    in.roughness = f.DuctRoughnesses[i];
+    in.maxLoss = f.DuctMaxLosses[i];
+    in.maxVelocity = f.DuctMaxVelocities[i];
+    in.inchLengths = f.DuctLengthUnits[i] != 0;
+    in.inchFactor = UnitFactor(f, FirstLengthUnit, f.DuctLengthUnits[i]);
+    in.lossFactor = UnitFactor(f, FirstLossUnit, f.DuctLossUnits[i]);
+    in.lossName = UnitName(f, FirstLossUnit, f.DuctLossUnits[i]);
+    in.velocityFactor = UnitFactor(f, FirstVelocityUnit, f.DuctVelocityUnits[i]);
+    in.velocityName = UnitName(f, FirstVelocityUnit, f.DuctVelocityUnits[i]);
+    const auto items = DuctSummaryItems(in, f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string("."));
+    return FormatStr(1107, {items[0], items[1], items[2], items[3]});
+}
+
 void ShowDuctCaptionsWithoutStyle(TForm1 &f)
 {
     f.Select->SetCaption(LoadStr(1101));
@@ -82,19 +110,7 @@ void TForm1::UpdateDuctCaptions()
     CurLengthUnit = DuctLengthUnits[i];
     CurPressureUnit = DuctPressureUnits[i];
 
-    venmora::ui::DuctSummaryInput in;
-    in.density = Density;
-    in.roughness = DuctRoughnesses[i];
-    in.maxLoss = DuctMaxLosses[i];
-    in.maxVelocity = DuctMaxVelocities[i];
-    in.inchLengths = CurLengthUnit != 0;
-    in.inchFactor = UnitFactor(*this, venmora::FirstLengthUnit, CurLengthUnit);
-    in.lossFactor = UnitFactor(*this, venmora::FirstLossUnit, CurLossUnit);
-    in.lossName = UnitName(*this, venmora::FirstLossUnit, CurLossUnit);
-    in.velocityFactor = UnitFactor(*this, venmora::FirstVelocityUnit, CurVelocityUnit);
-    in.velocityName = UnitName(*this, venmora::FirstVelocityUnit, CurVelocityUnit);
-    const auto items = venmora::ui::DuctSummaryItems(in, LocaleSepNotDot ? LocaleDecimalSep : std::string("."));
-    Select->SetCaption(venmora::FormatStr(1107, {items[0], items[1], items[2], items[3]}));
+    Select->SetCaption(venmora::ui::DuctSummaryLine(*this, i, Density));
 
     const venmora::ui::DuctCaptions c = venmora::ui::BuildDuctCaptions({
         UnitName(*this, venmora::FirstFlowUnit, CurFlowUnit),

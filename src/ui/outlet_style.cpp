@@ -46,6 +46,24 @@ void SetOutletCaptions(TForm1 &f, const venmora::ui::OutletCaptions &c)
 
 } // namespace
 
+void venmora::ui::ShowOutletCaptionsOf(TForm1 &f, int i)
+{
+    SetOutletCaptions(f, BuildOutletCaptions({
+                             UnitName(f, FirstFlowUnit, f.DiffuserFlowUnits[i]),
+                             UnitName(f, FirstLengthUnit, f.DiffuserLengthUnits[i]),
+                             UnitName(f, FirstAreaUnit, f.DiffuserAreaUnits[i]),
+                             UnitName(f, FirstVelocityUnit, f.DiffuserVelocityUnits[i]),
+                         }));
+}
+
+std::string venmora::ui::OutletSummaryLine(const TForm1 &f, int i)
+{
+    const int vu = f.DiffuserVelocityUnits[i];
+    const double vf = IsUnitOffsetValid(FirstVelocityUnit, vu) ? f.UnitFactors[FirstVelocityUnit + vu] : 1.0;
+    return FormatStr(1114, {OutletSummaryPercent(f.DiffuserFreeAreas[i] / 100),
+                            f.FormatResult(f.DiffuserVelocities[i] * vf, 3), UnitName(f, FirstVelocityUnit, vu)});
+}
+
 void venmora::ui::ShowOutletCaptionsWithoutStyle(TForm1 &f)
 {
     f.Select2->SetCaption(venmora::LoadStr(1106));
@@ -78,10 +96,7 @@ void TForm1::KiguStyleCBChange(QObject *)
         UnitName(*this, venmora::FirstAreaUnit, DiffuserAreaUnits[i]),
         UnitName(*this, venmora::FirstVelocityUnit, vu),
     });
-    const double vf = IsUnitOffsetValid(venmora::FirstVelocityUnit, vu) ? UnitFactors[venmora::FirstVelocityUnit + vu] : 1.0;
-    Select2->SetCaption(venmora::FormatStr(1114, {venmora::ui::OutletSummaryPercent(DiffuserFreeRatio),
-                                                  FormatResult(DiffuserVelocity * vf, 3),
-                                                  UnitName(*this, venmora::FirstVelocityUnit, vu)}));
+    Select2->SetCaption(venmora::ui::OutletSummaryLine(*this, i));
     SetOutletCaptions(*this, c);
 
     // Flow, then size: a text that is no number stays as typed.

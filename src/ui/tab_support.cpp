@@ -49,10 +49,11 @@ bool HasOutletStyle(const TForm1 &f)
            Indexes(f.DiffuserLengthUnits, i) && Indexes(f.DiffuserAreaUnits, i);
 }
 
-DuctStyleValues CurrentDuctStyle(const TForm1 &f)
+DuctStyleValues CurrentDuctStyle(const TForm1 &f) { return DuctStyleAt(f, f.DuctStyleIndex); }
+
+DuctStyleValues DuctStyleAt(const TForm1 &f, int i)
 {
     DuctStyleValues s;
-    const int i = f.DuctStyleIndex;
     s.maxVelocity = f.DuctMaxVelocities[i];
     s.maxLoss = f.DuctMaxLosses[i];
     s.maxAspect = f.DuctMaxAspects[i];
@@ -67,10 +68,18 @@ DuctStyleValues CurrentDuctStyle(const TForm1 &f)
 
 OutletStyleValues CurrentOutletStyle(const TForm1 &f)
 {
-    OutletStyleValues s;
-    const int i = f.DiffuserStyleIndex;
+    OutletStyleValues s = OutletStyleAt(f, f.DiffuserStyleIndex);
+    // The applied style's limits, as the tab holds them.
     s.velocity = f.DiffuserVelocity;
     s.freeRatio = f.DiffuserFreeRatio;
+    return s;
+}
+
+OutletStyleValues OutletStyleAt(const TForm1 &f, int i)
+{
+    OutletStyleValues s;
+    s.velocity = f.DiffuserVelocities[i];
+    s.freeRatio = f.DiffuserFreeAreas[i] / 100;
     s.maxAspect = f.DiffuserMaxAspects[i];
     s.flowUnit = f.DiffuserFlowUnits[i];
     s.velocityUnit = f.DiffuserVelocityUnits[i];

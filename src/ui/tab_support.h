@@ -39,6 +39,9 @@ bool HasOutletStyle(const TForm1 &f);
 
 DuctStyleValues CurrentDuctStyle(const TForm1 &f);
 OutletStyleValues CurrentOutletStyle(const TForm1 &f);
+// Style `i` of each kind (a valid index) as the engines read it once applied.
+DuctStyleValues DuctStyleAt(const TForm1 &f, int i);
+OutletStyleValues OutletStyleAt(const TForm1 &f, int i);
 CalcEnv Environment(const TForm1 &f);
 UnitTable Units(const TForm1 &f);
 
@@ -47,6 +50,16 @@ UnitTable Units(const TForm1 &f);
 // as the summary line.
 void ShowDuctCaptionsWithoutStyle(TForm1 &f);
 void ShowOutletCaptionsWithoutStyle(TForm1 &f);
+
+// The summary line of style `i` of each kind (a valid index), as the tab
+// shows it once that style is applied; a duct style's line with the air
+// density given.
+std::string DuctSummaryLine(const TForm1 &f, int i, double density);
+std::string OutletSummaryLine(const TForm1 &f, int i);
+// The captions with units of style `i` (a valid index) on the panel labels,
+// as applying the style sets them; nothing else changes.
+void ShowDuctCaptionsOf(TForm1 &f, int i);
+void ShowOutletCaptionsOf(TForm1 &f, int i);
 
 // Density and viscosity of a duct style were stored at least once.
 bool AirUsable(const TForm1 &f);

@@ -1,10 +1,21 @@
 // A first start opens the window wide enough for the values of both
-// properties panels in the platform's font; a stored size is kept as it is.
+// properties panels in the platform's font; a stored size is kept as it is,
+// and a box too narrow for its value marks the cut.
 #include "startup_fixture.h"
+#include "value_fit.h"
+
+#include "platform/widgets/value_box.h"
+#include "ui/tab_support.h"
+#include "ui/typical_values.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
+
+#include <map>
 
 using namespace startup_test;
 using venmora::widgets::Edit;
@@ -16,31 +27,24 @@ std::vector<Edit *> ValueBoxes(const TForm1 &f)
     return {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv, f.hsk, f.hsv, f.hsj, f.hsy, f.haq};
 }
 
-// Where the edit draws the cursor at `pos`, after a paint has scrolled the
-// text to it.
-int CursorX(Edit &e, int pos)
+// Whether the box shows `text` whole, reported with the box's width.
+::testing::AssertionResult ShowsWhole(const Edit &e, const std::string &text)
 {
-    e.setCursorPosition(pos);
-    e.grab();
-    return e.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    if (value_fit::ShowsWhole(e, QString::fromStdString(text)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << e.objectName().toStdString() << " (" << e.width() << " px) cuts "
+                                         << text;
 }
 
-// Whether the edit shows `text` whole: moving the cursor from its start to
-// its end scrolls the text by at most the cursor's own pixel (the last
-// digit's ink ends before its advance), so the cursor travels the text's
-// full width, or one pixel less.
-::testing::AssertionResult ShowsWhole(Edit &e, const std::string &text)
+// Whether a summary line shows `text` whole: the label sized to it ends
+// within its panel.
+bool LineFits(venmora::widgets::Label &line, const std::string &text)
 {
-    const QString before = e.text();
-    e.setText(QString::fromStdString(text));
-    const int start = CursorX(e, 0);
-    const int end = CursorX(e, static_cast<int>(text.size()));
-    e.setText(before);
-    const int advance = QFontMetrics(e.font()).horizontalAdvance(QString::fromStdString(text));
-    if (end - start >= advance - 1)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << e.objectName().toStdString() << " (" << e.width()
-                                         << " px) shows " << end - start << " of " << advance << " px";
+    const std::string before = line.Caption();
+    line.SetCaption(text);
+    const bool fits = line.geometry().right() < line.parentWidget()->width();
+    line.SetCaption(before);
+    return fits;
 }
 
 class StartupFitTest : public StartupTest {
@@ -59,34 +63,68 @@ TEST_F(StartupFitTest, FirstStartHoldsTheWidestValueInEveryBox)
     const int ppi = f.PixelsPerInch();
     EXPECT_GE(f.width(), ppi * 260 / 96);
     EXPECT_LE(f.frameGeometry().width(), QGuiApplication::primaryScreen()->availableGeometry().width());
-    EXPECT_EQ(f.height(), ppi * 340 / 96);
-    // Still centred, the panels still ending two pixels below the last row.
+    EXPECT_GE(f.height(), ppi * 340 / 96);
+    // Still centred, the panels ending two pixels below the duct panel's
+    // last row.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect outer = f.frameGeometry();
     EXPECT_EQ(outer.x(), screen.x() + (screen.width() - outer.width()) / 2);
     EXPECT_EQ(outer.y(), screen.y() + (screen.height() - outer.height()) / 2);
-    EXPECT_EQ(f.d_pro->height(), f.M_wv->y() + f.M_wv->height() + 2);
+    EXPECT_EQ(f.d_pro->height(),
+              std::max(f.M_wv->geometry().bottom(), f.L_da->geometry().bottom()) + 1 + 2);
     EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
-    for (Edit *e : ValueBoxes(f)) {
+    const auto widest = venmora::ui::WidestTypicalValues(f);
+    EXPECT_EQ(widest.size(), ValueBoxes(f).size());
+    for (const auto &[box, text] : widest) {
+        Edit *e = const_cast<Edit *>(box);
         EXPECT_TRUE(e->font().bold()) << e->objectName().toStdString();
+        EXPECT_TRUE(ShowsWhole(*e, text.toStdString()));
         EXPECT_TRUE(ShowsWhole(*e, "0.0000"));
     }
     RecordProperty("default_client_width", f.width());
 }
 
+TEST_F(StartupFitTest, TheWidestValuesComeFromTheLoadedStyles)
+{
+    // The dynamic pressure of a large duct at a small flow needs five
+    // decimals; the inch-pound style's standard flows run to six figures.
+    WriteSettings("");
+    TForm1 &f = Start();
+    std::map<std::string, std::string> widest;
+    for (const auto &[box, text] : venmora::ui::WidestTypicalValues(f))
+        widest[box->objectName().toStdString()] = text.toStdString();
+    EXPECT_GE(widest["E_ap"].size(), 7u) << widest["E_ap"];
+    EXPECT_GE(widest["E_aq"].size(), 6u) << widest["E_aq"];
+}
+
 TEST_F(StartupFitTest, WidenedJustEnough)
 {
-    // A window a few pixels narrower than the fitted one cuts a value: the
-    // widening adds no more than the layout's rounding needs.
+    // A window a few pixels narrower than the fitted one cuts a value or a
+    // summary line of some style: the widening adds no more than the
+    // layout's rounding needs.
     WriteSettings("");
-    const int fitted = Start().width();
+    const int width = Start().width();
     form_.reset();
-    WriteSettings("[Window]\nLeft=0\nTop=0\nWidth=" + std::to_string(fitted - 12) + "\nHeight=400\n");
+    WriteSettings("[Window]\nLeft=0\nTop=0\nWidth=" + std::to_string(width - 12) + "\nHeight=400\n");
     TForm1 &f = Start();
-    int whole = 0;
-    for (Edit *e : ValueBoxes(f))
-        whole += static_cast<bool>(ShowsWhole(*e, "0.0000"));
-    EXPECT_LT(whole, 12);
+    int cut = 0;
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        f.DuctStyleCB->setCurrentIndex(i);
+        emit f.DuctStyleCB->activated(i);
+        f.FormResize(&f);
+        for (const auto &[box, text] : venmora::ui::WidestDuctValues(f, i))
+            cut += !ShowsWhole(*box, text.toStdString());
+        cut += !LineFits(*f.Select, f.Select->Caption());
+    }
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        f.KiguStyleCB->setCurrentIndex(i);
+        emit f.KiguStyleCB->activated(i);
+        f.FormResize(&f);
+        for (const auto &[box, text] : venmora::ui::WidestOutletValues(f, i))
+            cut += !ShowsWhole(*box, text.toStdString());
+        cut += !LineFits(*f.Select2, f.Select2->Caption());
+    }
+    EXPECT_GT(cut, 0);
 }
 
 TEST_F(StartupFitTest, LargerFontWidensFurther)
@@ -101,21 +139,56 @@ TEST_F(StartupFitTest, LargerFontWidensFurther)
         EXPECT_TRUE(ShowsWhole(*e, "0.0000"));
 }
 
-TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxShowsTheStartOfItsValue)
+TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeValueOnHover)
 {
-    WriteSettings("[Window]\nLeft=10\nTop=10\nWidth=260\nHeight=400\n");
+    // The default width at this density: the boxes have some room.
+    const int width = static_cast<int>(260 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96);
+    WriteSettings("[Window]\nLeft=10\nTop=10\nWidth=" + std::to_string(width) + "\nHeight=400\n");
     TForm1 &f = Start();
-    EXPECT_EQ(f.frameGeometry(), QRect(10, 10, 260, 400));
-    Edit &e = *f.E_ap;
-    ASSERT_FALSE(ShowsWhole(e, "0.0130"));
-    e.SetText("");
-    e.grab();
-    const int lineStart = e.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-    e.SetText("0.0130");
-    e.grab();
-    // Nothing scrolled off to the left: the first digit is the one in view.
-    EXPECT_EQ(e.cursorPosition(), 0);
-    EXPECT_EQ(e.inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), lineStart);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.frameGeometry(), QRect(10, 10, width, 400));
+    auto &box = dynamic_cast<venmora::widgets::ValueBox &>(*f.E_ap);
+    box.SetText("1234567.891");
+    ASSERT_FALSE(ShowsWhole(box, "1234567.891"));
+    // Its start and an ellipsis, never a part that reads as another number.
+    ASSERT_TRUE(box.IsCut());
+    const QString shown = box.ShownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("1234567.891").startsWith(shown.chopped(1))) << shown.toStdString();
+    // Painted as the box paints that shorter text of its own.
+    const QImage marked = box.grab().toImage();
+    const QString full = box.text();
+    box.setText(shown);
+    ASSERT_FALSE(box.IsCut());
+    EXPECT_EQ(box.grab().toImage(), marked);
+    box.setText(full);
+
+    // Copied through its label, selected whole: still its start and the
+    // ellipsis, selected, never the number's tail.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The focus first in the tab, whose entry hands it to the flow box.
+    f.Q1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f.L_dy, Qt::LeftButton);
+    ASSERT_TRUE(box.hasFocus());
+    ASSERT_EQ(box.selectedText(), full);
+    const QImage selected = box.grab().toImage();
+    box.setText(shown);
+    box.selectAll();
+    EXPECT_EQ(box.grab().toImage(), selected);
+    box.setText(full);
+    f.Q1->setFocus();
+
+    // Hovering shows the whole value; a value that fits is shown as it is.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&box, &hover);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("1234567.891"));
+    QToolTip::hideText();
+    box.SetText("1");
+    EXPECT_FALSE(box.IsCut());
+    EXPECT_EQ(box.ShownText(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -165,11 +165,12 @@ TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
     const int ppi = f.PixelsPerInch();
     // At least as wide as the default: a wide font widens it
     // (startup_fit_test.cpp).
+    // At least as high: a tall font heightens it for two candidate rows.
     EXPECT_GE(f.width(), ppi * 260 / 96);
-    EXPECT_EQ(f.height(), ppi * 340 / 96);
+    EXPECT_GE(f.height(), ppi * 340 / 96);
     EXPECT_EQ(Outer().topLeft(), QPoint((W - Outer().width()) / 2, (H - Outer().height()) / 2));
     // Both panels end two pixels below the duct panel's last row.
-    EXPECT_EQ(f.d_pro->height(), f.M_wv->y() + f.M_wv->height() + 2);
+    EXPECT_EQ(f.d_pro->height(), std::max(f.M_wv->geometry().bottom(), f.L_da->geometry().bottom()) + 1 + 2);
     EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
 }
 
@@ -185,8 +186,9 @@ TEST_F(StartupWindowTest, DialogKeysAloneKeepTheDesignedPlaceAtTheFittedSize)
     WriteSettings("[Window]\nCfgTop=5\nCfgLeft=7\n");
     TForm1 &f = Start();
     // The restore branch with every key at its current value: the window
-    // stays at its designed place, not centred, fitted as a first start.
-    EXPECT_EQ(Outer().topLeft(), QPoint(368, 123));
+    // stays at its designed place (within the screen), not centred, fitted
+    // as a first start.
+    EXPECT_EQ(Outer().topLeft(), QPoint(std::min(368, W - Outer().width()), 123));
     EXPECT_EQ(f.width(), fitted);
 }
 

@@ -55,18 +55,6 @@ void EndAStrayRestart()
     TForm1::ClearRestartRequest();
 }
 
-// The summary lines of the styles and the rows that a properties panel is
-// too low to show are the first start's fit to check (startup_fit_test); the
-// main window's captions are looked at here as its layout pass leaves them.
-std::function<bool(const text_fit::Cut &)> CheckedByTheFirstStartFit(const TForm1 &f, bool summaryLines = true)
-{
-    return [&f, summaryLines](const text_fit::Cut &c) {
-        return (summaryLines && (c.control == f.Select || c.control == f.Select2)) ||
-               (c.kind == text_fit::Cut::Container && (c.by == f.d_pro || c.by == f.h_pro) && c.drawn.left() >= 0 &&
-                c.drawn.right() < c.by->width() && c.drawn.bottom() >= c.by->height());
-    };
-}
-
 struct FitCase {
     bool japanese;
     int fontSize;
@@ -113,19 +101,18 @@ TEST_P(TextFitTest, EveryCaptionOfTheMainWindowShowsWhole)
 {
     TForm1 &f = OpenAtCase(Section("Venmora_Duct.cfg", DuctStylesOfEveryUnit()) +
                            Section("Venmora_Defu.cfg", OutletStylesOfEveryUnit()));
-    const auto theirs = CheckedByTheFirstStartFit(f);
     std::vector<std::string> cuts;
     f.PC_1->SetActivePage(f.TS_1);
     for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
         Choose(f.DuctStyleCB, i);
         f.FormResize(&f);
-        Look(&f, "duct style " + std::to_string(i + 1), cuts, theirs);
+        Look(&f, "duct style " + std::to_string(i + 1), cuts);
     }
     f.PC_1->SetActivePage(f.TS_2);
     for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
         Choose(f.KiguStyleCB, i);
         f.FormResize(&f);
-        Look(&f, "outlet style " + std::to_string(i + 1), cuts, theirs);
+        Look(&f, "outlet style " + std::to_string(i + 1), cuts);
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);
 }
@@ -238,8 +225,7 @@ TEST_P(NoStyleTest, AKindWithoutStylesShowsTheCaptionsOfItsLanguageWhole)
         f.PC_1->SetActivePage(page);
         QCoreApplication::processEvents();
         for (const text_fit::Cut &c : text_fit::CutTexts(&f))
-            if (!CheckedByTheFirstStartFit(f, false)(c))
-                cuts.push_back(c.Describe());
+            cuts.push_back(c.Describe());
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);
 }

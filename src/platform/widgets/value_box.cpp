@@ -1,0 +1,96 @@
+#include "platform/widgets/value_box.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace venmora::widgets {
+
+namespace {
+// The line edit's own margins around its text, inside the style's contents.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+} // namespace
+
+ValueBox::ValueBox(QWidget *parent) : Edit(parent) {}
+
+QRect ValueBox::TextRoom() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    r = r.marginsRemoved(textMargins());
+    return r.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+bool ValueBox::IsCut() const
+{
+    // The cursor's pixel after the last glyph belongs to the text's room.
+    return fontMetrics().horizontalAdvance(text()) + 1 > TextRoom().width();
+}
+
+QString ValueBox::ShownText() const
+{
+    if (!IsCut())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, TextRoom().width());
+}
+
+void ValueBox::paintEvent(QPaintEvent *e)
+{
+    // The whole value selected (a value label copies it so) is marked cut
+    // too: the line edit would scroll to the selection's end and show the
+    // number's tail. Only a cursor or a part selected by the user scrolls.
+    const bool wholeSelected = hasSelectedText() && selectedText() == text();
+    if ((hasFocus() && !wholeSelected) || !IsCut()) {
+        Edit::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+    const QRect room = TextRoom();
+    p.setClipRect(room);
+    const QFontMetrics fm = fontMetrics();
+    // Vertically where the line edit itself puts its text.
+    const int top = room.top() + (room.height() - fm.height() + 1) / 2;
+    const QRect line(room.left(), top, room.width(), fm.height());
+    const QString shown = ShownText();
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    // Laid out and drawn as the line edit draws its own text, the
+    // selection's highlight included.
+    QTextLayout layout(shown, font(), this);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QTextLayout::FormatRange> selection;
+    if (wholeSelected) {
+        QTextLayout::FormatRange all;
+        all.start = 0;
+        all.length = static_cast<int>(shown.size());
+        all.format.setBackground(palette().brush(group, QPalette::Highlight));
+        all.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        selection.append(all);
+    }
+    p.setPen(palette().color(group, QPalette::Text));
+    layout.draw(&p, line.topLeft(), selection, room);
+}
+
+bool ValueBox::event(QEvent *e)
+{
+    // A whole value keeps whatever tip the box has of its own.
+    if (e->type() == QEvent::ToolTip && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+        return true;
+    }
+    return Edit::event(e);
+}
+
+} // namespace venmora::widgets

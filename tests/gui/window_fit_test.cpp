@@ -1,0 +1,368 @@
+// The window as it opens fits the platform's fonts: in English and in
+// Japanese, at every interface font size the settings dialog offers (CMake
+// runs these again at 144 pixels per inch and in the Japanese locale),
+// every row of both properties panels shows, both candidate lists show two
+// whole rows, and a table of typical results shows whole in every value
+// box. A restart for a new language or font raises the stored panel heights
+// to what the new font needs, and only then.
+#include "startup_fixture.h"
+#include "value_fit.h"
+#include "app/shutdown.h"
+#include "app/startup_steps.h"
+#include "platform/ini_file.h"
+#include "platform/widgets/value_box.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iterator>
+
+using namespace startup_test;
+using venmora::widgets::Edit;
+using venmora::widgets::ListBox;
+
+namespace {
+
+// A value shows whole: Qt's line edit in the box's place would show it so,
+// and the box does not mark it cut.
+bool ShowsWhole(const Edit &e)
+{
+    const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(&e);
+    return value_fit::ShowsWhole(e, e.text()) && box && !box->IsCut();
+}
+
+// The labels and boxes of a properties panel that do not lie whole inside it.
+std::vector<std::string> RowsCut(const QWidget *panel)
+{
+    std::vector<std::string> cut;
+    for (const QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(panel))
+            continue;
+        const auto *label = qobject_cast<const QLabel *>(w);
+        if (!qobject_cast<const QLineEdit *>(w) && !(label && !label->text().trimmed().isEmpty()))
+            continue;
+        if (!panel->rect().contains(w->geometry()))
+            cut.push_back(w->objectName().toStdString() + " " + std::to_string(w->geometry().bottom()) + " of " +
+                          std::to_string(panel->height()));
+    }
+    return cut;
+}
+
+// Whole rows a candidate list shows above its scroll bar.
+int WholeRowsShown(const ListBox *list)
+{
+    const int row = list->sizeHintForRow(0);
+    return row > 0 ? list->viewport()->height() / row : 0;
+}
+
+struct FitCase {
+    bool japanese;
+    int fontSize;
+};
+
+class FitFixture : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        CopyDefaultStyleFiles();
+        venmora::startup::SetRestartedForAppearance(false);
+    }
+    void TearDown() override
+    {
+        venmora::startup::SetRestartedForAppearance(false);
+        StartupTest::TearDown();
+    }
+
+    void CopyJapaneseModule()
+    {
+        QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
+                    QString::fromStdString(prog_ + "/venmora.JPN"));
+    }
+
+    TForm1 &Shown(TForm1 &f)
+    {
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        return f;
+    }
+
+    // Every row of both panels and two candidate rows on each tab, once the
+    // lists hold candidates; what is cut goes to `faults`.
+    static void LookAtRows(TForm1 &f, const std::string &state, std::vector<std::string> &faults)
+    {
+        for (const QWidget *panel : {static_cast<QWidget *>(f.d_pro), static_cast<QWidget *>(f.h_pro)})
+            for (const std::string &r : RowsCut(panel))
+                faults.push_back(state + ": " + panel->objectName().toStdString() + " hides " + r);
+        // Each list on its own page: a hidden page's list has its size, but
+        // its viewport follows only once shown.
+        for (const ListBox *list : {f.whl, f.hsbox})
+            if (list->isVisible() && list->count() > 1 && WholeRowsShown(list) < 2)
+                faults.push_back(state + ": " + list->objectName().toStdString() + " shows " +
+                                 std::to_string(WholeRowsShown(list)) + " rows in " +
+                                 std::to_string(list->viewport()->height()) + " px of " +
+                                 std::to_string(list->height()) + " (window " + std::to_string(f.height()) + ")");
+    }
+
+    static void LookAtValues(const std::vector<Edit *> &boxes, const std::string &state,
+                             std::vector<std::string> &faults)
+    {
+        for (Edit *e : boxes)
+            if (!e->text().isEmpty() && !ShowsWhole(*e))
+                faults.push_back(state + ": " + e->objectName().toStdString() + " (" + std::to_string(e->width()) +
+                                 " px) cuts \"" + e->text().toStdString() + "\"");
+    }
+};
+
+class WindowFitTest : public FitFixture, public ::testing::WithParamInterface<FitCase> {};
+
+std::string Joined(const std::vector<std::string> &faults)
+{
+    std::string out;
+    for (const std::string &f : faults)
+        out += "\n  " + f;
+    return out;
+}
+
+// Flows of the table, in each style's own unit: the ends of the range
+// designers size for and one between.
+constexpr const char *kFlows[] = {"100", "1000", "100000"};
+
+TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
+{
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    TForm1 &f = Shown(Start());
+    ASSERT_EQ(venmora::LoadStr(1089), c.japanese ? "JPN" : "ENU");
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(f.frameGeometry().width(), available.width());
+    EXPECT_LE(f.frameGeometry().height(), available.height());
+
+    std::vector<std::string> faults;
+    // Each style's summary line fits its tab.
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        f.DuctStyleCB->setCurrentIndex(i);
+        emit f.DuctStyleCB->activated(i);
+        if (f.Select->x() + f.Select->sizeHint().width() > f.Select->parentWidget()->width())
+            faults.push_back("duct summary line cut: " + f.Select->Caption() + " " +
+                             std::to_string(f.Select->x() + f.Select->sizeHint().width()) + " of " +
+                             std::to_string(f.Select->parentWidget()->width()));
+    }
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        f.KiguStyleCB->setCurrentIndex(i);
+        emit f.KiguStyleCB->activated(i);
+        if (f.Select2->x() + f.Select2->sizeHint().width() > f.Select2->parentWidget()->width())
+            faults.push_back("outlet summary line cut: " + f.Select2->Caption() + " " +
+                             std::to_string(f.Select2->x() + f.Select2->sizeHint().width()) + " of " +
+                             std::to_string(f.Select2->parentWidget()->width()));
+    }
+
+    // Typical results: every style, the flows of the table, the first and
+    // the last candidate picked.
+    f.PC_1->SetActivePage(f.TS_1);
+    const std::vector<Edit *> duct{f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv};
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        f.DuctStyleCB->setCurrentIndex(i);
+        emit f.DuctStyleCB->activated(i);
+        for (const char *flow : kFlows) {
+            f.Q1->SetText(flow);
+            f.SP1Click(f.SP1);
+            ASSERT_GT(f.whl->Count(), 0) << flow;
+            QCoreApplication::processEvents();
+            const std::string state = f.DuctStyleCB->ItemText(i) + " at " + flow;
+            LookAtRows(f, state, faults);
+            for (int row : {0, f.whl->Count() - 1}) {
+                f.whl->SetItemIndex(row);
+                f.whlClick(f.whl);
+                LookAtValues(duct, state + ", " + f.whl->ItemText(row), faults);
+            }
+        }
+    }
+    f.PC_1->SetActivePage(f.TS_2);
+    const std::vector<Edit *> outlet{f.hsk, f.hsv, f.hsj, f.hsy, f.haq};
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        f.KiguStyleCB->setCurrentIndex(i);
+        emit f.KiguStyleCB->activated(i);
+        for (const char *flow : kFlows) {
+            f.Q3->SetText(flow);
+            f.HSCalClick(f.HSCal);
+            ASSERT_GT(f.hsbox->Count(), 0) << flow;
+            QCoreApplication::processEvents();
+            const std::string state = f.KiguStyleCB->ItemText(i) + " at " + flow;
+            LookAtRows(f, state, faults);
+            for (int row : {0, f.hsbox->Count() - 1}) {
+                f.hsbox->SetItemIndex(row);
+                f.hsboxClick(f.hsbox);
+                LookAtValues(outlet, state + ", " + f.hsbox->ItemText(row), faults);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+    RecordProperty("client_size", std::to_string(f.width()) + "x" + std::to_string(f.height()));
+}
+
+std::string CaseName(const ::testing::TestParamInfo<FitCase> &info)
+{
+    return std::string(info.param.japanese ? "Japanese" : "English") + std::to_string(info.param.fontSize) + "pt";
+}
+
+// The sizes the settings dialog offers.
+INSTANTIATE_TEST_SUITE_P(AtEveryOfferedSize, WindowFitTest,
+                         ::testing::Values(FitCase{false, 8}, FitCase{false, 9}, FitCase{false, 10},
+                                           FitCase{false, 11}, FitCase{false, 12}, FitCase{true, 8},
+                                           FitCase{true, 9}, FitCase{true, 10}, FitCase{true, 11},
+                                           FitCase{true, 12}),
+                         CaseName);
+
+// A restart for a new language or font: the window first closed in
+// English at 8 points, then started in the new appearance.
+struct RestartCase {
+    const char *name;
+    bool japanese;
+    int fontSize;
+};
+
+class RestartFitTest : public FitFixture {
+protected:
+    // The settings an English window at 8 points leaves, its panels at the
+    // heights given (0: as the first start made them); returns the stored
+    // duct panel height.
+    int CloseInEnglish(int ductPanel = 0, int outletPanel = 0)
+    {
+        WriteSettings("[Font]\nFont_Size=8\n");
+        TForm1 &f = Shown(Start());
+        if (ductPanel > 0)
+            venmora::widgets::SetHeight(f.d_pro, ductPanel);
+        if (outletPanel > 0)
+            venmora::widgets::SetHeight(f.h_pro, outletPanel);
+        const int stored = f.d_pro->height();
+        WriteShutdownSettings(f);
+        form_.reset();
+        return stored;
+    }
+
+    // The same settings file in the new appearance, as the settings dialog
+    // or the language menu leave it.
+    TForm1 &StartIn(const RestartCase &c, bool restarted)
+    {
+        if (c.japanese)
+            CopyJapaneseModule();
+        std::ifstream in(settings_, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (const auto &[from, to] : {std::pair<std::string, std::string>{"Font_Size=8", "Font_Size=" +
+                                                                                            std::to_string(c.fontSize)},
+                                       {"Lang=0", c.japanese ? "Lang=1" : "Lang=0"}})
+            if (const std::size_t at = text.find(from); at != std::string::npos)
+                text.replace(at, from.size(), to);
+        WriteText(settings_, text);
+        venmora::startup::SetRestartedForAppearance(restarted);
+        return Shown(Start());
+    }
+};
+
+class RestartCases : public RestartFitTest {};
+
+const RestartCase kRestarts[] = {{"ToJapanese", true, 8}, {"ToJapanese12pt", true, 12}, {"To12pt", false, 12}};
+
+TEST_F(RestartCases, TheNewFontGetsEveryRowAndTwoCandidates)
+{
+    for (const RestartCase &c : kRestarts) {
+        SCOPED_TRACE(c.name);
+        CloseInEnglish();
+        TForm1 &f = StartIn(c, true);
+        std::vector<std::string> faults;
+        f.Q1->SetText("1000");
+        f.SP1Click(f.SP1);
+        f.Q3->SetText("1000");
+        f.HSCalClick(f.HSCal);
+        for (venmora::widgets::TabSheet *page : {f.TS_1, f.TS_2}) {
+            f.PC_1->SetActivePage(page);
+            QCoreApplication::processEvents();
+            LookAtRows(f, c.name, faults);
+        }
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+        form_.reset();
+        QFile::remove(QString::fromStdString(prog_ + "/venmora.JPN"));
+    }
+}
+
+TEST_F(RestartCases, AUsersTallerPanelIsKept)
+{
+    // Panels taller than the new font needs come out of the restart as an
+    // ordinary start brings them (within the layout's own limit).
+    CloseInEnglish(400, 400);
+    const std::string stored = [this] {
+        std::ifstream in(settings_, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    TForm1 &ordinary = StartIn(kRestarts[0], false);
+    const int duct = ordinary.d_pro->height(), outlet = ordinary.h_pro->height();
+    form_.reset();
+    WriteText(settings_, stored);
+    TForm1 &f = StartIn(kRestarts[0], true);
+    EXPECT_EQ(f.d_pro->height(), duct);
+    EXPECT_EQ(f.h_pro->height(), outlet);
+    EXPECT_TRUE(RowsCut(f.d_pro).empty());
+}
+
+TEST_F(RestartCases, WithoutARestartTheStoredHeightsHold)
+{
+    // A user may drag a panel lower than its last row; an ordinary start
+    // keeps that, also in another font.
+    CloseInEnglish(30, 25);
+    TForm1 &f = StartIn(kRestarts[2], false);
+    EXPECT_EQ(f.d_pro->height(), 30);
+    EXPECT_EQ(f.h_pro->height(), 25);
+}
+
+} // namespace
+
+namespace {
+
+// The real program, as the restart starts it and as the user does: the
+// stored panel heights (far lower than a row at 12 points) are raised only
+// by the restart's start, and the settings it leaves on its end say so.
+TEST(RestartProgramTest, OnlyTheRestartsStartRaisesTheStoredPanels)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
+    ASSERT_TRUE(QFile::exists(program));
+    for (const bool restarted : {true, false}) {
+        SCOPED_TRACE(restarted ? "restarted" : "started by the user");
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/BRIVANE/Venmora");
+        QDir().mkpath(folder);
+        const std::string settings = (folder + QStringLiteral("/settings.ini")).toStdString();
+        {
+            std::ofstream out(settings, std::ios::binary);
+            out << "[Common]\nLang=0\n[Font]\nFont_Size=12\n"
+                   "[Window]\nTop=10\nLeft=10\nWidth=420\nHeight=560\nD_prop=30\nH_prop=25\n";
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(program, restarted ? QStringList{QString::fromLatin1(kRestartArgument)} : QStringList{});
+        ASSERT_TRUE(p.waitForStarted());
+        QTest::qWait(1000);
+        // Ended as a logout ends it: the settings are written on the way out.
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const venmora::IniFile ini(settings);
+        if (restarted) {
+            EXPECT_GT(ini.ReadInteger("Window", "D_prop", 0), 60);
+            EXPECT_GT(ini.ReadInteger("Window", "H_prop", 0), 60);
+        } else {
+            EXPECT_EQ(ini.ReadInteger("Window", "D_prop", 0), 30);
+            EXPECT_EQ(ini.ReadInteger("Window", "H_prop", 0), 25);
+        }
+    }
+}
+
+} // namespace

@@ -105,13 +105,11 @@ TEST_P(TextFitTest, EveryCaptionOfTheMainWindowShowsWhole)
     f.PC_1->SetActivePage(f.TS_1);
     for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
         Choose(f.DuctStyleCB, i);
-        f.FormResize(&f);
         Look(&f, "duct style " + std::to_string(i + 1), cuts);
     }
     f.PC_1->SetActivePage(f.TS_2);
     for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
         Choose(f.KiguStyleCB, i);
-        f.FormResize(&f);
         Look(&f, "outlet style " + std::to_string(i + 1), cuts);
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);

@@ -1,11 +1,11 @@
 #include "app/startup_fit_measures.h"
 
 #include "app/Main.h"
+#include "platform/widgets/controls.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -66,24 +66,13 @@ int ModeButtonDeficit(const TForm1 &form)
     return deficit;
 }
 
-int ListRowHeight(const QListWidget &list)
-{
-    if (list.count() > 0)
-        return list.sizeHintForRow(0);
-    QListWidget probe;
-    probe.setFont(list.font());
-    probe.setStyle(list.style());
-    probe.addItem(QStringLiteral("400x200"));
-    return probe.sizeHintForRow(0);
-}
-
-int ListDeficit(const QListWidget &list)
+int ListDeficit(const venmora::widgets::ListBox &list)
 {
     // From the style: the viewport of a window not yet shown keeps its
     // former size.
     const int frame = 2 * list.frameWidth();
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    return frame + scrollBar + 2 * ListRowHeight(list) - list.height();
+    return frame + scrollBar + 2 * list.RowHeight() - list.height();
 }
 
 int NeededPanelHeight(const QWidget &panel)

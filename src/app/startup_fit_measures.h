@@ -11,9 +11,12 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 class TForm1;
+
+namespace venmora::widgets {
+class ListBox;
+}
 
 namespace venmora::startup {
 
@@ -28,11 +31,9 @@ int ValueBoxDeficit(const ui::WidestValues &widest);
 int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts);
 // For the four mode buttons' captions, each ending within its panel.
 int ModeButtonDeficit(const TForm1 &form);
-// The height of one row of a candidate list in its font and style.
-int ListRowHeight(const QListWidget &list);
 // For two whole rows of a candidate list above the scroll bar its columns
 // bring.
-int ListDeficit(const QListWidget &list);
+int ListDeficit(const venmora::widgets::ListBox &list);
 // The height a properties panel needs to show its last row whole: the
 // lowest bottom edge of its visible labels and boxes, and 2 pixels.
 int NeededPanelHeight(const QWidget &panel);

@@ -54,14 +54,26 @@ std::vector<std::string> RowsCut(const QWidget *panel)
 // Whole rows a candidate list shows above its scroll bar.
 int WholeRowsShown(const ListBox *list)
 {
-    const int row = list->sizeHintForRow(0);
-    return row > 0 ? list->viewport()->height() / row : 0;
+    // Where the list puts its second row, as it lays its rows out.
+    if (list->count() < 2)
+        return list->count();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    if (second.top() <= first.top())
+        return 1;
+    const int row = second.top() - first.top();
+    return (list->viewport()->height() - first.top()) / row;
 }
 
 struct FitCase {
     bool japanese;
     int fontSize;
 };
+
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << (c.japanese ? "Japanese " : "English ") << c.fontSize << " pt";
+}
 
 class FitFixture : public StartupTest {
 protected:

@@ -361,7 +361,21 @@ void ListBox::ApplyColumns()
     if (gridWaits_)
         return;
     const int columnWidth = std::max(1, viewport()->width() / columns_);
-    setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
+    setGridSize(QSize(columnWidth, RowHeight()));
+}
+
+int ListBox::RowHeight() const
+{
+    // In columns every row takes the grid's height, which the font gives.
+    if (columns_ > 0)
+        return fontMetrics().height() + 2;
+    if (count() > 0)
+        return sizeHintForRow(0);
+    QListWidget probe;
+    probe.setFont(font());
+    probe.setStyle(style());
+    probe.addItem(QStringLiteral("400x200"));
+    return probe.sizeHintForRow(0);
 }
 
 void ListBox::mousePressEvent(QMouseEvent *e)

@@ -186,6 +186,9 @@ public:
     void SetColumns(int columns);
     int Columns() const { return columns_; }
     void SetFontSize(int points);
+    // The height of one row as the list lays its rows out, also while it
+    // is empty.
+    int RowHeight() const;
 
     NotifyEvent OnClick;
     MouseEvent OnMouseDown;

@@ -25,15 +25,6 @@ namespace {
 
 bool g_restartedForAppearance = false;
 
-ScreenArea PrimaryScreenArea(bool available = false)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect r = available ? screen->availableGeometry() : screen->geometry();
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
 // The value the boxes hold room for when no style gives one.
 constexpr char kWidestValue[] = "0.0000";
 

@@ -3,6 +3,8 @@
 // startup.cpp), one function per step or group of steps, in the files
 // src/app/startup_*.cpp. Each works on the window it is given.
 
+#include "app/startup_placement.h"
+
 #include <string>
 
 class TForm1;
@@ -53,6 +55,8 @@ void BuildMaterialTable(TForm1 &form);
 void EmptyTables(TForm1 &form);
 
 // startup_window.cpp
+// The primary screen's whole area, or the part windows may take.
+ScreenArea PrimaryScreenArea(bool available = false);
 // True when the settings file holds none of the main window's placement
 // keys in [Window] (the settings dialog's keys there do not count).
 bool IsFirstStart(const IniFile &settings);

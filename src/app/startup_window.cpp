@@ -15,15 +15,6 @@ namespace vw = venmora::widgets;
 
 namespace {
 
-ScreenArea PrimaryScreenArea(bool available = false)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect r = available ? screen->availableGeometry() : screen->geometry();
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
 // The tab layout must see every size change before the placement reads
 // bounds back; a hidden window gets no resize event from Qt until it is
 // shown, so the layout is run here.
@@ -80,6 +71,15 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
     const QRect outer = vw::OuterBounds(this);
     const OuterBounds centred = CentredBounds(outer.width(), outer.height(), screen);
     move(centred.left, centred.top);
+}
+
+ScreenArea venmora::startup::PrimaryScreenArea(bool available)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect r = available ? screen->availableGeometry() : screen->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 bool venmora::startup::IsFirstStart(const IniFile &settings)

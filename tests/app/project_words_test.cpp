@@ -10,6 +10,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ std::vector<fs::path> ProjectFiles()
         if (!fs::exists(kRoot / dir))
             continue;
         for (const fs::directory_entry &e : fs::recursive_directory_iterator(kRoot / dir))
-            if (e.is_regular_file() && e.path().filename() != "project_words_test.cpp")
+            if (e.is_regular_file())
                 files.push_back(e.path());
     }
     return files;
@@ -52,19 +53,28 @@ TEST(ProjectWords, NothingPresentsTheProgramAsACopyOfAnother)
     if (!fs::exists(kRoot / "src"))
         GTEST_SKIP() << "the sources are not beside the tests";
     // Phrases that describe the program by another one or by the platform
-    // another one runs on.
-    const std::vector<std::string> phrases = {
-        "the original", "windows original", "windows version", "windows program", "resource dll",
-        "resource module", "ported from", "port of", "as that platform",
+    // another one runs on, given by their words: this file then never says
+    // them itself, and a phrase broken over two lines of a comment is still
+    // found.
+    const std::vector<std::vector<std::string>> phrases = {
+        {"the", "original"}, {"windows", "original"}, {"windows", "version"}, {"windows", "program"},
+        {"resource", "dll"}, {"resource", "module"}, {"ported", "from"}, {"port", "of"}, {"as", "that", "platform"},
     };
+    // Whole words only.
+    std::vector<std::pair<std::string, std::regex>> searches;
+    for (const std::vector<std::string> &words : phrases) {
+        std::string pattern = "(^|[^a-z0-9_])";
+        std::string shown;
+        for (const std::string &w : words) {
+            pattern += (shown.empty() ? "" : "[\\s/#*]+") + w;
+            shown += (shown.empty() ? "" : " ") + w;
+        }
+        searches.emplace_back(shown, std::regex(pattern + "($|[^a-z0-9_])"));
+    }
     for (const fs::path &file : ProjectFiles()) {
         const std::string text = Lower(Read(file));
-        for (const std::string &phrase : phrases) {
-            // Whole words only.
-            const std::regex word("(^|[^a-z0-9_])" + std::regex_replace(phrase, std::regex(R"([+.])"), R"(\$&)") +
-                                  "($|[^a-z0-9_])");
-            EXPECT_FALSE(std::regex_search(text, word)) << file.string() << " says \"" << phrase << "\"";
-        }
+        for (const auto &[shown, search] : searches)
+            EXPECT_FALSE(std::regex_search(text, search)) << file.string() << " says \"" << shown << "\"";
     }
 }
 

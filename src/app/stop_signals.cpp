@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,17 +18,14 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// The handler may do nothing but hand the signal to the event loop: a byte
-// into a pipe, which the loop watches.
+// The handler hands the signal to the event loop, a byte into a pipe which
+// the loop watches, and gives the stop signals their default action back
+// at once: a second signal must end a program whose event loop never comes
+// round to the first (sigaction may be called in a handler).
 int g_pipe[2] = {-1, -1};
-
-extern "C" void OnStopSignal(int signal)
-{
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
-    errno = saved;
-}
+// The signals that got the handler; one the program was started with
+// ignored keeps being ignored.
+volatile sig_atomic_t g_installed[std::size(kStopSignals)] = {};
 
 void Restore(int signal)
 {
@@ -34,6 +33,17 @@ void Restore(int signal)
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
+}
+
+extern "C" void OnStopSignal(int signal)
+{
+    const int saved = errno;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        if (g_installed[i])
+            Restore(kStopSignals[i]);
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -48,23 +58,23 @@ void InstallStopSignals(std::function<void()> stop)
         unsigned char buffer[64];
         while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
         }
-        for (const int signal : kStopSignals) {
-            struct sigaction current {};
-            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnStopSignal)
-                Restore(signal);
-        }
         stop();
     });
 
-    for (const int signal : kStopSignals) {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         struct sigaction old {};
-        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+        if (::sigaction(kStopSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
             continue;
+        g_installed[i] = 1;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
+        // The other stop signals wait while the handler runs, so that none
+        // finds the handler half way through putting the defaults back.
         sigemptyset(&action.sa_mask);
+        for (const int other : kStopSignals)
+            sigaddset(&action.sa_mask, other);
         action.sa_flags = SA_RESTART;
-        ::sigaction(signal, &action, nullptr);
+        ::sigaction(kStopSignals[i], &action, nullptr);
     }
 }
 

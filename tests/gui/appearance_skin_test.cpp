@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,9 +79,8 @@ TEST(SkinFileTest, OnlyARegularFileUpToTheTextFileCapIsRead)
     const std::string fifo = dir.filePath(QStringLiteral("pipe.asz")).toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const venmora::test::FifoRelease release(fifo);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(venmora::widgets::ReadSkinFile(fifo).empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(release.ReleasedAReader());
 }
 
 TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)

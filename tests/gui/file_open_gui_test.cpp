@@ -7,7 +7,7 @@
 #include "platform/fifo_release.h"
 #include "ui/tab_support.h"
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -16,21 +16,20 @@ using namespace dialog_test;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 class FifoTest : public DialogTest {
 protected:
     // A named pipe at `path`; a reader that waits on it is let go after
-    // three seconds, so that the test fails on time instead of hanging.
+    // three seconds, so that the test fails instead of hanging.
     void MakeFifo(const std::string &path)
     {
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
         releases_.push_back(std::make_unique<venmora::test::FifoRelease>(path));
+    }
+
+    // Whether some reader waited on one of the pipes and had to be let go.
+    bool AReaderWaited() const
+    {
+        return std::any_of(releases_.begin(), releases_.end(), [](const auto &r) { return r->ReleasedAReader(); });
     }
 
     std::vector<std::unique_ptr<venmora::test::FifoRelease>> releases_;
@@ -48,9 +47,8 @@ TEST_F(FifoTest, LoadFromFileRefusesAPipeOrAFolderWithItsMessageAtOnce)
         SCOPED_TRACE(chosen);
         boxes_.clear();
         chosenFile_ = chosen;
-        const auto start = Clock::now();
         Click(d.BTN_LfF);
-        EXPECT_LT(SecondsSince(start), 1.0);
+        EXPECT_FALSE(AReaderWaited());
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].text, "Unable to open \"" + chosen + "\" for reading.");
         EXPECT_EQ(boxes_[0].caption, Str(1094));
@@ -63,9 +61,8 @@ TEST_F(FifoTest, ASettingsFileThatIsAPipeOpensTheWindowWithTheDefaults)
     // The window opens at once with the default styles, and nothing is
     // shown: the file reads as one without keys and cannot be written.
     MakeFifo(settings_);
-    const auto start = Clock::now();
     TForm1 &f = Start();
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_FALSE(AReaderWaited());
     EXPECT_TRUE(boxes_.empty());
     EXPECT_TRUE(errors_.empty());
     ASSERT_GT(f.DuctStyleNames.size(), 3u);
@@ -87,9 +84,8 @@ TEST_F(FifoTest, PipesBesideTheProgramArePassedOver)
     MakeFifo(prog_ + "/venmora.JPN");
     std::filesystem::create_directory(prog_ + "/Skins");
     MakeFifo(prog_ + "/Skins/Blue.asz");
-    const auto start = Clock::now();
     TForm1 &f = Start();
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_FALSE(AReaderWaited());
     EXPECT_TRUE(boxes_.empty());
     EXPECT_GT(f.DuctStyleNames.size(), 3u);  // the Japanese default list
     EXPECT_FALSE(f.DiffuserStyleNames.empty());

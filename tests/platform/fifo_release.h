@@ -2,8 +2,11 @@
 // A reader that opens a FIFO the blocking way waits for a writer for ever.
 // So that such a reader makes its test fail instead of hanging it, this
 // helper plays the writer after a delay: it opens the FIFO for writing and
-// closes it again, which lets a waiting open return and its read end.
+// closes it again, which lets a waiting open return and its read end. That
+// open succeeds only while a reader has the FIFO open, so whether it ever
+// did tells for certain whether something waited on the FIFO.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -30,13 +33,19 @@ class FifoRelease {
   FifoRelease(const FifoRelease&) = delete;
   FifoRelease& operator=(const FifoRelease&) = delete;
 
+  // Whether a reader was waiting on the FIFO and had to be let go.
+  bool ReleasedAReader() const { return released_; }
+
  private:
   void Run(std::chrono::milliseconds after) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (wake_.wait_for(lock, after, [this] { return stop_; })) return;
     while (!wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; })) {
       const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) {
+        released_ = true;
+        ::close(fd);
+      }
     }
   }
 
@@ -44,6 +53,7 @@ class FifoRelease {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  std::atomic<bool> released_{false};
   std::thread thread_;
 };
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -22,11 +21,6 @@ using test::FifoRelease;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 TEST(FileOpen, ReadersTakeRegularFilesOnlyAndNeverWait) {
   TempDir dir;
@@ -56,7 +50,6 @@ TEST(FileOpen, ReadersTakeRegularFilesOnlyAndNeverWait) {
     // A reader that waited on the pipe is let go after three seconds, so
     // that it fails on time instead of hanging the test.
     const FifoRelease release(dir.File("fifo.ini"));
-    const auto start = Clock::now();
     std::string bytes, error;
     EXPECT_EQ(ReadFileBytes(c.path, bytes, kMaxTextFileSize, &error), c.readable) << error;
     std::vector<std::string> lines;
@@ -70,7 +63,7 @@ TEST(FileOpen, ReadersTakeRegularFilesOnlyAndNeverWait) {
       EXPECT_TRUE(bytes.empty());
       EXPECT_FALSE(error.empty());
     }
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_FALSE(release.ReleasedAReader());
   }
 }
 
@@ -81,9 +74,8 @@ TEST(FileOpen, AWriteDoesNotReplaceWhatItCannotRead) {
   const std::string fifo = dir.File("settings.ini");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const FifoRelease release(fifo);
-  const auto start = Clock::now();
   EXPECT_THROW(IniFile(fifo).WriteString("Window", "Top", "1"), IniWriteError);
-  EXPECT_LT(SecondsSince(start), 1.0);
+  EXPECT_FALSE(release.ReleasedAReader());
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

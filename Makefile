@@ -28,7 +28,7 @@ run: build
 test: build
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-asan
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen VENMORA_REQUIRE_X11=1 ctest --output-on-failure -j $(JOBS)
 
 # The widget-free core once more, under AddressSanitizer and UBSan.
 test-asan: deps

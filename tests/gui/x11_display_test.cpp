@@ -30,6 +30,7 @@ public:
 
     // False when Xvfb or twm is missing or did not come up.
     bool Start() { return session_.Ready(); }
+    const std::string &Error() const { return session_.Error(); }
 
     void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {})
     {
@@ -69,8 +70,7 @@ private:
 
 TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
 {
-    if (QStandardPaths::findExecutable("xwininfo").isEmpty())
-        GTEST_SKIP() << "xwininfo missing";
+    XTEST_NEED(!QStandardPaths::findExecutable("xwininfo").isEmpty(), "xwininfo missing");
     const QString program = QCoreApplication::applicationDirPath() + "/venmora";
     ASSERT_TRUE(QFile::exists(program));
     // A program folder without style files: the start shows message 1101.
@@ -82,8 +82,7 @@ TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
     QDir().mkpath(dir.path() + "/home");
 
     XServer x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb or twm";
+    XTEST_NEED(x.Start(), "no Xvfb or twm: " + x.Error());
     x.StartProgram(copy, dir.path() + "/home");
     QString names;
     QElapsedTimer t;
@@ -110,10 +109,10 @@ TEST(X11Display, TheRealBoxesAndTheWheelKeepTheFocusUnderAWindowManager)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     XServer x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb or twm";
+    XTEST_NEED(x.Start(), "no Xvfb or twm: " + x.Error());
     x.StartProgram(QCoreApplication::applicationFilePath(), dir.path(),
-                   {"--gtest_filter=DialogTest.WithTheRealBox*:DialogTest.OpeningShowsTheSelectedStyleOnce:"
+                   {"--gtest_filter=DialogTest.WithTheRealBoxATypedTemperatureOutOfRangeLeavesExactlyItsBound:"
+                    "DialogTest.OpeningShowsTheSelectedStyleOnce:"
                     "HistoryTest.NoNotchChangesAStyleATabOrTheFocus"});
     QString output;
     EXPECT_EQ(x.Finish(60000, &output), 0) << output.toStdString();

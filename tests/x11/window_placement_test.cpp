@@ -57,8 +57,7 @@ class WindowPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (FindProgram("Xvfb").empty())
-            GTEST_SKIP() << "Xvfb is not installed: scripts/install-deps.sh installs it";
+        XTEST_NEED(!FindProgram("Xvfb").empty(), "Xvfb is not installed: scripts/install-deps.sh installs it");
         char pattern[] = "/tmp/venmora-x11-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;

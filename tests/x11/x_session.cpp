@@ -19,6 +19,12 @@
 
 namespace xtest {
 
+bool XRequired()
+{
+    const char *v = std::getenv("VENMORA_REQUIRE_X11");
+    return v && *v && std::string(v) != "0";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

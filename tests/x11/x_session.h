@@ -25,6 +25,22 @@ namespace xtest {
 // The full path of a program on PATH, or empty when there is none.
 std::string FindProgram(const std::string &name);
 
+// Whether this run must have its X server, window manager and X tools
+// (VENMORA_REQUIRE_X11 set, as the project's test command does, which
+// installs them): a missing one then fails the test instead of skipping it.
+bool XRequired();
+
+// Skips the test when `condition` does not hold, or fails it when the X
+// parts are required.
+#define XTEST_NEED(condition, why)                                                                                     \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            if (xtest::XRequired())                                                                                    \
+                FAIL() << (why);                                                                                       \
+            GTEST_SKIP() << (why);                                                                                     \
+        }                                                                                                              \
+    } while (false)
+
 struct Rect {
     int x = 0;
     int y = 0;

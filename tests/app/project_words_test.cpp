@@ -38,7 +38,7 @@ std::vector<fs::path> ProjectFiles()
     for (const char *top : {"README.md", "CMakeLists.txt", "Makefile"})
         if (fs::exists(kRoot / top))
             files.push_back(kRoot / top);
-    for (const char *dir : {"src", "tests", "bench", "fuzz", "scripts", "data"}) {
+    for (const char *dir : {"src", "tests", "bench", "fuzz", "scripts", "tools", "data", ".ci"}) {
         if (!fs::exists(kRoot / dir))
             continue;
         for (const fs::directory_entry &e : fs::recursive_directory_iterator(kRoot / dir))

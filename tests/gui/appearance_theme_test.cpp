@@ -228,8 +228,8 @@ TEST_F(ThemeTest, ChoosingAThemeColoursTheBoxesAndTheDefaultLookGivesThemBack)
     EXPECT_TRUE(f.SKM->Active);
     EXPECT_EQ(f.SKM->SkinName, "Ocean");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
-    // The outlet tab's boxes take the colours that tab shows (turned by its
-    // hue offset); the text colour is a grey, which no turn changes.
+    // The outlet tab's boxes take the colours that tab shows, the text's
+    // included, turned by its hue offset.
     for (Edit *e : SizeBoxes(f))
         EXPECT_EQ(Background(e), e == f.bE_w || e == f.bE_h ? kOceanWindowTurned : kOceanWindow)
             << e->objectName().toStdString();

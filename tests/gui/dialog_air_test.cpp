@@ -170,8 +170,8 @@ TEST_F(DialogTest, TheDefaultButtonsRestoreStandardAir)
     EXPECT_TRUE(d.isVisible());
 }
 
-// The air-state edits keep their text unselected when the focus arrives from
-// the keyboard, unlike the limit edits, so a digit typed adds to the value.
+// No edit of the dialog selects its text when the focus arrives from the
+// keyboard, so a digit typed adds to the value instead of replacing it.
 TEST_F(DialogTest, EveryEditKeepsItsTextUnselectedWhenTabbedInto)
 {
     TForm1 &f = OpenWith();

@@ -1,6 +1,7 @@
 // The main window object: construction and its process conventions, the
 // interface language, the settings written at shut-down, the restart and the
 // program entry.
+#include "platform/test_temp_dir.h"
 #include "app/Main.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
@@ -37,13 +38,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using venmora::test::ReadBytes;
 
 void WriteFile(const std::string &path, const std::string &content)
 {
@@ -303,7 +298,7 @@ TEST_F(MainWindowTest, AStoredLanguageIsReadAndNotWrittenAgain)
             EXPECT_EQ(form.English1->isChecked(), c.english) << c.stored;
             EXPECT_EQ(form.Japanese1->isChecked(), c.japanese) << c.stored;
             EXPECT_EQ(venmora::LoadStr(1089), c.module) << c.stored;
-            EXPECT_EQ(ReadFile(settingsPath_) != c.stored, c.rewritten) << c.stored;
+            EXPECT_EQ(ReadBytes(settingsPath_) != c.stored, c.rewritten) << c.stored;
             // Leave the shut-down out of this comparison.
             venmora::SetSettingsPathForTests(dir_.filePath(QStringLiteral("other.ini")).toStdString());
         }
@@ -326,7 +321,7 @@ TEST_F(MainWindowTest, ALanguageThatCannotBeStoredDoesNotStopTheStart)
     EXPECT_TRUE(form->English1->isChecked());
     form.reset();  // the shut-down cannot write either, and says nothing
     EXPECT_TRUE(errorBoxes_.empty());
-    EXPECT_EQ(ReadFile(blocker), "x");
+    EXPECT_EQ(ReadBytes(blocker), "x");
 }
 
 TEST_F(MainWindowTest, FloatingPointIsMaskedWhileTheWindowLives)
@@ -390,12 +385,12 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartReadsTheLanguage)
 
     // The next start takes the stored language and writes nothing while it
     // is constructed; its start-up reads the rest back.
-    const std::string before = ReadFile(settingsPath_);
+    const std::string before = ReadBytes(settingsPath_);
     {
         auto form = std::make_unique<TForm1>();
         EXPECT_EQ(form->Lang, 1);
         EXPECT_TRUE(form->Japanese1->isChecked());
-        EXPECT_EQ(ReadFile(settingsPath_), before);
+        EXPECT_EQ(ReadBytes(settingsPath_), before);
         form->FormCreate(form.get());
         EXPECT_TRUE(form->topview->isChecked());
         EXPECT_EQ(form->CfgPath, "/home/user/styles/");
@@ -447,10 +442,10 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
     EXPECT_EQ(ini.ReadString("Settings", "CfgPath", "?"), "/x/ y");
     EXPECT_EQ(ini.ReadSection("Window"),
               (std::vector<std::string>{"Top", "CfgTop", "Left", "Width", "Height", "D_prop", "H_prop"}));
-    EXPECT_EQ(ReadFile(settingsPath_).rfind("; kept\n", 0), 0u);
+    EXPECT_EQ(ReadBytes(settingsPath_).rfind("; kept\n", 0), 0u);
 
     // Read-only: nothing changes, nothing is said.
-    const std::string now = ReadFile(settingsPath_);
+    const std::string now = ReadBytes(settingsPath_);
     QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner);
     feenableexcept(FE_DIVBYZERO);
     {
@@ -459,7 +454,7 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
     }
     EXPECT_TRUE(venmora::platform::FpExceptionsTrap(FE_DIVBYZERO));
     fedisableexcept(FE_ALL_EXCEPT);
-    EXPECT_EQ(ReadFile(settingsPath_), now);
+    EXPECT_EQ(ReadBytes(settingsPath_), now);
     EXPECT_TRUE(errorBoxes_.empty());
     QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -527,7 +522,7 @@ TEST(ProgramEntryTest, TheProgramStartsItsWindowAndStoresTheLanguage)
     p.start(program, {});
     ASSERT_TRUE(p.waitForStarted());
     const std::string settings = dir.path().toStdString() + "/BRIVANE/Venmora/settings.ini";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(settings).find("Lang=1") != std::string::npos; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=1") != std::string::npos; }, 10000));
     // Still running: the window is up and the loop waits for events.
     QTest::qWait(200);
     EXPECT_EQ(p.state(), QProcess::Running);

@@ -1,124 +1,22 @@
 // The real program stopped the ways a desktop session stops it: SIGTERM (a
 // logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), also while a modal
 // message is up, and a file-size limit met by the shut-down write.
+#include "program_process.h"
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
-#include <cstring>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/resource.h>
 
 namespace {
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The program on a settings folder of its own, on the offscreen platform.
-class Program {
-public:
-    Program()
-    {
-        folder_ = dir_.path().toStdString() + "/BRIVANE/Venmora";
-        std::filesystem::create_directories(folder_);
-    }
-
-    std::string Settings() const { return folder_ + "/settings.ini"; }
-    const std::string &Folder() const { return folder_; }
-
-    void WriteSettings(const std::string &content) const
-    {
-        std::ofstream(Settings(), std::ios::binary) << content;
-    }
-
-    // Starts the program and waits until it has written the language it
-    // chose (the settings file had none): its signal handling is in place
-    // from then on.
-    bool StartAndWaitUntilReady()
-    {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
-        if (!QFile::exists(program))
-            return false;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process_.setProcessEnvironment(env);
-        // The program keeps a stop signal ignored that it was started with
-        // ignored (as nohup does): the test may itself run so.
-        struct sigaction dflt {}, saved[3];
-        dflt.sa_handler = SIG_DFL;
-        const int stops[] = {SIGTERM, SIGHUP, SIGINT};
-        for (int i = 0; i < 3; ++i)
-            ::sigaction(stops[i], nullptr, &saved[i]);
-        for (int i = 0; i < 3; ++i)
-            if (saved[i].sa_handler == SIG_IGN)
-                ::sigaction(stops[i], &dflt, nullptr);
-        process_.start(program, {});
-        for (int i = 0; i < 3; ++i)
-            ::sigaction(stops[i], &saved[i], nullptr);
-        if (!process_.waitForStarted())
-            return false;
-        return QTest::qWaitFor([&] { return ReadFile(Settings()).find("Lang=0") != std::string::npos; }, 10000);
-    }
-
-    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
-
-    // Sends the signal; true when the program then ended by itself, with
-    // exit code 0, within five seconds.
-    bool StopWith(int signal)
-    {
-        ::kill(Pid(), signal);
-        const bool ended = process_.waitForFinished(5000);
-        if (!ended) {
-            process_.kill();
-            process_.waitForFinished();
-            return false;
-        }
-        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    }
-
-    std::size_t Temporaries() const
-    {
-        std::size_t n = 0;
-        for (const auto &e : std::filesystem::directory_iterator(folder_))
-            if (e.path().filename().string().starts_with(".venmora-"))
-                ++n;
-        return n;
-    }
-
-    ~Program()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-private:
-    QTemporaryDir dir_;
-    std::string folder_;
-    QProcess process_;
-};
+using program_test::Program;
+using program_test::ReadBytes;
 
 void ExpectShutDownKeys(const std::string &settings)
 {
@@ -159,7 +57,7 @@ TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)
     EXPECT_TRUE(p.StopWith(SIGTERM));
     ExpectShutDownKeys(p.Settings());
     // The styles are still there: nothing was erased on the way out.
-    EXPECT_NE(ReadFile(p.Settings()).find("\"Quiet\""), std::string::npos);
+    EXPECT_NE(ReadBytes(p.Settings()).find("\"Quiet\""), std::string::npos);
 }
 
 TEST(StopSignalTest, AFileSizeLimitMakesTheShutDownWriteFailQuietly)
@@ -170,11 +68,11 @@ TEST(StopSignalTest, AFileSizeLimitMakesTheShutDownWriteFailQuietly)
     Program p;
     p.WriteSettings("[Notes]\n" + std::string(64 * 1024, ';') + "\n");
     ASSERT_TRUE(p.StartAndWaitUntilReady());
-    const std::string before = ReadFile(p.Settings());
+    const std::string before = ReadBytes(p.Settings());
     const rlimit limit{before.size() + 16, before.size() + 16};
     ASSERT_EQ(::prlimit(p.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
     EXPECT_TRUE(p.StopWith(SIGTERM));
-    EXPECT_EQ(ReadFile(p.Settings()), before);
+    EXPECT_EQ(ReadBytes(p.Settings()), before);
     EXPECT_EQ(p.Temporaries(), 0u);
 }
 

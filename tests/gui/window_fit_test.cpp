@@ -5,6 +5,7 @@
 // whole rows, and a table of typical results shows whole in every value
 // box. A restart for a new language or font raises the stored panel heights
 // to what the new font needs, and only then.
+#include "program_process.h"
 #include "startup_fixture.h"
 #include "value_fit.h"
 #include "app/shutdown.h"
@@ -12,13 +13,9 @@
 #include "platform/ini_file.h"
 #include "platform/widgets/value_box.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <iterator>
 
 using namespace startup_test;
 using venmora::widgets::Edit;
@@ -264,9 +261,7 @@ protected:
     {
         if (c.japanese)
             CopyJapaneseModule();
-        std::ifstream in(settings_, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
+        std::string text = program_test::ReadBytes(settings_);
         for (const auto &[from, to] : {std::pair<std::string, std::string>{"Font_Size=8", "Font_Size=" +
                                                                                             std::to_string(c.fontSize)},
                                        {"Lang=0", c.japanese ? "Lang=1" : "Lang=0"}})
@@ -310,8 +305,7 @@ TEST_F(RestartCases, AUsersTallerPanelIsKept)
     // ordinary start brings them (within the layout's own limit).
     CloseInEnglish(400, 400);
     const std::string stored = [this] {
-        std::ifstream in(settings_, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return program_test::ReadBytes(settings_);
     }();
     TForm1 &ordinary = StartIn(kRestarts[0], false);
     const int duct = ordinary.d_pro->height(), outlet = ordinary.h_pro->height();
@@ -342,31 +336,19 @@ namespace {
 // by the restart's start, and the settings it leaves on its end say so.
 TEST(RestartProgramTest, OnlyTheRestartsStartRaisesTheStoredPanels)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
-    ASSERT_TRUE(QFile::exists(program));
     for (const bool restarted : {true, false}) {
         SCOPED_TRACE(restarted ? "restarted" : "started by the user");
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/BRIVANE/Venmora");
-        QDir().mkpath(folder);
-        const std::string settings = (folder + QStringLiteral("/settings.ini")).toStdString();
-        {
-            std::ofstream out(settings, std::ios::binary);
-            out << "[Common]\nLang=0\n[Font]\nFont_Size=12\n"
-                   "[Window]\nTop=10\nLeft=10\nWidth=420\nHeight=560\nD_prop=30\nH_prop=25\n";
-        }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(program, restarted ? QStringList{QString::fromLatin1(kRestartArgument)} : QStringList{});
-        ASSERT_TRUE(p.waitForStarted());
-        QTest::qWait(1000);
+        program_test::Program p;
+        // No language stored: the program writes the one it chose once it
+        // is ready.
+        p.WriteSettings("[Font]\nFont_Size=12\n"
+                        "[Window]\nTop=10\nLeft=10\nWidth=420\nHeight=560\nD_prop=30\nH_prop=25\n");
+        ASSERT_TRUE(p.StartAndWaitUntilReady(restarted ? QStringList{QString::fromLatin1(kRestartArgument)}
+                                                       : QStringList{}));
         // Ended as a logout ends it: the settings are written on the way out.
-        p.terminate();
-        ASSERT_TRUE(p.waitForFinished(10000));
-        const venmora::IniFile ini(settings);
+        ASSERT_TRUE(p.StopWith(SIGTERM));
+        const venmora::IniFile ini(p.Settings());
+        ASSERT_TRUE(ini.ValueExists("Settings", "S_TOP")) << "no shut-down write";
         if (restarted) {
             EXPECT_GT(ini.ReadInteger("Window", "D_prop", 0), 60);
             EXPECT_GT(ini.ReadInteger("Window", "H_prop", 0), 60);

@@ -1,0 +1,112 @@
+// The real program as a child process, on the offscreen platform and a
+// settings folder of its own, for the tests that start it, stop it and read
+// what it wrote.
+#pragma once
+
+#include "platform/test_temp_dir.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace program_test {
+
+using venmora::test::ReadBytes;
+
+// The program on a settings folder of its own, on the offscreen platform.
+class Program {
+public:
+    Program()
+    {
+        folder_ = dir_.path().toStdString() + "/BRIVANE/Venmora";
+        std::filesystem::create_directories(folder_);
+    }
+
+    std::string Settings() const { return folder_ + "/settings.ini"; }
+    const std::string &Folder() const { return folder_; }
+
+    void WriteSettings(const std::string &content) const
+    {
+        std::ofstream(Settings(), std::ios::binary) << content;
+    }
+
+    // Starts the program with `arguments` and waits until it has written
+    // the language it chose (the settings file must hold none): its signal
+    // handling is in place from then on.
+    bool StartAndWaitUntilReady(const QStringList &arguments = {})
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
+        if (!QFile::exists(program))
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process_.setProcessEnvironment(env);
+        // The program keeps a stop signal ignored that it was started with
+        // ignored (as nohup does): the test may itself run so.
+        struct sigaction dflt {}, saved[3];
+        dflt.sa_handler = SIG_DFL;
+        const int stops[] = {SIGTERM, SIGHUP, SIGINT};
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(stops[i], nullptr, &saved[i]);
+        for (int i = 0; i < 3; ++i)
+            if (saved[i].sa_handler == SIG_IGN)
+                ::sigaction(stops[i], &dflt, nullptr);
+        process_.start(program, arguments);
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(stops[i], &saved[i], nullptr);
+        if (!process_.waitForStarted())
+            return false;
+        return QTest::qWaitFor([&] { return ReadBytes(Settings()).find("Lang=0") != std::string::npos; }, 10000);
+    }
+
+    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
+
+    // Sends the signal; true when the program then ended by itself, with
+    // exit code 0, within five seconds.
+    bool StopWith(int signal)
+    {
+        ::kill(Pid(), signal);
+        const bool ended = process_.waitForFinished(5000);
+        if (!ended) {
+            process_.kill();
+            process_.waitForFinished();
+            return false;
+        }
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
+    std::size_t Temporaries() const
+    {
+        std::size_t n = 0;
+        for (const auto &e : std::filesystem::directory_iterator(folder_))
+            if (e.path().filename().string().starts_with(".venmora-"))
+                ++n;
+        return n;
+    }
+
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::string folder_;
+    QProcess process_;
+};
+
+} // namespace program_test

@@ -33,6 +33,9 @@ public:
     std::string Settings() const { return folder_ + "/settings.ini"; }
     const std::string &Folder() const { return folder_; }
 
+    // Runs the program on that X display instead of the offscreen platform.
+    void UseDisplay(const std::string &display) { display_ = display; }
+
     void WriteSettings(const std::string &content) const
     {
         std::ofstream(Settings(), std::ios::binary) << content;
@@ -50,7 +53,9 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), display_.empty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display_.empty())
+            env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
         process_.setProcessEnvironment(env);
         // The program keeps a stop signal ignored that it was started with
         // ignored (as nohup does): the test may itself run so.
@@ -106,7 +111,18 @@ public:
 private:
     QTemporaryDir dir_;
     std::string folder_;
+    std::string display_;
     QProcess process_;
 };
+
+// The names of all windows of an X display, as its server holds them
+// (WM_NAME), read by xwininfo.
+inline QString WindowNames(const std::string &display)
+{
+    QProcess info;
+    info.start("xwininfo", {"-display", QString::fromStdString(display), "-root", "-tree"});
+    info.waitForFinished(5000);
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
 
 } // namespace program_test

@@ -2,10 +2,12 @@
 // logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), also while a modal
 // message is up, and a file-size limit met by the shut-down write.
 #include "program_process.h"
+#include "x11/x_session.h"
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -16,6 +18,7 @@
 namespace {
 
 using program_test::Program;
+using program_test::WindowNames;
 using program_test::ReadBytes;
 
 void ExpectShutDownKeys(const std::string &settings)
@@ -46,14 +49,18 @@ TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)
 {
     // A duct list cut short by an empty field is told at start-up in a
     // modal message box: the signal ends it, and the program ends as well.
+    xtest::XSession x;
+    XTEST_NEED(x.Ready() && !QStandardPaths::findExecutable("xwininfo").isEmpty(), "no X session: " + x.Error());
     Program p;
+    p.UseDisplay(x.Name());
     p.WriteSettings(
         "[Venmora_Duct.cfg]\n"
         "0=  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0,\n"
         "1=  3,\"Quiet\",  2,   5.00,   0.80,   3.00,   0.15,101.32500,  20.00, 0.00, 0, 1, 0, 0, 0, 0\n"
         "[Venmora_Defu.cfg]\n0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n");
     ASSERT_TRUE(p.StartAndWaitUntilReady());
-    QTest::qWait(300);  // the message box is up by now
+    // The box is up: the X server holds a window of that caption.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowNames(x.Name()).contains("\"Venmora - "); }, 10000)) << WindowNames(x.Name()).toStdString();
     EXPECT_TRUE(p.StopWith(SIGTERM));
     ExpectShutDownKeys(p.Settings());
     // The styles are still there: nothing was erased on the way out.

@@ -2,6 +2,7 @@
 // twm): the captions the program's windows get, with the program itself
 // started as a child process, and the message boxes that give the focus back
 // when window activation goes through the window manager.
+#include "program_process.h"
 #include "x11/x_session.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +53,7 @@ public:
         return ended && program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
     }
 
-    // The names of all windows, as the X server holds them (WM_NAME).
-    QString WindowNames() const
-    {
-        QProcess info;
-        info.start("xwininfo", {"-display", QString::fromStdString(session_.Name()), "-root", "-tree"});
-        info.waitForFinished(5000);
-        return QString::fromUtf8(info.readAllStandardOutput());
-    }
+    QString WindowNames() const { return program_test::WindowNames(session_.Name()); }
 
 private:
     xtest::XSession session_;

@@ -17,12 +17,6 @@ protected:
     {
         StartupTest::SetUp();
         CopyDefaultStyleFiles();
-        TForm1::ClearRestartRequest();
-    }
-    void TearDown() override
-    {
-        StartupTest::TearDown();
-        TForm1::ClearRestartRequest();
     }
 
     void CopyJapaneseModule()

@@ -13,17 +13,6 @@ namespace {
 
 class ApplyTest : public DialogTest {
 protected:
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        TForm1::ClearRestartRequest();
-    }
-    void TearDown() override
-    {
-        DialogTest::TearDown();
-        TForm1::ClearRestartRequest();
-    }
-
     // A restart ends the event loop once the running handlers are through.
     static void ExpectTheLoopToEnd()
     {

@@ -18,13 +18,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        TForm1::ClearRestartRequest();
         out_ = dir_.filePath(QStringLiteral("out.cfg")).toStdString();
-    }
-    void TearDown() override
-    {
-        DialogTest::TearDown();
-        TForm1::ClearRestartRequest();
     }
 
     static std::vector<std::string> Lines(const std::string &path)

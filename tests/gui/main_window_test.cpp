@@ -2,6 +2,7 @@
 // interface language, the settings written at shut-down, the restart and the
 // program entry.
 #include "platform/test_temp_dir.h"
+#include "startup_fixture.h"
 #include "app/Main.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
@@ -98,7 +99,7 @@ protected:
         venmora::widgets::SetErrorBoxHandler(nullptr);
         venmora::widgets::SetMessageBoxHandler(nullptr);
         venmora::ResetToBuiltInTexts();
-        TForm1::ClearRestartRequest();
+        startup_test::EndAnyRestart();
     }
 
     // A program folder of its own, with or without the Japanese module.

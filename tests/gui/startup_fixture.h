@@ -28,6 +28,17 @@
 
 namespace startup_test {
 
+// A restart a test asked for ends the next event loop that runs, and every
+// modal one after it, until the application's own loop has run once: let it
+// end one here, so that no later test finds its dialogs closing by
+// themselves.
+inline void EndAnyRestart()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    TForm1::ClearRestartRequest();
+}
+
 struct Box {
     std::string text;
     std::string caption;
@@ -73,6 +84,7 @@ protected:
         venmora::widgets::SetSystemDecimalSeparatorForTests(std::nullopt);
         venmora::widgets::SetMessageBoxHandler(nullptr);
         venmora::widgets::SetErrorBoxHandler(nullptr);
+        EndAnyRestart();
     }
 
     static void WriteText(const std::string &path, const std::string &content)

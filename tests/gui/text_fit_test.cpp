@@ -46,15 +46,6 @@ std::vector<std::string> OutletStylesOfEveryUnit()
     return lines;
 }
 
-// A restart asked for by an earlier test ends the next event loop that runs
-// (and every modal one after it): let it end one of ours.
-void EndAStrayRestart()
-{
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-    TForm1::ClearRestartRequest();
-}
-
 struct FitCase {
     bool japanese;
     int fontSize;
@@ -77,7 +68,6 @@ protected:
             QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
                         QString::fromStdString(prog_ + "/venmora.JPN"));
         WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n" + styles, c.japanese ? 1 : 0);
-        EndAStrayRestart();
         TForm1 &f = Start();
         f.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -188,7 +178,6 @@ protected:
             QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
                         QString::fromStdString(prog_ + "/venmora.JPN"));
         WriteSettings("", GetParam() ? 1 : 0);
-        EndAStrayRestart();
         TForm1 &f = Start();
         f.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));

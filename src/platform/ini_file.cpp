@@ -201,8 +201,8 @@ namespace {
 // would parse the same bytes again.
 struct ParseMemo {
   std::mutex mutex;
-  std::size_t size = 0;
-  std::size_t hash = 0;
+  std::string bytes;
+  std::size_t hash = 0;  // of `bytes`: most other bytes differ in it at once
   LegacyCodePage codePage = LegacyCodePage::Windows1252;
   std::shared_ptr<const void> data;  // IniDocument::Data
 };
@@ -229,8 +229,9 @@ IniDocument::Data& IniDocument::Mutable() {
 void IniDocument::Remember(std::string_view bytes, const IniDocument& doc) {
   ParseMemo& memo = Memo();
   const std::size_t hash = HashBytes(bytes);
+  std::string kept(bytes);
   std::lock_guard<std::mutex> lock(memo.mutex);
-  memo.size = bytes.size();
+  memo.bytes.swap(kept);
   memo.hash = hash;
   memo.codePage = CurrentLegacyCodePage();
   memo.data = doc.d_;
@@ -240,14 +241,17 @@ bool IniDocument::FromMemo(std::string_view bytes, std::size_t hash, bool toChan
                            IniDocument& doc) {
   ParseMemo& memo = Memo();
   std::lock_guard<std::mutex> lock(memo.mutex);
-  if (!memo.data || memo.size != bytes.size() || memo.hash != hash ||
+  if (!memo.data || memo.hash != hash || memo.bytes != bytes ||
       memo.codePage != CurrentLegacyCodePage()) {
     return false;
   }
   doc.d_ = std::const_pointer_cast<Data>(std::static_pointer_cast<const Data>(memo.data));
   // A document about to be changed takes the lines with it rather than
   // copying them; the write puts the changed one here.
-  if (toChange) memo.data.reset();
+  if (toChange) {
+    memo.data.reset();
+    std::string().swap(memo.bytes);
+  }
   return true;
 }
 
@@ -268,7 +272,8 @@ IniDocument IniDocument::Parse(std::string&& bytes, bool toChange) {
 IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool toChange) {
   ++g_parses;
   const LegacyCodePage codePage = CurrentLegacyCodePage();
-  const std::size_t size = bytes.size();
+  // What the memo compares the next bytes with.
+  std::string kept = toChange ? std::string() : bytes;
   IniDocument doc;
   Data& d = *doc.d_;
   std::size_t begin = 0;
@@ -379,7 +384,7 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
   if (!toChange) {
     ParseMemo& memo = Memo();
     std::lock_guard<std::mutex> lock(memo.mutex);
-    memo.size = size;
+    memo.bytes.swap(kept);
     memo.hash = hash;
     memo.codePage = codePage;
     memo.data = doc.d_;

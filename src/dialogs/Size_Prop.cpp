@@ -158,11 +158,8 @@ void TDuctStyle::FormCreate(QObject *)
     LoadStylesFromMainWindow();
     // The grid takes the row of the style just shown without showing it a
     // second time (twice would repeat a message about its values).
-    if (SelIndex >= 0) {
-        GridUpdating = true;
-        SGN->SetRow(SelIndex);
-        GridUpdating = false;
-    }
+    if (SelIndex >= 0)
+        WithoutRowEvent([&] { SGN->SetRow(SelIndex); });
 
     if (f) {
         for (const std::string &name : f->SkinNames) {

@@ -127,28 +127,36 @@ void TDuctStyle::FormCreate(QObject *)
     CBFontname->SetItemIndex(FindIgnoringCase(CBFontname, FontName));
     CBFontsize->SetItemIndex(FindIgnoringCase(CBFontsize, std::to_string(FontSize)));
 
-    // Place: where it was left, else centred; computed with the size the
-    // layout pass is about to give it.
+    // Where it was left: CfgLeft and CfgTop, each when it holds a number.
+    std::optional<int> storedLeft, storedTop;
+    try {
+        venmora::IniFile settings(venmora::GetSettingsPath());
+        const auto read = [&](const char *key, std::optional<int> &into) {
+            int v = 0;
+            if (settings.ValueExists("Window", key) &&
+                venmora::ParseIniInteger(settings.ReadString("Window", key, ""), v))
+                into = v;
+        };
+        read("CfgLeft", storedLeft);
+        read("CfgTop", storedTop);
+    } catch (...) {
+        // An unreadable settings file opens the dialog centred.
+    }
     const int fs = FontSize > 0 ? FontSize : 9;
     resize(venmora::dialogs::ScaleDesign(621, ScreenPpi(this), fs),
            venmora::dialogs::ScaleDesign(352, ScreenPpi(this), fs));
     const QScreen *primary = QGuiApplication::primaryScreen();
     const QRect primaryRect = primary ? primary->geometry() : QRect(0, 0, 800, 600);
-    std::vector<QRect> screens;
-    for (const QScreen *s : QGuiApplication::screens())
-        screens.push_back(s->availableGeometry());
-    const QSize size = frameGeometry().size();
-    const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, size, primaryRect, screens);
-    std::optional<QPoint> stored;
-    try {
-        venmora::IniFile settings(venmora::GetSettingsPath());
-        if (settings.ValueExists("Window", "CfgTop") || settings.ValueExists("Window", "CfgLeft"))
-            stored = QPoint(settings.ReadInteger("Window", "CfgLeft", centred.x()),
-                            settings.ReadInteger("Window", "CfgTop", centred.y()));
-    } catch (...) {
-        // An unreadable settings file opens the dialog centred.
+    // The layout pass measures with the density of the screen the dialog
+    // opens on; it is placed once that pass has given it its size.
+    QScreen *opensOn = QGuiApplication::primaryScreen();
+    if (storedLeft || storedTop) {
+        const QPoint at(storedLeft.value_or(primaryRect.center().x()), storedTop.value_or(primaryRect.center().y()));
+        if (QScreen *there = QGuiApplication::screenAt(QRect(at, size()).center()))
+            opensOn = there;
     }
-    move(venmora::dialogs::DialogPlace(stored, size, primaryRect, screens));
+    if (opensOn)
+        setScreen(opensOn);
 
     GridUpdating = false;
     if (f)
@@ -158,11 +166,8 @@ void TDuctStyle::FormCreate(QObject *)
     LoadStylesFromMainWindow();
     // The grid takes the row of the style just shown without showing it a
     // second time (twice would repeat a message about its values).
-    if (SelIndex >= 0) {
-        GridUpdating = true;
-        SGN->SetRow(SelIndex);
-        GridUpdating = false;
-    }
+    if (SelIndex >= 0)
+        WithoutRowEvent([&] { SGN->SetRow(SelIndex); });
 
     if (f) {
         for (const std::string &name : f->SkinNames) {
@@ -177,9 +182,18 @@ void TDuctStyle::FormCreate(QObject *)
     CB_LAG->AddItem(venmora::LoadStr(1253));
     CB_LAG->SetItemIndex(f && f->English1 && f->English1->isChecked() ? 0 : 1);
     LayoutDialog();
-    // The texts may have made the dialog larger than the design: placed
-    // again with the size it has now.
-    move(venmora::dialogs::DialogPlace(stored, frameGeometry().size(), primaryRect, screens));
+    // Placed with the size the layout gave it: where it was left when that
+    // is on a screen, else centred; a place stored only in part takes the
+    // centred one for the rest.
+    std::vector<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    const QSize size = frameGeometry().size();
+    const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, size, primaryRect, screens);
+    std::optional<QPoint> stored;
+    if (storedLeft || storedTop)
+        stored = QPoint(storedLeft.value_or(centred.x()), storedTop.value_or(centred.y()));
+    move(venmora::dialogs::DialogPlace(stored, size, primaryRect, screens));
     // The style list has the focus when the dialog shows, so that no value
     // edit takes the texts of a display as typed.
     SGN->setFocus();

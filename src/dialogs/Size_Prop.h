@@ -135,7 +135,7 @@ public:
     int FontSize = 0;                             // points
     int FontCharset = 0;
     int SelIndex = 0;                             // selected style; the grid's row
-    bool GridUpdating = false;                    // UP/DN or the opening move the grid's row
+    bool GridUpdating = false;                    // UP/DN are moving the grid's row
 
     // ---- Opening (Size_Prop.cpp) ----------------------------------------
     void FormCreate(QObject *Sender);
@@ -223,6 +223,22 @@ private:
     void FinishApply(ApplyOutcome outcome);
     void WatchScreen();
 
+    // Runs `change` with the grid's select-cell event ignored: the opening,
+    // New and the import move the grid's row and show the style themselves.
+    template <typename Change>
+    void WithoutRowEvent(Change &&change)
+    {
+        const bool before = rowByCode_;
+        rowByCode_ = true;
+        struct Restore {
+            bool &flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{rowByCode_, before};
+        change();
+    }
+
+    bool rowByCode_ = false;  // see WithoutRowEvent
     int gridWidth_ = 0;   // the style grid's width left by the last layout pass
     int dpi_ = 0;         // pixels per inch of the dialog's screen
 };

@@ -124,15 +124,15 @@ void TDuctStyle::BTN_LfFClick(QObject *)
 
     // A failed import keeps the list and its selection; a replaced list
     // starts at its first style.
-    GridUpdating = true;
-    FillGrid();
-    if (kind == StyleKind::Duct)
-        FillMaterials();
-    if (replaced) {
-        SelIndex = 0;
-        SGN->SetRow(0);
-    }
-    GridUpdating = false;
+    WithoutRowEvent([&] {
+        FillGrid();
+        if (kind == StyleKind::Duct)
+            FillMaterials();
+        if (replaced) {
+            SelIndex = 0;
+            SGN->SetRow(0);
+        }
+    });
     UpdateSelectionState();
     ShowSelectedStyle();
 }

@@ -7,7 +7,7 @@
 
 void TDuctStyle::SGNSelectCell(QObject *, int, int ARow, bool &)
 {
-    if (GridUpdating)
+    if (GridUpdating || rowByCode_)
         return;
     SelIndex = ARow;
     ShowSelectedStyle();

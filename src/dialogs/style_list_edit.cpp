@@ -40,17 +40,12 @@ void TDuctStyle::NewBTNClick(QObject *)
         InsertNew(kind, idx, name);
         // The grid grows by one row; the rows from idx on move down.
         const int n = static_cast<int>(Count(kind));
-        GridUpdating = true;
-        SGN->SetRowCount(n);
-        GridUpdating = false;
+        WithoutRowEvent([&] { SGN->SetRowCount(n); });
         for (int i = idx; i < n; ++i)
             SGN->SetCell(i, Names(kind)[i]);
         SelIndex = idx;
-        if (SGN->Row() != idx) {
-            GridUpdating = true;
-            SGN->SetRow(idx);
-            GridUpdating = false;
-        }
+        if (SGN->Row() != idx)
+            WithoutRowEvent([&] { SGN->SetRow(idx); });
         UpdateSelectionState();
     }
     dialog.reset();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,16 +69,27 @@ pid_t TemporaryFileOwner(std::string_view name) {
   return pid;
 }
 
+// How long a temporary file stays untouched before it counts as left
+// behind. No write lasts this long; the age is what guards a writer on
+// another host sharing the folder, whose process id means nothing here.
+constexpr time_t kOrphanAgeSeconds = 10 * 60;
+
 // A writer killed between creating its temporary file and renaming it
 // leaves the file behind; the next write in the same folder removes those
-// whose process no longer runs.
+// whose process no longer runs and that have not changed for a while.
 void RemoveOrphanedTemporaries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
+  const time_t now = ::time(nullptr);
   while (const dirent* entry = ::readdir(dir)) {
     const pid_t pid = TemporaryFileOwner(entry->d_name);
     if (pid <= 0 || pid == ::getpid()) continue;
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // EPERM: it runs
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || now - st.st_mtime < kOrphanAgeSeconds) {
+      continue;
+    }
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <unordered_set>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -152,8 +154,8 @@ struct LargeBlockAllocator {
 };
 
 // Offsets are 32-bit: a file is at most kMaxTextFileSize bytes, and what the
-// program writes into it is small; Mutable() compacts the buffer long before
-// the offsets could overflow.
+// program writes into it is small; a text that would carry the buffer past
+// them is refused (Grow).
 // Sixteen bytes a line: a file of three million keys holds 48 MB of them.
 struct IniDocument::Line {
   std::uint32_t off = 0, len = 0;  // the UTF-8 text in buf
@@ -199,8 +201,8 @@ namespace {
 // would parse the same bytes again.
 struct ParseMemo {
   std::mutex mutex;
-  std::size_t size = 0;
-  std::size_t hash = 0;
+  std::string bytes;
+  std::size_t hash = 0;  // of `bytes`: most other bytes differ in it at once
   LegacyCodePage codePage = LegacyCodePage::Windows1252;
   std::shared_ptr<const void> data;  // IniDocument::Data
 };
@@ -221,34 +223,15 @@ unsigned long long IniDocument::ParseCount() { return g_parses.load(); }
 IniDocument::Data& IniDocument::Mutable() {
   if (d_.use_count() > 1) d_ = std::make_shared<Data>(*d_);
   Data& d = *d_;
-  if (d.buf.size() > (1u << 30)) {
-    // Texts written over and over pile up in the buffer: keep only those
-    // of the lines there are.
-    std::string buf;
-    std::vector<Data::Raw> raw;
-    for (Line& l : d.lines) {
-      const std::string_view text(d.buf.data() + l.off, l.len);
-      if (l.decoded) {
-        const std::string_view bytes = RawOf(d, l);
-        raw.push_back({static_cast<std::uint32_t>(buf.size() + bytes.size()),
-                       static_cast<std::uint32_t>(buf.size()),
-                       static_cast<std::uint32_t>(bytes.size())});
-        buf.append(bytes);
-      }
-      l.off = static_cast<std::uint32_t>(buf.size());
-      buf.append(text);
-    }
-    d.buf = std::move(buf);
-    d.raw = std::move(raw);
-  }
   return d;
 }
 
 void IniDocument::Remember(std::string_view bytes, const IniDocument& doc) {
   ParseMemo& memo = Memo();
   const std::size_t hash = HashBytes(bytes);
+  std::string kept(bytes);
   std::lock_guard<std::mutex> lock(memo.mutex);
-  memo.size = bytes.size();
+  memo.bytes.swap(kept);
   memo.hash = hash;
   memo.codePage = CurrentLegacyCodePage();
   memo.data = doc.d_;
@@ -258,14 +241,17 @@ bool IniDocument::FromMemo(std::string_view bytes, std::size_t hash, bool toChan
                            IniDocument& doc) {
   ParseMemo& memo = Memo();
   std::lock_guard<std::mutex> lock(memo.mutex);
-  if (!memo.data || memo.size != bytes.size() || memo.hash != hash ||
+  if (!memo.data || memo.hash != hash || memo.bytes != bytes ||
       memo.codePage != CurrentLegacyCodePage()) {
     return false;
   }
   doc.d_ = std::const_pointer_cast<Data>(std::static_pointer_cast<const Data>(memo.data));
   // A document about to be changed takes the lines with it rather than
   // copying them; the write puts the changed one here.
-  if (toChange) memo.data.reset();
+  if (toChange) {
+    memo.data.reset();
+    std::string().swap(memo.bytes);
+  }
   return true;
 }
 
@@ -286,7 +272,8 @@ IniDocument IniDocument::Parse(std::string&& bytes, bool toChange) {
 IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool toChange) {
   ++g_parses;
   const LegacyCodePage codePage = CurrentLegacyCodePage();
-  const std::size_t size = bytes.size();
+  // What the memo compares the next bytes with.
+  std::string kept = toChange ? std::string() : bytes;
   IniDocument doc;
   Data& d = *doc.d_;
   std::size_t begin = 0;
@@ -397,7 +384,7 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
   if (!toChange) {
     ParseMemo& memo = Memo();
     std::lock_guard<std::mutex> lock(memo.mutex);
-    memo.size = size;
+    memo.bytes.swap(kept);
     memo.hash = hash;
     memo.codePage = codePage;
     memo.data = doc.d_;
@@ -475,9 +462,22 @@ std::size_t IniDocument::InsertPoint(Range range) const {
   return at;
 }
 
+namespace {
+
+// Line offsets are 32-bit: a text that would carry the buffer past them is
+// refused rather than given an offset that wraps.
+void CheckRoom(const std::string& buf, std::size_t more) {
+  if (more > std::numeric_limits<std::uint32_t>::max() - buf.size()) {
+    throw std::length_error("settings text too large");
+  }
+}
+
+}  // namespace
+
 IniDocument::Line IniDocument::MakeKey(std::string_view key, std::string_view value) {
   Data& d = Mutable();
   const std::string name = Clean(key);
+  CheckRoom(d.buf, name.size() + 1 + value.size());
   Line line;
   line.kind = Kind::Key;
   line.off = static_cast<std::uint32_t>(d.buf.size());
@@ -492,6 +492,7 @@ IniDocument::Line IniDocument::MakeKey(std::string_view key, std::string_view va
 
 std::size_t IniDocument::AppendSectionHeader(std::string_view section) {
   Data& d = Mutable();
+  CheckRoom(d.buf, section.size() + 2);
   if (!d.lines.empty() && !Trim(Text(d.lines.back())).empty()) {
     Line blank;
     blank.end = d.eol;
@@ -741,7 +742,11 @@ void IniFile::Update(Change&& change) {
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 || errno != ENOENT) throw IniWriteError(path_);
   }
-  change(doc);
+  try {
+    change(doc);
+  } catch (const std::length_error&) {
+    throw IniWriteError(path_);
+  }
   const std::string out = doc.Serialize();
   if (!WriteFileAtomically(path_, out)) throw IniWriteError(path_);
   // The next reader of these bytes takes this document without parsing.

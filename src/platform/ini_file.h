@@ -84,6 +84,8 @@ class IniDocument {
   // section; stops when `visit` returns false.
   void VisitSectionValues(std::string_view section, const SectionVisitor& visit) const;
 
+  // The writers throw std::length_error, leaving the document partly
+  // changed, when the texts written would pass 4 GiB in all.
   void WriteString(std::string_view section, std::string_view key,
                    std::string_view value);
   void DeleteKey(std::string_view section, std::string_view key);

@@ -1,6 +1,7 @@
 #include "styles/style_reader.h"
 
 #include "units/number_text.h"
+#include "units/utf16_length.h"
 
 #include <climits>
 
@@ -170,34 +171,9 @@ bool ReadDiffuserRecord(const FieldList& fields, std::size_t pos, DiffuserForm f
   return true;
 }
 
-namespace {
-
-// Characters of a UTF-8 text: every byte that does not continue a sequence
-// begun before it (a stray continuation byte counts as one).
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    std::size_t more = 0;  // continuation bytes the lead byte announces
-    if (lead >= 0xF0 && lead < 0xF8)
-      more = 3;
-    else if (lead >= 0xE0 && lead < 0xF0)
-      more = 2;
-    else if (lead >= 0xC0 && lead < 0xE0)
-      more = 1;
-    for (std::size_t k = 0; k < more && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++k)
-      ++i;
-    ++count;
-  }
-  return count;
-}
-
-}  // namespace
-
 DiffuserForm StartupDiffuserForm(const FieldList& fields, std::size_t pos) {
-  return pos + 4 < fields.size() && CharacterCount(fields[pos + 4]) < 2 ? DiffuserForm::Old
-                                                                        : DiffuserForm::Current;
+  return pos + 4 < fields.size() && Utf16Length(fields[pos + 4], 2) < 2 ? DiffuserForm::Old
+                                                                         : DiffuserForm::Current;
 }
 
 StyleListRead<DuctSelectionStyle> ReadDuctStylesAtStartup(const FieldList& fields,

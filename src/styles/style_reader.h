@@ -53,8 +53,9 @@ inline std::size_t FieldCount(DiffuserForm form) { return form == DiffuserForm::
 
 // The form of the outlet record at `pos` as the start-up reads it: the older
 // form when its fifth field is shorter than two characters (a one-digit unit
-// where the aspect limit would stand), counted in characters, not bytes, so
-// that a one-letter "é" is not taken for an aspect limit. A list that ends
+// where the aspect limit would stand), counted in UTF-16 code units, not
+// bytes: a one-letter "é" is the older form, a character beyond U+FFFF
+// (two units) the current one. A list that ends
 // before the fifth field counts as the current form.
 DiffuserForm StartupDiffuserForm(const FieldList& fields, std::size_t pos);
 bool ReadDiffuserRecord(const FieldList& fields, std::size_t pos, DiffuserForm form,

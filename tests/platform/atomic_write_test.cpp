@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -73,17 +75,36 @@ pid_t EndedProcess() {
   return pid;
 }
 
+// Gives a file the modification time of an hour ago.
+void MakeOld(const std::string& path) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
 TEST(AtomicWrite, TemporariesOfEndedWritersAreRemoved) {
   TempDir dir;
   const std::string settings = dir.File("settings.ini");
-  const std::string dead = dir.File(".venmora-" + std::to_string(EndedProcess()) + "-17.tmp");
+  const pid_t ended = EndedProcess();
+  const std::string dead = dir.File(".venmora-" + std::to_string(ended) + "-17.tmp");
+  // A process id unknown here may be a writer on another host sharing the
+  // folder: only the age of its file tells it has stopped.
+  const std::string fresh = dir.File(".venmora-" + std::to_string(ended) + "-18.tmp");
   const std::string alive = dir.File(".venmora-" + std::to_string(::getppid()) + "-3.tmp");
   const std::string own = dir.File(".venmora-" + std::to_string(::getpid()) + "-99.tmp");
   const std::string other = dir.File(".venmora-notes.tmp");
-  for (const std::string& p : {dead, alive, own, other}) WriteBytes(p, "half a file");
+  for (const std::string& p : {dead, fresh, alive, own, other}) {
+    WriteBytes(p, "half a file");
+    MakeOld(p);
+  }
+  // Written just now: ten minutes have not passed.
+  WriteBytes(fresh, "half a file");
 
   ASSERT_TRUE(WriteFileAtomically(settings, "[Window]\n"));
   EXPECT_FALSE(Exists(dead));
+  EXPECT_TRUE(Exists(fresh));
   EXPECT_TRUE(Exists(alive));   // its writer may still rename it
   EXPECT_TRUE(Exists(own));     // this process's own write in progress
   EXPECT_TRUE(Exists(other));   // not a name the writer gives
@@ -105,6 +126,10 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // What the killed writer left is taken as old enough to go.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (e.path().filename().string().starts_with(".venmora-")) MakeOld(e.path().string());
+    }
     ASSERT_TRUE(WriteFileAtomically(settings, "[Window]\n"));
     EXPECT_EQ(test::CountEntries(dir.path()), 1u) << "round " << round;
   }

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "calc/air.h"
+#include "calc/candidate_size.h"
 #include "calc/duct_properties.h"
 #include "calc/duct_sizes.h"
 #include "calc/outlet_properties.h"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 
 #include <set>
+#include <utility>
 
 namespace venmora::ui {
 
@@ -55,17 +57,11 @@ Entry EntryOfSize(std::string_view size, const std::string &roundMark, const std
 {
     Entry e;
     e.flowText = flowText;
-    const std::size_t x = size.find('x');
-    if (x != std::string_view::npos) {
-        e.widthText = std::string(size.substr(0, x));
-        e.heightText = std::string(size.substr(x + 1));
-        e.heightVisible = true;
-        e.shapeCaption = "x";
-    } else {
-        const std::size_t mark = roundMark.empty() ? std::string_view::npos : size.find(roundMark);
-        e.widthText = std::string(size.substr(0, mark));
-        e.shapeCaption = roundMark;
-    }
+    CandidateSize c = SplitCandidateSize(size, roundMark);
+    e.widthText = std::move(c.width);
+    e.heightText = std::move(c.height);
+    e.heightVisible = c.rectangular;
+    e.shapeCaption = c.rectangular ? std::string("x") : roundMark;
     return e;
 }
 

@@ -127,6 +127,31 @@ TEST_F(StartupFitTest, WidenedJustEnough)
     EXPECT_GT(cut, 0);
 }
 
+TEST_F(StartupFitTest, EveryStylesModeButtonsShowWhole)
+{
+    // The list-mode buttons carry the chosen style's length unit: whole
+    // under every style, not only under the one applied at the start.
+    WriteSettings("");
+    TForm1 &f = Start();
+    const auto whole = [&](const QWidget *b) {
+        return b->x() + b->sizeHint().width() <= b->parentWidget()->width();
+    };
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        f.DuctStyleCB->setCurrentIndex(i);
+        emit f.DuctStyleCB->activated(i);
+        f.FormResize(&f);
+        EXPECT_TRUE(whole(f.RBT1)) << f.RBT1->Caption() << " under duct style " << i;
+        EXPECT_TRUE(whole(f.RBT2)) << "under duct style " << i;
+    }
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        f.KiguStyleCB->setCurrentIndex(i);
+        emit f.KiguStyleCB->activated(i);
+        f.FormResize(&f);
+        EXPECT_TRUE(whole(f.bRB1)) << f.bRB1->Caption() << " under outlet style " << i;
+        EXPECT_TRUE(whole(f.bRB2)) << "under outlet style " << i;
+    }
+}
+
 TEST_F(StartupFitTest, LargerFontWidensFurther)
 {
     WriteSettings("");

@@ -27,8 +27,10 @@ public:
     explicit Widest(const Edit *box) : box_(box), fm_(box->font()) {}
     void See(std::string_view text)
     {
-        // Equal lengths in digits are equally wide; only a longer text or
-        // one of the same length may be wider.
+        // Texts of one length in digits are equally wide, but a separator
+        // is narrower than a digit: a text one character shorter than the
+        // longest seen may still be wider, so it is measured too; a text
+        // shorter still is passed over.
         if (text.size() + 1 < longest_)
             return;
         const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

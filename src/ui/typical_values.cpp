@@ -187,17 +187,4 @@ WidestValues WidestOutletValues(const TForm1 &f, int i)
     return Seen(boxes);
 }
 
-WidestValues WidestTypicalValues(const TForm1 &f)
-{
-    std::vector<Widest> duct = DuctBoxes(f), outlet = OutletBoxes(f);
-    for (std::size_t i = 0; i < f.DuctStyleNames.size(); ++i)
-        SweepDuctStyle(f, static_cast<int>(i), duct);
-    for (std::size_t i = 0; i < f.DiffuserStyleNames.size(); ++i)
-        SweepOutletStyle(f, static_cast<int>(i), outlet);
-    WidestValues out = Seen(duct);
-    for (auto &v : Seen(outlet))
-        out.push_back(std::move(v));
-    return out;
-}
-
 } // namespace venmora::ui

@@ -11,5 +11,12 @@ class TForm1;
 void WriteShutdownSettings(TForm1 &form);
 
 // The argument the restart for a change of language or font gives the new
-// instance: that start raises the properties panels to the new font.
+// instance: that start raises the properties panels to the new font. It is
+// internal, passed only from the ending instance to the one it starts, and
+// no option for users (one who passes it by hand only gets the panels
+// raised). The settings file cannot carry it: the ending instance rewrites
+// the file as it ends, and a mark there would have to be cleared by the new
+// instance, so a new instance that never got so far, or a settings file it
+// cannot write, would leave every later start raising the panels. The
+// argument lives for exactly the one start it is meant for.
 inline constexpr const char *kRestartArgument = "--restarted";

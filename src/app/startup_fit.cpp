@@ -51,18 +51,26 @@ KindValues ValuesOfKind(const TForm1 &form, bool duct)
     return k;
 }
 
-// How many pixels the narrowest value box lacks over the styles of both
-// kinds, each laid out under its own captions; the captions of the styles in
-// force are back when it returns.
-int ValueBoxDeficitOverStyles(TForm1 &form, const KindValues &duct, const KindValues &outlet,
-                              const WidestValues &floor)
+// How many pixels the narrowest value box and the widest mode button lack
+// over the styles of both kinds, each laid out under its own captions (the
+// list-mode buttons carry the style's length unit); the captions of the
+// styles in force are back when it returns.
+struct StyleDeficits {
+    int valueBoxes = 0;
+    int modeButtons = 0;
+};
+
+StyleDeficits DeficitsOverStyles(TForm1 &form, const KindValues &duct, const KindValues &outlet,
+                                 const WidestValues &floor)
 {
-    int deficit = ValueBoxDeficit(floor);
+    StyleDeficits d;
+    d.valueBoxes = ValueBoxDeficit(floor);
     for (const KindValues *kind : {&duct, &outlet}) {
         for (std::size_t i = 0; i < kind->perStyle.size(); ++i) {
             kind->showCaptions(form, static_cast<int>(i));
             form.FormResize(&form);
-            deficit = std::max(deficit, ValueBoxDeficit(kind->perStyle[i]));
+            d.valueBoxes = std::max(d.valueBoxes, ValueBoxDeficit(kind->perStyle[i]));
+            d.modeButtons = std::max(d.modeButtons, ModeButtonDeficit(form));
         }
     }
     if (venmora::ui::HasDuctStyle(form))
@@ -70,7 +78,10 @@ int ValueBoxDeficitOverStyles(TForm1 &form, const KindValues &duct, const KindVa
     if (venmora::ui::HasOutletStyle(form))
         venmora::ui::ShowOutletCaptionsOf(form, form.DiffuserStyleIndex);
     form.FormResize(&form);
-    return deficit;
+    // Also the captions in force, which are those without a unit where a
+    // kind has no style.
+    d.modeButtons = std::max(d.modeButtons, ModeButtonDeficit(form));
+    return d;
 }
 
 std::vector<QString> SummaryLines(const TForm1 &form, bool duct)
@@ -168,19 +179,20 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     const std::vector<QString> outletLines = SummaryLines(form, false);
     // The summary lines and the mode buttons grow with the window pixel for
     // pixel.
-    const auto lineDeficit = [&] {
+    const auto lineDeficit = [&](const StyleDeficits &d) {
         return std::max({SummaryLineDeficit(*form.Select, ductLines), SummaryLineDeficit(*form.Select2, outletLines),
-                         ModeButtonDeficit(form)});
+                         d.modeButtons});
     };
     const auto fits = [&] {
-        return lineDeficit() <= 0 && ValueBoxDeficitOverStyles(form, duct, outlet, floor) <= 0;
+        const StyleDeficits d = DeficitsOverStyles(form, duct, outlet, floor);
+        return lineDeficit(d) <= 0 && d.valueBoxes <= 0;
     };
     const int narrowest = form.width();
     for (int round = 0; round < 4; ++round) {
-        const int lines = lineDeficit();
+        const StyleDeficits d = DeficitsOverStyles(form, duct, outlet, floor);
+        const int lines = lineDeficit(d);
         const int forLines = lines > 0 ? std::min(form.width() + lines, limits.width) : 0;
-        const int forValues =
-            FittedClientWidth(form.width(), ValueBoxDeficitOverStyles(form, duct, outlet, floor), limits.width);
+        const int forValues = FittedClientWidth(form.width(), d.valueBoxes, limits.width);
         const int wider = std::max(forValues, forLines);
         if (wider <= form.width())
             break;

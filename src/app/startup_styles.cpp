@@ -48,7 +48,10 @@ KindLoad<Style> LoadKind(StyleKind kind, const StyleListSources &sources, const 
     if (!EndedOnUnreadableRecord(out.messages) && FieldsLeftUnread(kind, fields))
         out.messages.push_back(MakeMessage(kMsgStyleListCutShort, sources.section));
     // A list that starts with an empty field (a list of commas) gives no
-    // style: the user is told as when no list is found at all.
+    // style. Passed over in silence, the program would open with a tab that
+    // calculates nothing and no word of why at the moment it arises; so the
+    // user is told once, as when no list is found at all. The later sources
+    // are still not read: the list found is the one to correct.
     if (out.styles.empty() && out.messages.empty())
         out.messages.push_back(MakeMessage(kind == StyleKind::Duct ? kMsgDuctNotRegistered
                                                                    : kMsgDiffuserNotRegistered));

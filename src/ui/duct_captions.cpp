@@ -111,13 +111,5 @@ void TForm1::UpdateDuctCaptions()
     CurPressureUnit = DuctPressureUnits[i];
 
     Select->SetCaption(venmora::ui::DuctSummaryLine(*this, i, Density));
-
-    const venmora::ui::DuctCaptions c = venmora::ui::BuildDuctCaptions({
-        UnitName(*this, venmora::FirstFlowUnit, CurFlowUnit),
-        UnitName(*this, venmora::FirstLengthUnit, CurLengthUnit),
-        UnitName(*this, venmora::FirstPressureUnit, CurPressureUnit),
-        UnitName(*this, venmora::FirstLossUnit, CurLossUnit),
-        UnitName(*this, venmora::FirstVelocityUnit, CurVelocityUnit),
-    });
-    venmora::ui::SetDuctCaptions(*this, c);
+    venmora::ui::ShowDuctCaptionsOf(*this, i);
 }

@@ -3,6 +3,7 @@
 // entry of the tab.
 #include "app/Main.h"
 
+#include "calc/candidate_size.h"
 #include "ui/tab_support.h"
 
 using venmora::ui::CopyToClipboard;
@@ -22,19 +23,17 @@ void TForm1::whlClick(QObject *)
         const int k = whl->ItemIndex();
         if (whl->Count() == 0 || k < 0 || k >= whl->Count())
             return;
-        const std::string t = whl->ItemText(k);
-        const std::size_t p = t.find('x');
-        if (p != std::string::npos) {
+        const venmora::CandidateSize c = venmora::SplitCandidateSize(whl->ItemText(k), RoundMark);
+        if (c.rectangular) {
             E_h->show();
             Bn_x->SetCaption("x");
-            const std::string w = t.substr(0, p), h = t.substr(p + 1);
-            E_w->SetText(LocalizeDecimal(w));
-            E_h->SetText(LocalizeDecimal(h));
-            DuctSizeText = w + "x" + h;
+            E_w->SetText(LocalizeDecimal(c.width));
+            E_h->SetText(LocalizeDecimal(c.height));
+            DuctSizeText = c.width + "x" + c.height;
         } else {
             E_h->hide();
             Bn_x->SetCaption(RoundMark);
-            E_w->SetText(LocalizeDecimal(t.substr(0, RoundMark.empty() ? t.size() : t.find(RoundMark))));
+            E_w->SetText(LocalizeDecimal(c.width));
             DuctSizeText = NormalizeDecimal(E_w->Text()) + RoundMark;
         }
         CopyToClipboard(DuctSizeText);

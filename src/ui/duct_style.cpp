@@ -55,17 +55,22 @@ void TForm1::DuctStyleCBChange(QObject *)
 
         const int r = CalcAirProperties(DuctPressures[i], DuctTemperatures[i], DuctHumidities[i], true);
         UpdateDuctCaptions();
-        // The typed size's values were shown in the previous style's units,
-        // and ReCalc ends early without a flow: worked again as when the
-        // size is typed, so that no value stays under a caption of another
-        // unit.
+        // The typed size's values were shown in the previous style's units:
+        // cleared, so that no value stays under a caption of another unit.
         if (RBT2->Checked())
-            E_hChange(E_h);
+            for (venmora::widgets::Edit *e : {E_as, E_ap, E_aq, E_fai, M_wv, E_wv, E_dp})
+                e->Clear();
+        // An air state that cannot be: the user corrects the style before
+        // anything is worked in it.
         if (r < 0) {
             venmora::ui::ShowErrorMessage(1150);
             Set_Button1Click(Set_Button1);
             return;
         }
+        // ReCalc ends early without a flow: the typed size's standard flow
+        // then worked again as when the size is typed.
+        if (RBT2->Checked() && venmora::ui::TrimBlanks(Q1->Text()).empty())
+            E_hChange(E_h);
         if (RBT1->Checked())
             SP1Click(SP1);
         if (RBT2->Checked())

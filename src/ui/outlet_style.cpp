@@ -58,10 +58,11 @@ void venmora::ui::ShowOutletCaptionsOf(TForm1 &f, int i)
 
 std::string venmora::ui::OutletSummaryLine(const TForm1 &f, int i)
 {
-    const int vu = f.DiffuserVelocityUnits[i];
+    const OutletStyleValues s = OutletStyleAt(f, i);
+    const int vu = s.velocityUnit;
     const double vf = IsUnitOffsetValid(FirstVelocityUnit, vu) ? f.UnitFactors[FirstVelocityUnit + vu] : 1.0;
-    return FormatStr(1114, {OutletSummaryPercent(f.DiffuserFreeAreas[i] / 100),
-                            f.FormatResult(f.DiffuserVelocities[i] * vf, 3), UnitName(f, FirstVelocityUnit, vu)});
+    return FormatStr(1114, {OutletSummaryPercent(s.freeRatio), f.FormatResult(s.velocity * vf, 3),
+                            UnitName(f, FirstVelocityUnit, vu)});
 }
 
 void venmora::ui::ShowOutletCaptionsWithoutStyle(TForm1 &f)
@@ -89,15 +90,8 @@ void TForm1::KiguStyleCBChange(QObject *)
     DiffuserVelocity = DiffuserVelocities[i];
     DiffuserFreeRatio = DiffuserFreeAreas[i] / 100;
 
-    const int vu = DiffuserVelocityUnits[i];
-    const venmora::ui::OutletCaptions c = venmora::ui::BuildOutletCaptions({
-        UnitName(*this, venmora::FirstFlowUnit, DiffuserFlowUnits[i]),
-        UnitName(*this, venmora::FirstLengthUnit, DiffuserLengthUnits[i]),
-        UnitName(*this, venmora::FirstAreaUnit, DiffuserAreaUnits[i]),
-        UnitName(*this, venmora::FirstVelocityUnit, vu),
-    });
     Select2->SetCaption(venmora::ui::OutletSummaryLine(*this, i));
-    SetOutletCaptions(*this, c);
+    venmora::ui::ShowOutletCaptionsOf(*this, i);
 
     // Flow, then size: a text that is no number stays as typed.
     const int fp = DiffuserFlowUnits[prev], fi = DiffuserFlowUnits[i];

@@ -3,6 +3,7 @@
 // shape toggle, the size label and the entry of the tab.
 #include "app/Main.h"
 
+#include "calc/candidate_size.h"
 #include "ui/flow_history.h"
 #include "ui/tab_support.h"
 
@@ -140,17 +141,16 @@ void TForm1::hsboxClick(QObject *)
     const int i = hsbox->ItemIndex();
     if (i < 0 || i >= hsbox->Count())
         return;
-    const std::string s = hsbox->ItemText(i);
-    const std::size_t p = s.find('x');
-    if (p != std::string::npos) {
+    const venmora::CandidateSize c = venmora::SplitCandidateSize(hsbox->ItemText(i), RoundMark);
+    if (c.rectangular) {
         bE_h->show();
         Bn_x2->SetCaption("x");
-        bE_w->SetText(s.substr(0, p));
-        bE_h->SetText(s.substr(p + 1));
+        bE_w->SetText(c.width);
+        bE_h->SetText(c.height);
     } else {
         bE_h->hide();
         Bn_x2->SetCaption(RoundMark);
-        bE_w->SetText(s.substr(0, RoundMark.empty() ? s.size() : s.find(RoundMark)));
+        bE_w->SetText(c.width);
     }
     CopyToClipboard(HSVV->ItemText(i));
     hsv->SetText(HSVV->ItemText(i));

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "calc/air.h"
+#include "calc/candidate_size.h"
 #include "calc/duct_properties.h"
 #include "calc/duct_sizes.h"
 #include "calc/outlet_properties.h"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 
 #include <set>
+#include <utility>
 
 namespace venmora::ui {
 
@@ -25,8 +27,10 @@ public:
     explicit Widest(const Edit *box) : box_(box), fm_(box->font()) {}
     void See(std::string_view text)
     {
-        // Equal lengths in digits are equally wide; only a longer text or
-        // one of the same length may be wider.
+        // Texts of one length in digits are equally wide, but a separator
+        // is narrower than a digit: a text one character shorter than the
+        // longest seen may still be wider, so it is measured too; a text
+        // shorter still is passed over.
         if (text.size() + 1 < longest_)
             return;
         const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -55,17 +59,11 @@ Entry EntryOfSize(std::string_view size, const std::string &roundMark, const std
 {
     Entry e;
     e.flowText = flowText;
-    const std::size_t x = size.find('x');
-    if (x != std::string_view::npos) {
-        e.widthText = std::string(size.substr(0, x));
-        e.heightText = std::string(size.substr(x + 1));
-        e.heightVisible = true;
-        e.shapeCaption = "x";
-    } else {
-        const std::size_t mark = roundMark.empty() ? std::string_view::npos : size.find(roundMark);
-        e.widthText = std::string(size.substr(0, mark));
-        e.shapeCaption = roundMark;
-    }
+    CandidateSize c = SplitCandidateSize(size, roundMark);
+    e.widthText = std::move(c.width);
+    e.heightText = std::move(c.height);
+    e.heightVisible = c.rectangular;
+    e.shapeCaption = c.rectangular ? std::string("x") : roundMark;
     return e;
 }
 
@@ -187,19 +185,6 @@ WidestValues WidestOutletValues(const TForm1 &f, int i)
     std::vector<Widest> boxes = OutletBoxes(f);
     SweepOutletStyle(f, i, boxes);
     return Seen(boxes);
-}
-
-WidestValues WidestTypicalValues(const TForm1 &f)
-{
-    std::vector<Widest> duct = DuctBoxes(f), outlet = OutletBoxes(f);
-    for (std::size_t i = 0; i < f.DuctStyleNames.size(); ++i)
-        SweepDuctStyle(f, static_cast<int>(i), duct);
-    for (std::size_t i = 0; i < f.DiffuserStyleNames.size(); ++i)
-        SweepOutletStyle(f, static_cast<int>(i), outlet);
-    WidestValues out = Seen(duct);
-    for (auto &v : Seen(outlet))
-        out.push_back(std::move(v));
-    return out;
 }
 
 } // namespace venmora::ui

@@ -25,8 +25,6 @@ using WidestValues = std::vector<std::pair<const widgets::Edit *, QString>>;
 // style `i` (valid indexes).
 WidestValues WidestDuctValues(const TForm1 &f, int i);
 WidestValues WidestOutletValues(const TForm1 &f, int i);
-// Both panels' boxes over every loaded style.
-WidestValues WidestTypicalValues(const TForm1 &f);
 
 // The flows of the sweep, in a style's own flow unit.
 std::vector<double> TypicalFlows();

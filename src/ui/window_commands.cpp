@@ -6,6 +6,7 @@
 #include "app/string_table.h"
 #include "appearance/BriAbout.h"
 #include "dialogs/Size_Prop.h"
+#include "platform/file_open.h"
 #include "platform/ini_file.h"
 #include "ui/tab_support.h"
 
@@ -79,17 +80,8 @@ void TForm1::help1Click(QObject *)
     // A FIFO or a folder of that name is nothing a browser could show, and
     // a FIFO would hang the program that tried; a missing file still goes
     // to the desktop, which tells the user.
-    using std::filesystem::file_type;
     std::error_code ec;
-    switch (std::filesystem::status(path, ec).type()) {
-    case file_type::fifo:
-    case file_type::directory:
-    case file_type::socket:
-    case file_type::block:
-    case file_type::character:
+    if (std::filesystem::exists(path, ec) && !venmora::IsRegularFile(path))
         return;
-    default:
-        break;
-    }
     venmora::ui::OpenWithDesktop(path);
 }

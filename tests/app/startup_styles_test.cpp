@@ -102,6 +102,23 @@ TEST(StartupStyles, NoSourceGivesTheNotRegisteredMessage)
     EXPECT_EQ(defu.messages[0].id, kMsgDiffuserNotRegistered);
 }
 
+TEST(StartupStyles, AListOfEmptyFieldsGivesNoStyleAndOneNotice)
+{
+    // A section of commas alone: found, but no style in it, and the user is
+    // told once, as when no list is found.
+    const auto duct = LoadDuctKind(kSources, SectionYields({"", "", ""}), Units());
+    EXPECT_TRUE(duct.gotFields);
+    EXPECT_TRUE(duct.styles.empty());
+    ASSERT_EQ(duct.messages.size(), 1u);
+    EXPECT_EQ(duct.messages[0].id, kMsgDuctNotRegistered);
+
+    const auto defu = LoadDiffuserKind(kSources, SectionYields({"", "", ""}), Units());
+    EXPECT_TRUE(defu.gotFields);
+    EXPECT_TRUE(defu.styles.empty());
+    ASSERT_EQ(defu.messages.size(), 1u);
+    EXPECT_EQ(defu.messages[0].id, kMsgDiffuserNotRegistered);
+}
+
 TEST(StartupStyles, UnreadableRecordIsToldOnceWithoutTheCutNotice)
 {
     FieldList f = Fields({kDuct1, kDuct2});

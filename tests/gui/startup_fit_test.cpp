@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <map>
 
 using namespace startup_test;
@@ -47,6 +48,28 @@ bool LineFits(venmora::widgets::Label &line, const std::string &text)
     return fits;
 }
 
+// Both panels' boxes, each with the widest of the texts that any loaded
+// style gives it.
+venmora::ui::WidestValues WidestOverAllStyles(const TForm1 &f)
+{
+    venmora::ui::WidestValues widest;
+    const auto see = [&widest](const venmora::ui::WidestValues &values) {
+        for (const auto &[box, text] : values) {
+            const auto seen = std::find_if(widest.begin(), widest.end(), [&](const auto &w) { return w.first == box; });
+            const QFontMetrics fm(box->font());
+            if (seen == widest.end())
+                widest.emplace_back(box, text);
+            else if (fm.horizontalAdvance(text) > fm.horizontalAdvance(seen->second))
+                seen->second = text;
+        }
+    };
+    for (int i = 0; i < static_cast<int>(f.DuctStyleNames.size()); ++i)
+        see(venmora::ui::WidestDuctValues(f, i));
+    for (int i = 0; i < static_cast<int>(f.DiffuserStyleNames.size()); ++i)
+        see(venmora::ui::WidestOutletValues(f, i));
+    return widest;
+}
+
 class StartupFitTest : public StartupTest {
 protected:
     void SetUp() override
@@ -73,7 +96,7 @@ TEST_F(StartupFitTest, FirstStartHoldsTheWidestValueInEveryBox)
     EXPECT_EQ(f.d_pro->height(),
               std::max(f.M_wv->geometry().bottom(), f.L_da->geometry().bottom()) + 1 + 2);
     EXPECT_EQ(f.h_pro->height(), f.d_pro->height());
-    const auto widest = venmora::ui::WidestTypicalValues(f);
+    const auto widest = WidestOverAllStyles(f);
     EXPECT_EQ(widest.size(), ValueBoxes(f).size());
     for (const auto &[box, text] : widest) {
         Edit *e = const_cast<Edit *>(box);
@@ -91,7 +114,7 @@ TEST_F(StartupFitTest, TheWidestValuesComeFromTheLoadedStyles)
     WriteSettings("");
     TForm1 &f = Start();
     std::map<std::string, std::string> widest;
-    for (const auto &[box, text] : venmora::ui::WidestTypicalValues(f))
+    for (const auto &[box, text] : WidestOverAllStyles(f))
         widest[box->objectName().toStdString()] = text.toStdString();
     EXPECT_GE(widest["E_ap"].size(), 7u) << widest["E_ap"];
     EXPECT_GE(widest["E_aq"].size(), 6u) << widest["E_aq"];
@@ -125,6 +148,31 @@ TEST_F(StartupFitTest, WidenedJustEnough)
         cut += !LineFits(*f.Select2, f.Select2->Caption());
     }
     EXPECT_GT(cut, 0);
+}
+
+TEST_F(StartupFitTest, EveryStylesModeButtonsShowWhole)
+{
+    // The list-mode buttons carry the chosen style's length unit: whole
+    // under every style, not only under the one applied at the start.
+    WriteSettings("");
+    TForm1 &f = Start();
+    const auto whole = [&](const QWidget *b) {
+        return b->x() + b->sizeHint().width() <= b->parentWidget()->width();
+    };
+    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
+        f.DuctStyleCB->setCurrentIndex(i);
+        emit f.DuctStyleCB->activated(i);
+        f.FormResize(&f);
+        EXPECT_TRUE(whole(f.RBT1)) << f.RBT1->Caption() << " under duct style " << i;
+        EXPECT_TRUE(whole(f.RBT2)) << "under duct style " << i;
+    }
+    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
+        f.KiguStyleCB->setCurrentIndex(i);
+        emit f.KiguStyleCB->activated(i);
+        f.FormResize(&f);
+        EXPECT_TRUE(whole(f.bRB1)) << f.bRB1->Caption() << " under outlet style " << i;
+        EXPECT_TRUE(whole(f.bRB2)) << "under outlet style " << i;
+    }
 }
 
 TEST_F(StartupFitTest, LargerFontWidensFurther)

@@ -149,6 +149,28 @@ TEST_F(StyleTest, TheDensityOfTheSummaryFollowsTheAirOfTheStyle)
     EXPECT_EQ(f.Select->Caption().rfind("configs: ρ=1.13kg/m³,", 0), 0u) << f.Select->Caption();
 }
 
+TEST_F(StyleTest, AStyleWhoseAirCannotBeWorksNothingOut)
+{
+    const std::string hot =
+        "  7,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0";
+    std::vector<std::string> styles = kDuctStyles;
+    styles.push_back(hot);
+    TForm1 &f = Open(Section("Venmora_Duct.cfg", styles));
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.E_w, "400");
+    Type(f.E_h, "200");
+    ASSERT_EQ(f.E_aq->Text(), "1280");
+    const double density = f.Density;
+    startup_test::ModalCloser closer;
+    Duct(f, "Hot");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150)}));
+    EXPECT_EQ(closer.Closed(), 1);
+    // The previous values are gone, and none is worked with the old air.
+    for (const venmora::widgets::Edit *e : {f.E_as, f.E_ap, f.E_aq, f.E_fai, f.M_wv, f.E_wv, f.E_dp})
+        EXPECT_TRUE(e->Text().empty()) << e->objectName().toStdString();
+    EXPECT_EQ(f.Density, density);
+}
+
 TEST_F(StyleTest, OutletStyleLimitsCaptionsSummaryAndConversions)
 {
     TForm1 &f = OpenStyles();

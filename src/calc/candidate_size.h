@@ -1,0 +1,36 @@
+// Splitting a candidate's size text ("400x200", "250φ") into the parts a
+// pick puts in the size boxes. The candidate lists, the picks and the
+// first-start fit all read it through this one function, so that the fit
+// measures what a pick shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace venmora {
+
+struct CandidateSize {
+    std::string width;
+    std::string height;  // empty for a round size
+    bool rectangular = false;
+};
+
+// A text with an "x" is a rectangle, width before it and height after it;
+// any other text is round, its diameter cut where the round mark begins
+// (the whole text when there is no mark).
+inline CandidateSize SplitCandidateSize(std::string_view size, std::string_view roundMark)
+{
+    CandidateSize c;
+    const std::size_t x = size.find('x');
+    if (x != std::string_view::npos) {
+        c.width = std::string(size.substr(0, x));
+        c.height = std::string(size.substr(x + 1));
+        c.rectangular = true;
+    } else {
+        const std::size_t mark = roundMark.empty() ? std::string_view::npos : size.find(roundMark);
+        c.width = std::string(size.substr(0, mark));
+    }
+    return c;
+}
+
+}  // namespace venmora

@@ -70,7 +70,8 @@ void TForm1::Skin00Click(QObject *Sender)
 
 void TForm1::ApplySkin(const std::string &Name)
 {
-    Edit *const results[] = {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv, hsk, hsv, haq, hsj, hsy};
+    Edit *const ductResults[] = {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv};
+    Edit *const outletResults[] = {hsk, hsv, haq, hsj, hsy};
     if (Name.empty()) {
         Skin00->setChecked(true);
         SKM->SetActive(false);
@@ -79,7 +80,9 @@ void TForm1::ApplySkin(const std::string &Name)
         // box): they take the default look's colours again.
         for (Edit *e : {E_w, E_h, bE_w, bE_h})
             e->SetColor(e->isReadOnly() ? venmora::ui::ButtonFaceColour() : venmora::ui::WindowColour());
-        for (Edit *e : results)
+        for (Edit *e : ductResults)
+            ResetTextColour(e);
+        for (Edit *e : outletResults)
             ResetTextColour(e);
     } else if (!venmora::widgets::FindSkinFile(SkinsFolder(*this), Name).empty()) {
         SKM->SkinName = Name;
@@ -90,16 +93,15 @@ void TForm1::ApplySkin(const std::string &Name)
             e->SetColor(SKM->GlobalColorAt(kDuctHueOffset));
         for (Edit *e : {bE_w, bE_h})
             e->SetColor(SKM->GlobalColorAt(kOutletHueOffset));
-        for (Edit *e : {haq, hsj, hsk, hsv, hsy})
+        for (Edit *e : outletResults)
             SetTextColour(e, SKM->GlobalFontColorAt(kOutletHueOffset));
-        for (Edit *e : {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv})
+        for (Edit *e : ductResults)
             SetTextColour(e, SKM->GlobalFontColorAt(kDuctHueOffset));
     }
-    for (Edit *e : results) {
-        const bool outlet = e == hsk || e == hsv || e == haq || e == hsj || e == hsy;
-        e->SetColor(SKM->Active ? SKM->GlobalColorAt(outlet ? kOutletHueOffset : kDuctHueOffset)
-                                : venmora::ui::ButtonFaceColour());
-    }
+    for (Edit *e : ductResults)
+        e->SetColor(SKM->Active ? SKM->GlobalColorAt(kDuctHueOffset) : venmora::ui::ButtonFaceColour());
+    for (Edit *e : outletResults)
+        e->SetColor(SKM->Active ? SKM->GlobalColorAt(kOutletHueOffset) : venmora::ui::ButtonFaceColour());
     DuctTabColoured = false;
     DiffuserTabColoured = false;
 }

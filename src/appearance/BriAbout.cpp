@@ -37,11 +37,7 @@ std::string Literal(const std::string &text)
     return out;
 }
 
-int ScreenPixelsPerInch()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
-}
+int ScreenPixelsPerInch() { return venmora::widgets::PixelsPerInchOf(static_cast<const QScreen *>(nullptr)); }
 
 QFont LabelFont(const char *family, int pixels, bool bold, int ppi)
 {

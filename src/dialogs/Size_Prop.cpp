@@ -43,11 +43,7 @@ QPoint DialogPlace(std::optional<QPoint> stored, QSize size, const QRect &primar
 
 namespace {
 
-int ScreenPpi(const QWidget *w)
-{
-    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
-}
+int ScreenPpi(const QWidget *w) { return venmora::widgets::PixelsPerInchOf(w); }
 
 std::string Lower(std::string s)
 {
@@ -246,7 +242,7 @@ void TDuctStyle::WatchScreen()
         return;
     dpi_ = ScreenPpi(this);
     connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
-        const int now = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+        const int now = venmora::widgets::PixelsPerInchOf(screen);
         if (now == dpi_)
             return;
         const int old = dpi_;

@@ -7,9 +7,7 @@
 #include "platform/widgets/message_box.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -73,8 +71,7 @@ void TDuctStyle2::Layout()
     // The places of a 344 x 77 design at 96 pixels per inch, scaled to the
     // screen; a caption that needs more room than its place there gets it,
     // and the controls after it and the dialog make way.
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int ppi = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+    const int ppi = venmora::widgets::PixelsPerInchOf(this);
     auto s = [ppi](int n) { return (n * ppi + 48) / 96; };
 
     const QFontMetrics fm(Label1->font());

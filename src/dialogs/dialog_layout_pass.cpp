@@ -6,13 +6,12 @@
 
 #include "app/string_table.h"
 #include "dialogs/dialog_layout.h"
+#include "platform/widgets/form.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/dialog_support.h"
 #include "units/unit_table.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -74,9 +73,8 @@ std::vector<std::string> UnitCaptions(int id, int first, int count)
 
 void TDuctStyle::LayoutDialog()
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     venmora::dialogs::DialogLayoutInput in;
-    in.ppi = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+    in.ppi = venmora::widgets::PixelsPerInchOf(this);
     in.fontSize = FontSize > 0 ? FontSize : 9;
     // The first pass starts from the grid's width in the design.
     in.gridWidthBefore = gridWidth_ > 0 ? gridWidth_ : in.ppi * 263 / 96;

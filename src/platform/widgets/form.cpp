@@ -64,13 +64,16 @@ void Form::SetStayOnTop(bool on)
 
 bool Form::StayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-int Form::PixelsPerInch() const
+int PixelsPerInchOf(const QScreen *screen)
 {
-    const QScreen *s = screen();
-    if (!s)
-        s = QGuiApplication::primaryScreen();
-    return s ? static_cast<int>(s->logicalDotsPerInch()) : 96;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
 }
+
+int PixelsPerInchOf(const QWidget *widget) { return PixelsPerInchOf(widget ? widget->screen() : nullptr); }
+
+int Form::PixelsPerInch() const { return PixelsPerInchOf(this); }
 
 void Form::resizeEvent(QResizeEvent *e)
 {

@@ -16,6 +16,12 @@ class QScreen;
 
 namespace venmora::widgets {
 
+// The logical pixels per inch of `screen`, or of the primary screen when
+// there is none (96 without any screen).
+int PixelsPerInchOf(const QScreen *screen);
+// The same for the screen a widget is on.
+int PixelsPerInchOf(const QWidget *widget);
+
 using CloseEvent = std::function<void(QObject *Sender, CloseAction &Action)>;
 using MouseWheelEvent = std::function<void(QObject *Sender, ShiftState Shift, QPoint MousePos, bool &Handled)>;
 using DpiChangedEvent = std::function<void(QObject *Sender, int OldDPI, int NewDPI)>;

@@ -167,9 +167,10 @@ void BM_ShutDownWrite(benchmark::State &state)
 }
 
 // The largest settings file the program reads: the sections above, then a
-// section of short keys (some 2.5 million) up to the size limit. Every
-// start parses it once (the shut-down of the iteration before rewrote it),
-// and every reader of the start-up takes the parse.
+// section of short keys up to the size limit of 32 MiB (some 2.7 million
+// with LF line ends). Every start parses it once (the shut-down of the
+// iteration before rewrote it), and every reader of the start-up takes the
+// parse.
 std::string KeysUpToTheSizeLimit()
 {
     std::string s = "[History]\n";

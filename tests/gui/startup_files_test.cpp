@@ -2,6 +2,7 @@
 // the real shut-down: lines in other encodings, style lists that cannot be
 // lists, and how often the file is parsed.
 #include "app/message_format.h"
+#include "platform/code_page_scope.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "startup_fixture.h"
@@ -19,19 +20,6 @@ std::string ReadFile(const std::string &path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Restores the process's legacy code page after a test that chose one.
-class CodePageScope {
-public:
-    explicit CodePageScope(venmora::LegacyCodePage cp) : before_(venmora::CurrentLegacyCodePage())
-    {
-        venmora::SetLegacyCodePage(cp);
-    }
-    ~CodePageScope() { venmora::SetLegacyCodePage(before_); }
-
-private:
-    venmora::LegacyCodePage before_;
-};
 
 // A duct style named in Latin-1 (as an editor in that code page saves it), one
 // named in CP932 and one in UTF-8: each name shows correctly when its
@@ -53,7 +41,7 @@ TEST_F(StartupTest, LinesInOtherEncodingsShowAndSurviveAStartAndAClose)
     CopyDefaultStyleFiles();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codePage == venmora::LegacyCodePage::Cp932 ? "CP932" : "Windows-1252");
-        CodePageScope scope(c.codePage);
+        venmora::test::CodePageScope scope(c.codePage);
         WriteText(settings_, "[Common]\r\nLang=0\r\n" + styles);
         TForm1 &f = Start();
         ASSERT_EQ(f.DuctStyleNames.size(), 3u);

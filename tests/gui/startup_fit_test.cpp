@@ -70,6 +70,30 @@ venmora::ui::WidestValues WidestOverAllStyles(const TForm1 &f)
     return widest;
 }
 
+// The duct and the outlet tab: the style list and the controls a style
+// changes.
+struct Tab {
+    const char *name;
+    venmora::widgets::ComboBox *styles;
+    venmora::ui::WidestValues (*widest)(const TForm1 &, int);
+    venmora::widgets::Label *summary;
+    venmora::widgets::RadioButton *list, *typed;
+};
+
+std::vector<Tab> Tabs(const TForm1 &f)
+{
+    return {{"duct", f.DuctStyleCB, &venmora::ui::WidestDuctValues, f.Select, f.RBT1, f.RBT2},
+            {"outlet", f.KiguStyleCB, &venmora::ui::WidestOutletValues, f.Select2, f.bRB1, f.bRB2}};
+}
+
+// Picks style `i` of the tab as the user does and lets the window fit itself.
+void Choose(TForm1 &f, const Tab &t, int i)
+{
+    t.styles->setCurrentIndex(i);
+    emit t.styles->activated(i);
+    f.FormResize(&f);
+}
+
 class StartupFitTest : public StartupTest {
 protected:
     void SetUp() override
@@ -131,21 +155,13 @@ TEST_F(StartupFitTest, WidenedJustEnough)
     WriteSettings("[Window]\nLeft=0\nTop=0\nWidth=" + std::to_string(width - 12) + "\nHeight=400\n");
     TForm1 &f = Start();
     int cut = 0;
-    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
-        f.DuctStyleCB->setCurrentIndex(i);
-        emit f.DuctStyleCB->activated(i);
-        f.FormResize(&f);
-        for (const auto &[box, text] : venmora::ui::WidestDuctValues(f, i))
-            cut += !ShowsWhole(*box, text.toStdString());
-        cut += !LineFits(*f.Select, f.Select->Caption());
-    }
-    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
-        f.KiguStyleCB->setCurrentIndex(i);
-        emit f.KiguStyleCB->activated(i);
-        f.FormResize(&f);
-        for (const auto &[box, text] : venmora::ui::WidestOutletValues(f, i))
-            cut += !ShowsWhole(*box, text.toStdString());
-        cut += !LineFits(*f.Select2, f.Select2->Caption());
+    for (const Tab &t : Tabs(f)) {
+        for (int i = 0; i < t.styles->Count(); ++i) {
+            Choose(f, t, i);
+            for (const auto &[box, text] : t.widest(f, i))
+                cut += !ShowsWhole(*box, text.toStdString());
+            cut += !LineFits(*t.summary, t.summary->Caption());
+        }
     }
     EXPECT_GT(cut, 0);
 }
@@ -159,19 +175,12 @@ TEST_F(StartupFitTest, EveryStylesModeButtonsShowWhole)
     const auto whole = [&](const QWidget *b) {
         return b->x() + b->sizeHint().width() <= b->parentWidget()->width();
     };
-    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
-        f.DuctStyleCB->setCurrentIndex(i);
-        emit f.DuctStyleCB->activated(i);
-        f.FormResize(&f);
-        EXPECT_TRUE(whole(f.RBT1)) << f.RBT1->Caption() << " under duct style " << i;
-        EXPECT_TRUE(whole(f.RBT2)) << "under duct style " << i;
-    }
-    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
-        f.KiguStyleCB->setCurrentIndex(i);
-        emit f.KiguStyleCB->activated(i);
-        f.FormResize(&f);
-        EXPECT_TRUE(whole(f.bRB1)) << f.bRB1->Caption() << " under outlet style " << i;
-        EXPECT_TRUE(whole(f.bRB2)) << "under outlet style " << i;
+    for (const Tab &t : Tabs(f)) {
+        for (int i = 0; i < t.styles->Count(); ++i) {
+            Choose(f, t, i);
+            EXPECT_TRUE(whole(t.list)) << t.list->Caption() << " under " << t.name << " style " << i;
+            EXPECT_TRUE(whole(t.typed)) << "under " << t.name << " style " << i;
+        }
     }
 }
 

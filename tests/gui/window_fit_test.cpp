@@ -152,62 +152,50 @@ TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
     EXPECT_LE(f.frameGeometry().width(), available.width());
     EXPECT_LE(f.frameGeometry().height(), available.height());
 
+    // The duct and the outlet tab, each with its own controls.
+    struct Tab {
+        const char *name;
+        venmora::widgets::TabSheet *page;
+        venmora::widgets::ComboBox *styles;
+        venmora::widgets::Label *summary;
+        Edit *flow;
+        QObject *calc;
+        void (TForm1::*calcClick)(QObject *);
+        ListBox *list;
+        void (TForm1::*listClick)(QObject *);
+        std::vector<Edit *> values;
+    };
+    const Tab tabs[] = {
+        {"duct", f.TS_1, f.DuctStyleCB, f.Select, f.Q1, f.SP1, &TForm1::SP1Click, f.whl, &TForm1::whlClick,
+         {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv}},
+        {"outlet", f.TS_2, f.KiguStyleCB, f.Select2, f.Q3, f.HSCal, &TForm1::HSCalClick, f.hsbox,
+         &TForm1::hsboxClick, {f.hsk, f.hsv, f.hsj, f.hsy, f.haq}},
+    };
     std::vector<std::string> faults;
-    // Each style's summary line fits its tab.
-    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
-        f.DuctStyleCB->setCurrentIndex(i);
-        emit f.DuctStyleCB->activated(i);
-        if (f.Select->x() + f.Select->sizeHint().width() > f.Select->parentWidget()->width())
-            faults.push_back("duct summary line cut: " + f.Select->Caption() + " " +
-                             std::to_string(f.Select->x() + f.Select->sizeHint().width()) + " of " +
-                             std::to_string(f.Select->parentWidget()->width()));
-    }
-    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
-        f.KiguStyleCB->setCurrentIndex(i);
-        emit f.KiguStyleCB->activated(i);
-        if (f.Select2->x() + f.Select2->sizeHint().width() > f.Select2->parentWidget()->width())
-            faults.push_back("outlet summary line cut: " + f.Select2->Caption() + " " +
-                             std::to_string(f.Select2->x() + f.Select2->sizeHint().width()) + " of " +
-                             std::to_string(f.Select2->parentWidget()->width()));
-    }
-
-    // Typical results: every style, the flows of the table, the first and
-    // the last candidate picked.
-    f.PC_1->SetActivePage(f.TS_1);
-    const std::vector<Edit *> duct{f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv};
-    for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
-        f.DuctStyleCB->setCurrentIndex(i);
-        emit f.DuctStyleCB->activated(i);
-        for (const char *flow : kFlows) {
-            f.Q1->SetText(flow);
-            f.SP1Click(f.SP1);
-            ASSERT_GT(f.whl->Count(), 0) << flow;
-            QCoreApplication::processEvents();
-            const std::string state = f.DuctStyleCB->ItemText(i) + " at " + flow;
-            LookAtRows(f, state, faults);
-            for (int row : {0, f.whl->Count() - 1}) {
-                f.whl->SetItemIndex(row);
-                f.whlClick(f.whl);
-                LookAtValues(duct, state + ", " + f.whl->ItemText(row), faults);
-            }
-        }
-    }
-    f.PC_1->SetActivePage(f.TS_2);
-    const std::vector<Edit *> outlet{f.hsk, f.hsv, f.hsj, f.hsy, f.haq};
-    for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
-        f.KiguStyleCB->setCurrentIndex(i);
-        emit f.KiguStyleCB->activated(i);
-        for (const char *flow : kFlows) {
-            f.Q3->SetText(flow);
-            f.HSCalClick(f.HSCal);
-            ASSERT_GT(f.hsbox->Count(), 0) << flow;
-            QCoreApplication::processEvents();
-            const std::string state = f.KiguStyleCB->ItemText(i) + " at " + flow;
-            LookAtRows(f, state, faults);
-            for (int row : {0, f.hsbox->Count() - 1}) {
-                f.hsbox->SetItemIndex(row);
-                f.hsboxClick(f.hsbox);
-                LookAtValues(outlet, state + ", " + f.hsbox->ItemText(row), faults);
+    for (const Tab &t : tabs) {
+        f.PC_1->SetActivePage(t.page);
+        for (int i = 0; i < t.styles->Count(); ++i) {
+            t.styles->setCurrentIndex(i);
+            emit t.styles->activated(i);
+            // Each style's summary line fits its tab.
+            if (t.summary->x() + t.summary->sizeHint().width() > t.summary->parentWidget()->width())
+                faults.push_back(std::string(t.name) + " summary line cut: " + t.summary->Caption() + " " +
+                                 std::to_string(t.summary->x() + t.summary->sizeHint().width()) + " of " +
+                                 std::to_string(t.summary->parentWidget()->width()));
+            // Typical results: the flows of the table, the first and the
+            // last candidate picked.
+            for (const char *flow : kFlows) {
+                t.flow->SetText(flow);
+                (f.*t.calcClick)(t.calc);
+                ASSERT_GT(t.list->Count(), 0) << t.name << " " << flow;
+                QCoreApplication::processEvents();
+                const std::string state = t.styles->ItemText(i) + " at " + flow;
+                LookAtRows(f, state, faults);
+                for (int row : {0, t.list->Count() - 1}) {
+                    t.list->SetItemIndex(row);
+                    (f.*t.listClick)(t.list);
+                    LookAtValues(t.values, state + ", " + t.list->ItemText(row), faults);
+                }
             }
         }
     }

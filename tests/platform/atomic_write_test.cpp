@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -111,9 +112,40 @@ TEST(AtomicWrite, TemporariesOfEndedWritersAreRemoved) {
   EXPECT_EQ(ReadBytes(settings), "[Window]\n");
 }
 
+// Whether the folder holds a temporary file of the writer `pid`.
+bool HasTemporaryOf(const std::string& folder, pid_t pid) {
+  const std::string prefix = ".venmora-" + std::to_string(pid) + "-";
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(".tmp")) return true;
+  }
+  return false;
+}
+
+// Stops the writer `pid` at a moment its temporary file is in the folder and
+// kills it there; false if no such moment came within ten seconds.
+bool KillWhileItsTemporaryIsThere(const std::string& folder, pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool caught = false;
+  while (!caught && std::chrono::steady_clock::now() < deadline) {
+    if (!HasTemporaryOf(folder, pid)) continue;
+    // Seen, but it may have been renamed since: look again with the writer held.
+    int status = 0;
+    ::kill(pid, SIGSTOP);
+    ::waitpid(pid, &status, WUNTRACED);
+    caught = HasTemporaryOf(folder, pid);
+    if (!caught) ::kill(pid, SIGCONT);
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return caught;
+}
+
 TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
   // A child writes a large file over and over and is killed at some moment
-  // of it; the next write in the folder clears what it left.
+  // of a write, with its temporary file in the folder; the next write in the
+  // folder clears what it left.
   TempDir dir;
   const std::string settings = dir.File("settings.ini");
   const std::string big(4u << 20, 'x');
@@ -122,10 +154,9 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
     if (pid == 0) {
       for (;;) WriteFileAtomically(settings, big);
     }
-    ::usleep(static_cast<useconds_t>(20000 + 15000 * round));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::usleep(static_cast<useconds_t>(15000 * round));  // a different moment each round
+    ASSERT_TRUE(KillWhileItsTemporaryIsThere(dir.path(), pid)) << "round " << round;
+    ASSERT_TRUE(HasTemporaryOf(dir.path(), pid)) << "round " << round;  // left for the next write
     // What the killed writer left is taken as old enough to go.
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
       if (e.path().filename().string().starts_with(".venmora-")) MakeOld(e.path().string());

@@ -1,3 +1,4 @@
+#include "platform/code_page_scope.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
@@ -279,9 +280,8 @@ TEST(IniDocument, LinesKeepTheirOwnEncodingAndBytes) {
   const std::string utf8 = "2=  3,\"\xE6\xA8\x99\xE6\xBA\x96\"";  // 標準
   const std::string file = "[Venmora_Duct.cfg]\r\n" + latin1 + "\r\n" + cp932 + "\n" + utf8 +
                            "\r\n[Window]\r\nTop=1";
-  const LegacyCodePage before = CurrentLegacyCodePage();
   for (const LegacyCodePage cp : {LegacyCodePage::Windows1252, LegacyCodePage::Cp932}) {
-    SetLegacyCodePage(cp);
+    const test::CodePageScope scope(cp);
     IniDocument doc = IniDocument::Parse(file);
     const IniValues values = doc.ReadSectionValues("Venmora_Duct.cfg");
     ASSERT_EQ(values.size(), 3u);
@@ -297,7 +297,6 @@ TEST(IniDocument, LinesKeepTheirOwnEncodingAndBytes) {
     EXPECT_EQ(doc.Serialize(), "[Venmora_Duct.cfg]\r\n" + latin1 + "\r\n" + cp932 + "\n" + utf8 +
                                    "\r\n[Window]\r\nTop=5\r\nLeft=7\r\n");
   }
-  SetLegacyCodePage(before);
 }
 
 // Every reader opens the settings file anew; the bytes are parsed once as

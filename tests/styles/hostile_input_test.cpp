@@ -175,7 +175,8 @@ const char kDuctLine[] =
 const char kDefuLine[] = "  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0";
 
 // The largest settings file the program reads: the keys of a normal file,
-// then a section of short keys up to the size limit (some 3 million).
+// then a section of short keys up to the size limit of 32 MiB (some 2.5
+// million with these CRLF line ends).
 std::string LargestSettingsFile() {
   std::string s = std::string("[Common]\r\nLang=0\r\n[Window]\r\nTop=100\r\nLeft=120\r\nWidth=300\r\n") +
                   "Height=420\r\nD_prop=120\r\nH_prop=110\r\n[Settings]\r\nS_cnt=0\r\nK_cnt=0\r\n" +

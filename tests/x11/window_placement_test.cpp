@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,35 +119,47 @@ protected:
     std::unique_ptr<XSession> session_;
 };
 
-TEST_F(WindowPlacementTest, StoredPlacementHoldsThroughRepeatedStarts)
+// A placement the user left and one the first start chose alike: every
+// later start shows it, and no start changes what is stored.
+TEST_F(WindowPlacementTest, PlacementHoldsThroughRepeatedStarts)
 {
-    WriteSettings("Top=100\nLeft=120\nWidth=330\nHeight=420\nD_prop=80\nH_prop=90\n");
-    const Placement seeded = Stored();
-    for (int cycle = 1; cycle <= 4; ++cycle) {
-        SCOPED_TRACE("start " + std::to_string(cycle));
-        const StartRecord run = StartAndClose();
-        ASSERT_TRUE(run.windowShown);
-        ASSERT_TRUE(run.end.exited);
-        EXPECT_EQ(run.frame, (Rect{120, 100, 330, 420}));
-        EXPECT_EQ(Stored(), seeded);
-    }
-}
-
-TEST_F(WindowPlacementTest, FirstStartPlacementHoldsThroughRepeatedStarts)
-{
-    std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n";
-    const StartRecord first = StartAndClose();
-    ASSERT_TRUE(first.windowShown);
-    ASSERT_TRUE(first.end.exited);
-    const Placement written = Stored();
-    EXPECT_EQ(written.values[2], first.frame.width);
-    EXPECT_EQ(written.values[3], first.frame.height);
-    for (int cycle = 2; cycle <= 4; ++cycle) {
-        SCOPED_TRACE("start " + std::to_string(cycle));
-        const StartRecord run = StartAndClose();
-        ASSERT_TRUE(run.end.exited);
-        EXPECT_EQ(run.frame, first.frame);
-        EXPECT_EQ(Stored(), written);
+    struct Case {
+        const char *what;
+        const char *window;         // the [Window] section; none for a first start
+        std::optional<Rect> frame;  // where the first start shows, when the seed says it
+    } const cases[] = {
+        {"stored placement", "Top=100\nLeft=120\nWidth=330\nHeight=420\nD_prop=80\nH_prop=90\n",
+         Rect{120, 100, 330, 420}},
+        {"first start", nullptr, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every case starts from a folder of its own.
+        fs::remove_all(fs::path(settings_).parent_path());
+        fs::create_directories(fs::path(settings_).parent_path());
+        if (c.window)
+            WriteSettings(c.window);
+        else
+            std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n";
+        const Placement seeded = Stored();
+        const StartRecord first = StartAndClose();
+        ASSERT_TRUE(first.windowShown);
+        ASSERT_TRUE(first.end.exited);
+        const Placement written = Stored();
+        if (c.frame) {
+            EXPECT_EQ(first.frame, *c.frame);
+            EXPECT_EQ(written, seeded);
+        }
+        EXPECT_EQ(written.values[2], first.frame.width);
+        EXPECT_EQ(written.values[3], first.frame.height);
+        for (int cycle = 2; cycle <= 4; ++cycle) {
+            SCOPED_TRACE("start " + std::to_string(cycle));
+            const StartRecord run = StartAndClose();
+            ASSERT_TRUE(run.windowShown);
+            ASSERT_TRUE(run.end.exited);
+            EXPECT_EQ(run.frame, first.frame);
+            EXPECT_EQ(Stored(), written);
+        }
     }
 }
 

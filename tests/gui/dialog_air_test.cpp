@@ -17,9 +17,24 @@ void Append(venmora::widgets::Edit *e, const std::string &text)
         QTest::keyClicks(e, QString(QChar(c)));
 }
 
+// The edit takes the keyboard focus, as the user's click gives it. Under a
+// window manager the dialog's activation can come a moment after Qt asked
+// for it, or the manager can move the focus once more as it maps a window:
+// the focus is waited for, so that the keys typed next count as typed.
+bool TakeFocus(venmora::widgets::Edit *e)
+{
+    QWidget *window = e->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window, 2000);
+    }
+    e->setFocus();
+    return QTest::qWaitFor([e] { return e->hasFocus(); }, 2000);
+}
+
 void Clear(venmora::widgets::Edit *e)
 {
-    e->setFocus();
+    TakeFocus(e);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
 }
@@ -80,7 +95,10 @@ TEST_F(DialogTest, WithTheRealBoxATypedTemperatureOutOfRangeLeavesExactlyItsBoun
         ClickGridRow(d, c.style);
         real_boxes::RealBoxes boxes;
         Clear(d.E_temp);
-        QTest::keyClicks(d.E_temp, QString::fromUtf8(c.typed));
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            ASSERT_TRUE(TakeFocus(d.E_temp));
+            QTest::keyClicks(d.E_temp, QString(ch));
+        }
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.seen[0].caption, "Venmora - Error");
         EXPECT_EQ(boxes.seen[0].text, c.message);

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include "units/utf16_length.h"
+
 #include "platform/atomic_write.h"
 #include "platform/file_open.h"
 
@@ -41,30 +43,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Length of the valid UTF-8 sequence at s[i], or 0 when it is not one
 // (overlong forms, surrogates and code points above U+10FFFF are invalid).
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) return 1;
-  std::size_t len;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return len;
+  const Utf8Char c = DecodeUtf8(s, i);
+  return c.bytes == 1 && static_cast<unsigned char>(s[i]) >= 0x80 ? 0 : c.bytes;
 }
 
 std::string SanitizeUtf8(std::string_view s) {

@@ -14,6 +14,8 @@ packages=(
   xvfb twm x11-utils fonts-noto-cjk
   # The window tests' own X client (tests/x11): find and close the window.
   libx11-dev
+  # Key presses and clicks through the X server (XTest), as a user gives them.
+  libxtst-dev
 )
 
 missing=()

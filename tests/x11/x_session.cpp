@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <cstdlib>
@@ -366,6 +369,142 @@ bool XSession::Close(unsigned long window)
     const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
     XSync(d, False);
     return sent;
+}
+
+bool XSession::HasInput()
+{
+    Display *d = Connection();
+    int event = 0, error = 0, major = 0, minor = 0;
+    return d && XTestQueryExtension(d, &event, &error, &major, &minor);
+}
+
+void XSession::MovePointer(int x, int y)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+}
+
+void XSession::Click(int x, int y, int button)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+    // A press at once after the motion can reach the toolkit before it has
+    // seen the pointer enter the window below.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(d, False);
+}
+
+namespace {
+
+// The key code that gives `sym`, and whether Shift is needed for it, from
+// the server's own keyboard map.
+bool KeyFor(Display *d, KeySym sym, KeyCode &code, bool &shift)
+{
+    int low = 0, high = 0;
+    XDisplayKeycodes(d, &low, &high);
+    int perCode = 0;
+    KeySym *map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map)
+        return false;
+    bool found = false;
+    for (int c = low; c <= high && !found; ++c)
+        for (int column = 0; column < std::min(perCode, 2) && !found; ++column)
+            if (map[(c - low) * perCode + column] == sym) {
+                code = static_cast<KeyCode>(c);
+                shift = column == 1;
+                found = true;
+            }
+    XFree(map);
+    return found;
+}
+
+bool PressKeys(Display *d, const std::vector<KeySym> &modifiers, KeySym sym)
+{
+    KeyCode code = 0;
+    bool shift = false;
+    if (!KeyFor(d, sym, code, shift))
+        return false;
+    std::vector<KeyCode> held;
+    for (KeySym m : modifiers) {
+        KeyCode mc = 0;
+        bool unused = false;
+        if (!KeyFor(d, m, mc, unused))
+            return false;
+        held.push_back(mc);
+    }
+    KeyCode shiftCode = 0;
+    bool unused = false;
+    if (shift && KeyFor(d, XK_Shift_L, shiftCode, unused))
+        held.push_back(shiftCode);
+    for (KeyCode c : held)
+        XTestFakeKeyEvent(d, c, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (auto c = held.rbegin(); c != held.rend(); ++c)
+        XTestFakeKeyEvent(d, *c, False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+} // namespace
+
+bool XSession::Key(const std::string &combo)
+{
+    Display *d = Connection();
+    if (!d || combo.empty())
+        return false;
+    std::vector<KeySym> syms;
+    std::size_t start = 0;
+    while (start <= combo.size()) {
+        std::size_t end = combo.find('+', start);
+        // A "+" at the end is the key itself ("Shift+plus" reads better, but
+        // "Control++" is accepted).
+        if (end == start && start + 1 == combo.size())
+            end = std::string::npos;
+        const std::string name = combo.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string full = name;
+        if (name == "Shift" || name == "Control" || name == "Alt")
+            full = name + "_L";
+        const KeySym sym = XStringToKeysym(full.c_str());
+        if (sym == NoSymbol)
+            return false;
+        syms.push_back(sym);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    const KeySym key = syms.back();
+    syms.pop_back();
+    return PressKeys(d, syms, key);
+}
+
+bool XSession::Type(const std::string &text)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    for (const char c : text) {
+        // Latin-1 keysyms equal their character codes; the control keys
+        // typed as text have names of their own.
+        KeySym sym = static_cast<unsigned char>(c);
+        if (c == '\n')
+            sym = XK_Return;
+        else if (c == '\t')
+            sym = XK_Tab;
+        else if (c == '\b')
+            sym = XK_BackSpace;
+        if (!PressKeys(d, {}, sym))
+            return false;
+    }
+    return true;
 }
 
 } // namespace xtest

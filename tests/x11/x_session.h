@@ -84,6 +84,22 @@ public:
     // button does.
     bool Close(unsigned long window);
 
+    // Input through the server's XTest extension, as a user's keyboard and
+    // mouse give it: the window manager and the toolkit see real device
+    // events, focus hand-over included. twm gives the keyboard focus to the
+    // window under the pointer, so a test moves the pointer onto the window
+    // it types into. Each call waits until the server has taken the events.
+    bool HasInput();
+    void MovePointer(int x, int y);
+    // Press and release of `button` (1 left, 3 right) at a screen position.
+    void Click(int x, int y, int button = 1);
+    // One key with modifiers, by X keysym names joined with "+":
+    // "Return", "Tab", "Shift+Tab", "Down", "Control+a", "Alt+d".
+    bool Key(const std::string &combo);
+    // Types printable ASCII text key by key, with Shift where the server's
+    // keyboard map needs it.
+    bool Type(const std::string &text);
+
 private:
     _XDisplay *Connection();
     bool WaitForWindowManager(int timeoutMs);

@@ -24,7 +24,10 @@ std::string ProgramPath()
     return self.substr(0, self.rfind('/') + 1) + "venmora";
 }
 
-Program::Program(const Environment &env, long long addressSpaceBytes)
+Program::Program(const Environment &env, long long addressSpaceBytes) : Program(env, {}, {}, addressSpaceBytes) {}
+
+Program::Program(const Environment &env, const std::string &path, const std::vector<std::string> &arguments,
+                 long long addressSpaceBytes)
 {
     // Everything the child needs is made before the fork.
     std::vector<std::string> envText;
@@ -42,8 +45,12 @@ Program::Program(const Environment &env, long long addressSpaceBytes)
     for (std::string &e : envText)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string path = ProgramPath();
-    char *argv[] = {path.data(), nullptr};
+    std::vector<std::string> argText{path.empty() ? ProgramPath() : path};
+    argText.insert(argText.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &a : argText)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     pid_ = fork();
     if (pid_ != 0)
@@ -58,7 +65,7 @@ Program::Program(const Environment &env, long long addressSpaceBytes)
     dup2(devnull, 1);
     for (int fd = 3; fd < 1024; ++fd)
         close(fd);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
 }
 

@@ -28,6 +28,10 @@ public:
     // replaces the variable) and, when `addressSpaceBytes` is positive, that
     // limit on its address space.
     explicit Program(const Environment &env, long long addressSpaceBytes = 0);
+    // The same for the program file at `path` (empty: the one beside the
+    // test programs) with `arguments`.
+    Program(const Environment &env, const std::string &path, const std::vector<std::string> &arguments,
+            long long addressSpaceBytes = 0);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

@@ -142,6 +142,17 @@ Window Parent(Display *d, Window w, Window *rootOut = nullptr)
     return parent;
 }
 
+std::string TitleOf(Display *d, Window w)
+{
+    char *name = nullptr;
+    std::string title;
+    if (XFetchName(d, w, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
 } // namespace
 
 std::string FindProgram(const std::string &name)
@@ -278,7 +289,27 @@ bool XSession::WaitForWindowManager(int timeoutMs)
     return false;
 }
 
-unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs)
+unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs) { return WaitForWindow(pid, timeoutMs, {}); }
+
+bool XSession::HasFocus(unsigned long window)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    Window root = 0;
+    for (Window w = focus; w && w != PointerRoot; w = Parent(d, w, &root)) {
+        if (w == window)
+            return true;
+        if (w == root)
+            break;
+    }
+    return false;
+}
+
+unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, const std::string &title)
 {
     Display *d = Connection();
     if (!d)
@@ -300,7 +331,7 @@ unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs)
                     XWindowAttributes a;
                     if (ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid) &&
                         XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable &&
-                        (!framed || HasProperty(d, c, wmState)))
+                        (!framed || HasProperty(d, c, wmState)) && (title.empty() || TitleOf(d, c) == title))
                         return c;
                 }
             level.swap(next);
@@ -402,6 +433,26 @@ void XSession::Click(int x, int y, int button)
     XSync(d, False);
 }
 
+void XSession::FocusPointerRoot()
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+}
+
+void XSession::ClickInOneGo(int x, int y, int button)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(d, False);
+}
+
 namespace {
 
 // The key code that gives `sym`, and whether Shift is needed for it, from
@@ -484,6 +535,45 @@ bool XSession::Key(const std::string &combo)
     const KeySym key = syms.back();
     syms.pop_back();
     return PressKeys(d, syms, key);
+}
+
+std::string XSession::ClipboardText(int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return {};
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom property = XInternAtom(d, "VENMORA_TEST_PASTE", False);
+    const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(d, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(d);
+    std::string text;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        XEvent e;
+        if (!XCheckTypedWindowEvent(d, requestor, SelectionNotify, &e)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (e.xselection.property == None)
+            break;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, requestor, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
+            data) {
+            if (format == 8)
+                text.assign(reinterpret_cast<const char *>(data), count);
+            XFree(data);
+        }
+        break;
+    }
+    XDestroyWindow(d, requestor);
+    XSync(d, False);
+    return text;
 }
 
 bool XSession::Type(const std::string &text)

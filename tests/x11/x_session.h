@@ -74,6 +74,11 @@ public:
     // manager frames) once it is mapped and has been framed; 0 when none
     // came up within the time.
     unsigned long WaitForWindow(pid_t pid, int timeoutMs);
+    // The same for the one whose title (WM_NAME) is `title`.
+    unsigned long WaitForWindow(pid_t pid, int timeoutMs, const std::string &title);
+    // Whether the keyboard focus is in `window`: on it or on a window inside
+    // it.
+    bool HasFocus(unsigned long window);
     // The window's outer bounds on the screen, the frame the window manager
     // gave it included, and the bounds of the window itself.
     Rect Frame(unsigned long window);
@@ -93,12 +98,27 @@ public:
     void MovePointer(int x, int y);
     // Press and release of `button` (1 left, 3 right) at a screen position.
     void Click(int x, int y, int button = 1);
+    // The same with the move, the press and the release sent together, as a
+    // quick hand gives them: the toolkit can see the press before it has
+    // taken in the pointer's arrival (and the focus the window manager gives
+    // for it).
+    void ClickInOneGo(int x, int y, int button = 1);
     // One key with modifiers, by X keysym names joined with "+":
     // "Return", "Tab", "Shift+Tab", "Down", "Control+a", "Alt+d".
     bool Key(const std::string &combo);
     // Types printable ASCII text key by key, with Shift where the server's
     // keyboard map needs it.
     bool Type(const std::string &text);
+    // The keyboard focus to whatever window is under the pointer, taken
+    // from the window that held it: what a window manager that gives the
+    // focus to the window under the pointer does when the pointer enters a
+    // window it does not manage (twm does). Keys then still reach the
+    // window under the pointer, which is told that it lost the focus.
+    void FocusPointerRoot();
+    // The text on the clipboard (the CLIPBOARD selection as UTF-8), asked
+    // of its owner as a pasting program does; empty when there is none or
+    // the owner did not answer in time.
+    std::string ClipboardText(int timeoutMs);
 
 private:
     _XDisplay *Connection();

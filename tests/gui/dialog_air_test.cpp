@@ -2,6 +2,7 @@
 // message, the humidity limit that pressure and temperature allow, and the
 // default buttons.
 #include "dialog_fixture.h"
+#include "waits.h"
 #include "real_boxes.h"
 
 using namespace dialog_test;
@@ -24,12 +25,10 @@ void Append(venmora::widgets::Edit *e, const std::string &text)
 bool TakeFocus(venmora::widgets::Edit *e)
 {
     QWidget *window = e->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window, 2000);
-    }
+    if (!window->isActiveWindow())
+        gui_wait::Activate(window);
     e->setFocus();
-    return QTest::qWaitFor([e] { return e->hasFocus(); }, 2000);
+    return gui_wait::Focused(e);
 }
 
 void Clear(venmora::widgets::Edit *e)

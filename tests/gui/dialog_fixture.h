@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tab_fixture.h"
+#include "waits.h"
 
 #include "dialogs/Size_Prop.h"
 #include "dialogs/Style_name.h"
@@ -74,9 +75,8 @@ protected:
         dialog_->d_area->setVisible(kind == 0);
         dialog_->h_area->setVisible(kind != 0);
         dialog_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
-        dialog_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+        EXPECT_TRUE(gui_wait::Exposed(dialog_.get()));
+        EXPECT_TRUE(gui_wait::Activate(dialog_.get()));
         return *dialog_;
     }
 

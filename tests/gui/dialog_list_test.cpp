@@ -1,6 +1,7 @@
 // The style list: selection, UP and DN, renaming in the grid, New, Rename
 // and Delete, and the name dialog with its duplicate test.
 #include "dialog_fixture.h"
+#include "waits.h"
 
 using namespace dialog_test;
 
@@ -270,8 +271,9 @@ TEST_F(DialogTest, TheNameDialogKeepsItsProposalUnselectedAndIgnoresEsc)
     bool selected = true, focused = false, openAfterEsc = false;
     std::string typed;
     NameDialogAnswer answer([&](TDuctStyle2 &n) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&n));
-        focused = n.name->hasFocus();
+        // The dialog opens with the focus in the name, once the window
+        // system has activated it (a moment later on a loaded machine).
+        focused = gui_wait::Focused(n.name);
         selected = n.name->hasSelectedText();
         QTest::keyClick(n.name, Qt::Key_Escape);
         QTest::keyClick(&n, Qt::Key_Escape);

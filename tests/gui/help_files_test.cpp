@@ -7,6 +7,7 @@
 // shipped styles.
 #include "app/string_table.h"
 #include "tab_fixture.h"
+#include "waits.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -68,9 +69,8 @@ protected:
         WriteSettings("", GetParam().lang);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
+        EXPECT_TRUE(gui_wait::Activate(&f));
         EXPECT_EQ(venmora::LoadStr(1157), GetParam().helpFile) << "the help file of the language in force";
         return f;
     }

@@ -3,6 +3,7 @@
 // program entry.
 #include "platform/test_temp_dir.h"
 #include "startup_fixture.h"
+#include "waits.h"
 #include "app/Main.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, StartsWithBothTabsAndEveryNamedControl)
         auto form = TForm1::Create();
         EXPECT_EQ(Form1, form.get());
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(gui_wait::Exposed(form.get()));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Venmora"));
         EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         ASSERT_EQ(form->PC_1->PageCount(), 2);
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, PopupMenuOpensOnARightClickWithItsItems)
     UseProgramFolder(false);
     auto form = TForm1::Create();
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(gui_wait::Exposed(form.get()));
     const QList<QAction *> items = form->PopM->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0], form->Skin1->menuAction());
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, PopupMenuOpensOnARightClickWithItsItems)
     const QPoint at(5, 5);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &menuEvent);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->PopM->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->PopM->isVisible(); }, gui_wait::kDeadlineMs));
     form->PopM->hide();
 
     // The language items exclude each other.
@@ -350,7 +351,7 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartReadsTheLanguage)
     {
         auto form = TForm1::Create();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(gui_wait::Exposed(form.get()));
         venmora::widgets::SetOuterBounds(form.get(), 40, 30, 300, 420);
         shown = form->frameGeometry();
         venmora::widgets::SetHeight(form->d_pro, 97);

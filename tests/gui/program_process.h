@@ -3,6 +3,8 @@
 // what it wrote.
 #pragma once
 
+#include "waits.h"
+
 #include "platform/test_temp_dir.h"
 
 #include <QCoreApplication>
@@ -72,17 +74,18 @@ public:
             ::sigaction(stops[i], &saved[i], nullptr);
         if (!process_.waitForStarted())
             return false;
-        return QTest::qWaitFor([&] { return ReadBytes(Settings()).find("Lang=0") != std::string::npos; }, 10000);
+        return QTest::qWaitFor([&] { return ReadBytes(Settings()).find("Lang=0") != std::string::npos; },
+                               gui_wait::kDeadlineMs);
     }
 
     pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
 
     // Sends the signal; true when the program then ended by itself, with
-    // exit code 0, within five seconds.
+    // exit code 0, within the deadline.
     bool StopWith(int signal)
     {
         ::kill(Pid(), signal);
-        const bool ended = process_.waitForFinished(5000);
+        const bool ended = process_.waitForFinished(gui_wait::kDeadlineMs);
         if (!ended) {
             process_.kill();
             process_.waitForFinished();

@@ -2,6 +2,7 @@
 // properties panels in the platform's font; a stored size is kept as it is,
 // and a box too narrow for its value marks the cut.
 #include "startup_fixture.h"
+#include "waits.h"
 #include "value_fit.h"
 
 #include "platform/widgets/value_box.h"
@@ -203,7 +204,7 @@ TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeV
     WriteSettings("[Window]\nLeft=10\nTop=10\nWidth=" + std::to_string(width) + "\nHeight=400\n");
     TForm1 &f = Start();
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(gui_wait::Exposed(&f));
     EXPECT_EQ(f.frameGeometry(), QRect(10, 10, width, 400));
     auto &box = dynamic_cast<venmora::widgets::ValueBox &>(*f.E_ap);
     box.SetText("1234567.891");
@@ -223,8 +224,7 @@ TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeV
 
     // Copied through its label, selected whole: still its start and the
     // ellipsis, selected, never the number's tail.
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(gui_wait::Activate(&f));
     // The focus first in the tab, whose entry hands it to the flow box.
     f.Q1->setFocus();
     QCoreApplication::processEvents();

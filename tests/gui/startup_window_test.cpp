@@ -1,6 +1,7 @@
 // The real window's place and size at start-up on the offscreen screen
 // (the arithmetic itself is tested on an 800 x 600 screen in tests/app).
 #include "startup_fixture.h"
+#include "waits.h"
 
 #include "platform/ini_file.h"
 
@@ -104,7 +105,7 @@ TEST_F(StartupWindowTest, HugeStoredSizesOpenAtOnceWithinTheScreen)
         timer.start();
         TForm1 &f = Start();
         f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(gui_wait::Exposed(&f));
         f.grab();
         EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_LE(Outer().width(), W);
@@ -145,7 +146,7 @@ TEST_F(StartupWindowTest, PlacementHoldsThroughRepeatedStartsAndCloses)
             SCOPED_TRACE(cycle);
             TForm1 &f = Start();
             f.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            ASSERT_TRUE(gui_wait::Exposed(&f));
             const QRect seen = Outer();
             form_.reset();
             const std::vector<int> written = StoredPlacement(settings_);

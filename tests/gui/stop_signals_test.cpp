@@ -60,7 +60,8 @@ TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)
         "[Venmora_Defu.cfg]\n0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n");
     ASSERT_TRUE(p.StartAndWaitUntilReady());
     // The box is up: the X server holds a window of that caption.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowNames(x.Name()).contains("\"Venmora - "); }, 10000)) << WindowNames(x.Name()).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowNames(x.Name()).contains("\"Venmora - "); }, gui_wait::kDeadlineMs))
+        << WindowNames(x.Name()).toStdString();
     EXPECT_TRUE(p.StopWith(SIGTERM));
     ExpectShutDownKeys(p.Settings());
     // The styles are still there: nothing was erased on the way out.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "startup_fixture.h"
+#include "waits.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,9 +30,8 @@ protected:
         WriteSettings(settings);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
+        EXPECT_TRUE(gui_wait::Activate(&f));
         return f;
     }
 

@@ -2,6 +2,7 @@
 // with the mouse wheel (wrap, two entries at least, 100 ms between steps),
 // and the two tabs keeping their own lists.
 #include "tab_fixture.h"
+#include "waits.h"
 
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -45,7 +46,7 @@ void WaitOutTheRest(TForm1 &f)
     ASSERT_TRUE(f.Timer1->Enabled());
     EXPECT_EQ(f.Timer1->interval(), 100);
     EXPECT_FALSE(f.WheelReady);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.WheelReady; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.WheelReady; }, gui_wait::kDeadlineMs));
     EXPECT_FALSE(f.Timer1->Enabled());
 }
 

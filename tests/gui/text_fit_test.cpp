@@ -8,6 +8,7 @@
 #include "ui/caption_text.h"
 #include "dialog_fixture.h"
 #include "text_fit.h"
+#include "waits.h"
 
 #include <functional>
 #include <sstream>
@@ -70,7 +71,7 @@ protected:
         WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n" + styles, c.japanese ? 1 : 0);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
         EXPECT_EQ(venmora::LoadStr(1089), c.japanese ? "JPN" : "ENU");
         return f;
     }
@@ -180,7 +181,7 @@ protected:
         WriteSettings("", GetParam() ? 1 : 0);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
         EXPECT_EQ(f.DuctStyleCB->Count(), 0);
         EXPECT_EQ(f.KiguStyleCB->Count(), 0);
         return f;

@@ -1,4 +1,6 @@
 // Event semantics of the control layer, driven through real widgets.
+#include "waits.h"
+
 #include "platform/widgets/align.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/event_guard.h"
@@ -218,7 +220,7 @@ TEST(ListBoxEvents, ClickMeansTheUserSelected)
     for (const char *t : {"100φ", "125φ", "150φ", "200x100"})
         list.AddItem(t);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(gui_wait::Exposed(&list));
     std::vector<std::string> seen;
     list.OnClick = [&](QObject *) { seen.push_back("click " + std::to_string(list.ItemIndex())); };
     list.OnMouseDown = [&](QObject *, Qt::MouseButton b, ShiftState, int, int) {
@@ -243,7 +245,7 @@ TEST(ListBoxEvents, SelectionFollowsADragWithTheLeftButton)
     for (const char *t : {"a", "b", "c", "d"})
         list.AddItem(t);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(gui_wait::Exposed(&list));
     std::vector<int> picked;
     list.OnMouseMove = [&](QObject *, ShiftState shift, int, int) {
         if (shift.HasLeft())
@@ -268,7 +270,7 @@ TEST(ListBoxEvents, ColumnsFlowTopToBottom)
         list.AddItem(std::to_string(i));
     list.SetColumns(4);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(gui_wait::Exposed(&list));
     EXPECT_EQ(list.Columns(), 4);
     // The second row sits below the first, and later rows wrap to the right.
     EXPECT_GT(list.visualItemRect(list.item(1)).top(), list.visualItemRect(list.item(0)).top());
@@ -287,7 +289,7 @@ TEST(ListBoxEvents, ColumnsSetWhileEmptyHoldForTheRowsThatComeLater)
     for (ListBox *l : {&early, &late}) {
         l->resize(200, 60);
         l->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(l));
+        ASSERT_TRUE(gui_wait::Exposed(l));
     }
     early.SetColumns(4);
     for (int round = 0; round < 2; ++round) {
@@ -406,7 +408,7 @@ TEST(SplitterTest, CanResizeDecidesAndTheControlFollows)
 
     // Dragging the bar upwards makes the control below it taller.
     tab.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    ASSERT_TRUE(gui_wait::Exposed(&tab));
     QTest::mousePress(split, Qt::LeftButton, {}, QPoint(5, 2));
     QMouseEvent move(QEvent::MouseMove, QPoint(5, -48), split->mapToGlobal(QPoint(5, -48)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
@@ -473,7 +475,7 @@ TEST(FormEvents, WheelReachesTheWindowOnceWhateverControlIsUnderTheMouse)
     auto *edit = new Edit(&form);
     edit->setGeometry(10, 10, 100, 20);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(gui_wait::Exposed(&form));
     int up = 0, down = 0;
     form.OnMouseWheelUp = [&](QObject *s, ShiftState, QPoint, bool &) {
         EXPECT_EQ(s, &form);
@@ -519,7 +521,7 @@ TEST(FormEvents, EnterEventsFollowTheFocusAcrossPages)
     e3->OnEnter = [&](QObject *) { entered.push_back("e3"); };
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(gui_wait::Activate(&form));
     e1->setFocus();
     EXPECT_EQ(entered, (std::vector<std::string>{"one"}));
     // The user picks the second tab: the focus moves into its first control.
@@ -587,7 +589,7 @@ TEST(TimerEvents, TimerRunsItsEventWhileStarted)
     };
     EXPECT_FALSE(timer.Enabled());
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, gui_wait::kDeadlineMs));
     QTest::qWait(30);
     EXPECT_EQ(ticks, 1);
 }

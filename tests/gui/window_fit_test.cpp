@@ -6,6 +6,7 @@
 // box. A restart for a new language or font raises the stored panel heights
 // to what the new font needs, and only then.
 #include "program_process.h"
+#include "waits.h"
 #include "startup_fixture.h"
 #include "value_fit.h"
 #include "app/shutdown.h"
@@ -95,7 +96,7 @@ protected:
     TForm1 &Shown(TForm1 &f)
     {
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
         return f;
     }
 

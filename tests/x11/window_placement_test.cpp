@@ -103,11 +103,13 @@ protected:
                          {"LC_ALL", ""},
                          {"QT_FONT_DPI", ""}},
                         addressSpaceBytes);
-        const unsigned long window = session_->WaitForWindow(program.Pid(), 10000);
+        // Deadlines long enough for a loaded machine; how long the window
+        // took is measured apart.
+        const unsigned long window = session_->WaitForWindow(program.Pid(), 30000);
         run.windowShown = window != 0;
         run.secondsToWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
         if (window) {
-            run.frame = session_->WaitForSteadyFrame(window, 300, 3000);
+            run.frame = session_->WaitForSteadyFrame(window, 300, 10000);
             session_->Close(window);
         }
         run.end = program.Wait(10000);

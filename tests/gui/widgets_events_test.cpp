@@ -331,6 +331,32 @@ TEST(RadioButtonEvents, ClickOnlyWhenTheUserChecksIt)
     EXPECT_FALSE(b.Checked());
 }
 
+// Each mode button of a tab stands alone on its group: a click or Space on
+// it while it is checked leaves it checked and raises nothing.
+TEST(RadioButtonEvents, AButtonAloneInItsParentStaysCheckedWhenClickedAgain)
+{
+    QWidget window;
+    QWidget groupA(&window), groupB(&window);
+    RadioButton a(&groupA), b(&groupB);
+    a.SetCaption("list");
+    b.SetCaption("typed size");
+    a.SetChecked(true);
+    int clicks = 0;
+    a.OnClick = [&](QObject *) { ++clicks; };
+    QTest::mouseClick(&a, Qt::LeftButton);
+    EXPECT_TRUE(a.Checked());
+    a.setFocus();
+    QTest::keyClick(&a, Qt::Key_Space);
+    EXPECT_TRUE(a.Checked());
+    a.click();
+    EXPECT_TRUE(a.Checked());
+    EXPECT_EQ(clicks, 0);
+    a.SetChecked(false);  // code may still clear it
+    QTest::mouseClick(&a, Qt::LeftButton);
+    EXPECT_TRUE(a.Checked());
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(SpeedButtonEvents, GlyphCellsAndClick)
 {
     SpeedButton button;

@@ -458,9 +458,14 @@ RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)
 
 void RadioButton::nextCheckState()
 {
-    const bool was = isChecked();
+    // A click never unchecks a radio button: one that stands alone in its
+    // parent (each mode button of a tab sits on a group of its own) would
+    // otherwise be cleared by a click on it while checked.
+    userChecked_ = false;
+    if (isChecked())
+        return;
     QRadioButton::nextCheckState();
-    userChecked_ = !was && isChecked();
+    userChecked_ = isChecked();
 }
 
 std::string RadioButton::Caption() const { return S(text()); }

@@ -238,6 +238,32 @@ TEST(ListBoxEvents, ClickMeansTheUserSelected)
     EXPECT_EQ(list.ItemText(9), "");
 }
 
+// The focus arriving by Tab marks the first row as current without picking
+// it; the first arrow key then picks that first row, not the second.
+TEST(ListBoxEvents, TheFirstArrowOfAListWithNoPickPicksTheFirstRow)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        SCOPED_TRACE(key);
+        QWidget window;
+        QLineEdit before(&window);
+        ListBox list(&window);
+        list.setGeometry(0, 30, 120, 200);
+        for (const char *t : {"100φ", "125φ", "150φ", "200x100"})
+            list.AddItem(t);
+        window.show();
+        ASSERT_TRUE(gui_wait::Activate(&window));
+        std::vector<int> picks;
+        list.OnClick = [&](QObject *) { picks.push_back(list.ItemIndex()); };
+        before.setFocus();
+        QTest::keyClick(&before, Qt::Key_Tab);
+        ASSERT_TRUE(gui_wait::Focused(&list));
+        EXPECT_EQ(list.ItemIndex(), -1) << "the focus alone picks nothing";
+        QTest::keyClick(&list, key);
+        QTest::keyClick(&list, Qt::Key_Down);
+        EXPECT_EQ(picks, (std::vector<int>{0, 1}));
+    }
+}
+
 TEST(ListBoxEvents, SelectionFollowsADragWithTheLeftButton)
 {
     ListBox list;

@@ -325,6 +325,12 @@ std::vector<std::string> ListBox::Items() const
     return out;
 }
 
+int ListBox::ItemIndex() const
+{
+    const QListWidgetItem *it = currentItem();
+    return it && it->isSelected() ? currentRow() : -1;
+}
+
 void ListBox::SetItemIndex(int index)
 {
     if (index >= 0 && index < count())
@@ -424,9 +430,19 @@ void ListBox::mouseMoveEvent(QMouseEvent *e)
 
 void ListBox::keyPressEvent(QKeyEvent *e)
 {
-    const int before = currentRow();
-    QListWidget::keyPressEvent(e);
-    if (currentRow() != before)
+    const int before = ItemIndex();
+    // The focus coming in marks the first row as current without picking
+    // it: from there an arrow would pick the second. With no row picked,
+    // the first arrow picks the first row.
+    const bool arrow = e->key() == Qt::Key_Down || e->key() == Qt::Key_Up || e->key() == Qt::Key_Left ||
+                       e->key() == Qt::Key_Right;
+    if (before < 0 && arrow && count() > 0 && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        setCurrentRow(0);
+        e->accept();
+    } else {
+        QListWidget::keyPressEvent(e);
+    }
+    if (ItemIndex() != before)
         Fire(OnClick, this);
 }
 

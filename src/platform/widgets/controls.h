@@ -167,7 +167,8 @@ private:
 
 // A list of texts. OnClick runs when the user selects a row with the mouse
 // (also the row already selected) or moves the selection with the keys; not
-// when code sets ItemIndex. A press raises OnClick before OnMouseDown. While
+// when code sets ItemIndex. With no row picked, the first arrow key picks the
+// first row. A press raises OnClick before OnMouseDown. While
 // the left button is held, the selection follows the pointer and OnMouseMove
 // sees the new selection.
 class ListBox : public QListWidget {
@@ -179,7 +180,9 @@ public:
     std::string ItemText(int index) const;
     std::vector<std::string> Items() const;
     void Clear() { clear(); }
-    int ItemIndex() const { return currentRow(); }
+    // The picked row, -1 when none is: the row the focus marks as current
+    // is not picked until it is selected.
+    int ItemIndex() const;
     void SetItemIndex(int index);
     // 0 = one ordinary column; n > 0 = the rows flow top to bottom in columns
     // of (client width / n) pixels, scrolled sideways.

@@ -92,5 +92,9 @@ std::unique_ptr<TForm1> TForm1::Create()
     auto form = std::make_unique<TForm1>();
     TForm1 *f = form.get();
     venmora::widgets::RunGuarded([f] { f->FormCreate(f); });
+    // The window opens ready for its main road, a flow typed and Enter: its
+    // first activation gives the focus to the flow box of the tab shown, as
+    // entering that tab does, rather than to the first control (the tabs).
+    venmora::widgets::RunGuarded([f] { (f->PC_1->ActivePage() == f->TS_2 ? f->Q3 : f->Q1)->setFocus(); });
     return form;
 }

@@ -1,0 +1,237 @@
+#include "journey.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include <xcb/xcb.h>
+
+namespace journey {
+
+namespace {
+
+xtest::XSession *g_session = nullptr;
+std::string g_error;
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+int DeadlineMs()
+{
+    static const int ms = [] {
+        const QByteArray set = qgetenv("VENMORA_TEST_DEADLINE_MS");
+        bool ok = false;
+        const int v = set.toInt(&ok);
+        return ok && v > 0 ? v : 30000;
+    }();
+    return ms;
+}
+
+xtest::XSession *Session() { return g_session; }
+const std::string &SessionError() { return g_error; }
+
+void SetSession(xtest::XSession *session, const std::string &error)
+{
+    g_session = session;
+    g_error = error;
+}
+
+std::string NameOf(const QWidget *w)
+{
+    if (!w)
+        return "(none)";
+    const QString name = w->objectName();
+    return name.isEmpty() ? std::string(w->metaObject()->className()) : name.toStdString();
+}
+
+// Counts the key and button releases that reach the program's windows: each
+// is the end of one key press or click of the script. Keys are counted as Qt
+// reads them from the X server, before a modal window that the press opened
+// can keep the release from the window below it; buttons (which Qt reads
+// through the X input extension) as they reach a window.
+class ReleaseCounter : public QObject, public QAbstractNativeEventFilter {
+public:
+    std::atomic<int> keys{0};
+    std::atomic<int> buttons{0};
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_KEY_RELEASE)
+            ++keys;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A release reaches the window first, then its widget: the window
+        // counts it once.
+        if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QWindow *>(watched))
+            ++buttons;
+        return false;
+    }
+};
+
+Script::Script() : session_(Session())
+{
+    counter_ = new ReleaseCounter;
+    qApp->installEventFilter(counter_);
+    qApp->installNativeEventFilter(counter_);
+}
+
+Script::~Script()
+{
+    qApp->removeNativeEventFilter(counter_);
+    qApp->removeEventFilter(counter_);
+    delete counter_;
+}
+
+void Script::InvokeBlocking(const std::function<void()> &f)
+{
+    QMetaObject::invokeMethod(qApp, [&f] { f(); }, Qt::BlockingQueuedConnection);
+}
+
+void Script::Post(std::function<void()> f)
+{
+    QMetaObject::invokeMethod(qApp, [f = std::move(f)] { f(); }, Qt::QueuedConnection);
+}
+
+void Script::Run(const std::function<void()> &body)
+{
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        try {
+            body();
+        } catch (const ScriptEnd &) {
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the journey ended with " << e.what();
+        }
+        finished = true;
+    });
+    // Once the script is through, whatever it left open closes, innermost
+    // first, and then the loop ends.
+    QTimer sweeper;
+    QObject::connect(&sweeper, &QTimer::timeout, [&] {
+        if (!finished)
+            return;
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->close();
+            return;
+        }
+        loop.quit();
+    });
+    sweeper.start(20);
+    loop.exec();
+    worker.join();
+}
+
+bool Script::WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        if (Gui([&] { return condition(); }))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void Script::Need(bool ok, const std::string &what)
+{
+    if (ok)
+        return;
+    ADD_FAILURE() << what;
+    throw ScriptEnd{};
+}
+
+bool Script::WaitForReleases(std::atomic<int> &counter, int before)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
+    while (counter.load() <= before) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The release came through the loop; what the press started has run.
+    Gui([] {});
+    return true;
+}
+
+bool Script::Key(const std::string &combo)
+{
+    const int before = counter_->keys.load();
+    if (!session_->Key(combo))
+        return false;
+    return WaitForReleases(counter_->keys, before);
+}
+
+bool Script::Type(const std::string &text)
+{
+    for (const char c : text) {
+        std::string one(1, c);
+        const int before = counter_->keys.load();
+        if (!session_->Type(one) || !WaitForReleases(counter_->keys, before))
+            return false;
+    }
+    return true;
+}
+
+QPoint Script::Global(QWidget *w, QPoint local)
+{
+    return Gui([&] { return w->mapToGlobal(local); });
+}
+
+QPoint Script::Middle(QWidget *w)
+{
+    return Gui([&] { return w->mapToGlobal(w->rect().center()); });
+}
+
+void Script::MoveTo(QPoint global) { session_->MovePointer(global.x(), global.y()); }
+
+void Script::MoveOnto(QWidget *w) { MoveTo(Middle(w)); }
+
+bool Script::ClickAt(QPoint global, int button)
+{
+    const int before = counter_->buttons.load();
+    session_->Click(global.x(), global.y(), button);
+    return WaitForReleases(counter_->buttons, before);
+}
+
+bool Script::ClickInOneGo(QPoint global, int button)
+{
+    const int before = counter_->buttons.load();
+    session_->ClickInOneGo(global.x(), global.y(), button);
+    return WaitForReleases(counter_->buttons, before);
+}
+
+bool Script::Click(QWidget *w, int button) { return ClickAt(Middle(w), button); }
+
+bool Script::Click(QWidget *w, QPoint local, int button) { return ClickAt(Global(w, local), button); }
+
+QWidget *Script::ActiveWindow() { return QApplication::activeWindow(); }
+QWidget *Script::FocusWidget() { return QApplication::focusWidget(); }
+QWidget *Script::ModalWidget() { return QApplication::activeModalWidget(); }
+
+bool Script::WaitForFocus(QWidget *w, int ms)
+{
+    return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms);
+}
+
+} // namespace journey

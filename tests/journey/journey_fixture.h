@@ -1,0 +1,101 @@
+// The real main window of the program, started by a journey on a program
+// folder of its own (the default style files, the Japanese texts, the themes)
+// with a settings file of the test's choosing; the program's own message
+// boxes and dialogs are shown for real and answered by the journey.
+#pragma once
+
+#include "journey.h"
+
+#include "gui/startup_fixture.h"
+
+#include "dialogs/Size_Prop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QWindow>
+
+namespace journey {
+
+// The interface language of a journey: 0 English, 1 Japanese.
+inline std::string LanguageName(const ::testing::TestParamInfo<int> &info)
+{
+    return info.param == 1 ? "Japanese" : "English";
+}
+
+class JourneyTest : public startup_test::StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        venmora::widgets::SetMessageBoxHandler(nullptr);
+        venmora::widgets::SetErrorBoxHandler(nullptr);
+        CopyDefaultStyleFiles();
+        CopyBeside("venmora.JPN");
+        QDir().mkpath(QString::fromStdString(prog_ + "/Skins"));
+        const QDir skins(QCoreApplication::applicationDirPath() + "/Skins");
+        for (const QString &name : skins.entryList({"*.asz"}, QDir::Files))
+            QFile::copy(skins.filePath(name), QString::fromStdString(prog_ + "/Skins/") + name);
+    }
+
+    // A file the build places beside the test programs, into the program
+    // folder.
+    void CopyBeside(const char *name)
+    {
+        QFile::copy(QCoreApplication::applicationDirPath() + "/" + QString::fromLatin1(name),
+                    QString::fromStdString(prog_ + "/" + name));
+    }
+
+    // Starts the main window as the program does (its start-up may show
+    // message boxes, which the script answers), without waiting for it.
+    void PostStart(Script &s)
+    {
+        s.Post([this] {
+            form_ = TForm1::Create();
+            form_->show();
+        });
+    }
+
+    // The main window once it is shown, framed and still.
+    TForm1 &WaitForWindow(Script &s)
+    {
+        s.Need(s.WaitFor([this] { return form_ && form_->isVisible() && form_->windowHandle() &&
+                                         form_->windowHandle()->isExposed(); }),
+               "the main window did not show");
+        WaitUntilPlaced(s, form_.get());
+        return *form_;
+    }
+
+    // Waits until the window manager has framed `w` and Qt knows where it
+    // is: the place Qt gives and the server's agree and stay.
+    static void WaitUntilPlaced(Script &s, QWidget *w)
+    {
+        const unsigned long id = s.Gui([w] { return static_cast<unsigned long>(w->winId()); });
+        xtest::Rect last{};
+        int same = 0;
+        s.Need(s.WaitFor([&] {
+                   const xtest::Rect server = s.X().Client(id);
+                   const QPoint qt = w->mapToGlobal(QPoint(0, 0));
+                   const bool agree = server.x == qt.x() && server.y == qt.y() && server.width == w->width();
+                   same = agree && server == last ? same + 1 : 0;
+                   last = server;
+                   return same >= 5;
+               }),
+               "the window " + NameOf(w) + " did not come to rest where Qt has it");
+    }
+
+    // Starts the main window and gives it the focus as a user does under
+    // twm: the pointer onto it.
+    TForm1 &StartAndEnter(Script &s)
+    {
+        PostStart(s);
+        TForm1 &f = WaitForWindow(s);
+        s.MoveOnto(&f);
+        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        return f;
+    }
+
+    TForm1 &Form() { return *form_; }
+};
+
+} // namespace journey

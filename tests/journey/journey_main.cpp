@@ -1,0 +1,39 @@
+// Entry of the journey tests: an X session of the program's own (Xvfb with
+// twm), and a QApplication on Qt's X platform connected to it, so that the
+// windows the tests open are real X windows that the window manager frames
+// and the XTest input reaches. Listing the tests needs neither.
+#include "journey.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // The start-up imports settings an older version left in a Wine prefix;
+    // the tests must never pick up the prefix of whoever runs them.
+    qputenv("WINEPREFIX", "/nonexistent/venmora-tests-wine-prefix");
+    std::unique_ptr<xtest::XSession> session;
+    if (!GTEST_FLAG_GET(list_tests)) {
+        session = std::make_unique<xtest::XSession>();
+        if (session->Ready() && session->HasInput()) {
+            qputenv("DISPLAY", session->Name().c_str());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            journey::SetSession(session.get(), {});
+        } else {
+            journey::SetSession(nullptr, session->Ready() ? "the X server has no XTest extension" : session->Error());
+        }
+    }
+    if (!journey::Session())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    journey::SetSession(nullptr, {});
+    return result;
+}

@@ -1,0 +1,119 @@
+#include "journey_steps.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <limits>
+
+namespace journey {
+
+using venmora::widgets::ComboBox;
+using venmora::widgets::Edit;
+
+namespace {
+
+bool ListOpen(ComboBox *cb) { return cb->view()->isVisible() && QApplication::activePopupWidget() != nullptr; }
+
+std::string Where()
+{
+    return "active window " + NameOf(QApplication::activeWindow()) + ", focus " + NameOf(QApplication::focusWidget());
+}
+
+} // namespace
+
+void PickWithMouse(Script &s, ComboBox *cb, int index)
+{
+    const std::string name = NameOf(cb);
+    s.Need(s.Click(cb), "the click on " + name + " did not arrive");
+    s.Need(s.WaitFor([cb] { return ListOpen(cb); }), "the list of " + name + " did not open");
+    // A user reads the list before the pick: long enough for a window
+    // manager to act on the pointer having entered it, and for the list to
+    // take a click where the opening one was for a new click (within the
+    // double-click time it takes the release of a press that drags).
+    std::this_thread::sleep_for(std::chrono::milliseconds(s.Gui([] { return QApplication::doubleClickInterval(); }) + 100));
+    s.Need(s.Gui([cb] { return ListOpen(cb); }), "the list of " + name + " closed by itself");
+    const QPoint at = s.Gui([cb, index] {
+        QAbstractItemView *v = cb->view();
+        const QModelIndex item = cb->model()->index(index, cb->modelColumn());
+        v->scrollTo(item);
+        // The part of the row that shows: a row can be laid out wider than
+        // the list that shows it.
+        return v->viewport()->mapToGlobal(v->visualRect(item).intersected(v->viewport()->rect()).center());
+    });
+    s.Need(s.ClickAt(at), "the click on the list of " + name + " did not arrive");
+    s.Need(s.WaitFor([cb] { return !cb->view()->isVisible(); }), "the list of " + name + " stayed open");
+    const int picked = s.Gui([cb] { return cb->currentIndex(); });
+    s.Need(picked == index, "the click at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " picked entry " +
+                                std::to_string(picked) + " of " + name + ", not " + std::to_string(index));
+}
+
+void PickWithKeys(Script &s, ComboBox *cb, int steps)
+{
+    const std::string name = NameOf(cb);
+    const int start = s.Gui([cb] { return cb->currentIndex(); });
+    s.Need(s.Key("F4"), "F4 did not reach " + name);
+    s.Need(s.WaitFor([cb] { return ListOpen(cb); }), "F4 did not open the list of " + name + " (" + Where() + ")");
+    for (int i = 0; i < std::abs(steps); ++i)
+        s.Need(s.Key(steps > 0 ? "Down" : "Up"), "an arrow did not reach the list of " + name);
+    s.Need(s.Key("Return"), "Return did not reach the list of " + name);
+    s.Need(s.WaitFor([cb] { return !cb->view()->isVisible(); }), "the list of " + name + " stayed open");
+    s.Need(s.Gui([cb] { return cb->currentIndex(); }) == start + steps, "the keys picked another entry of " + name);
+}
+
+void OpenAndDismiss(Script &s, ComboBox *cb)
+{
+    const std::string name = NameOf(cb);
+    const int start = s.Gui([cb] { return cb->currentIndex(); });
+    s.Need(s.Click(cb), "the click on " + name + " did not arrive");
+    s.Need(s.WaitFor([cb] { return ListOpen(cb); }), "the list of " + name + " did not open");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.Need(s.Gui([cb] { return ListOpen(cb); }), "the list of " + name + " closed by itself");
+    s.Need(s.Key("Escape"), "Esc did not reach the list of " + name);
+    s.Need(s.WaitFor([cb] { return !cb->view()->isVisible(); }), "Esc left the list of " + name + " open");
+    s.Need(s.Gui([cb] { return cb->currentIndex(); }) == start, "Esc changed the entry of " + name);
+}
+
+bool ExpectFocus(Script &s, QWidget *w, const std::string &after)
+{
+    if (s.WaitForFocus(w))
+        return true;
+    ADD_FAILURE() << "after " << after << ": " << NameOf(w) << " in an active window expected, found "
+                  << s.Gui([] { return Where(); });
+    return false;
+}
+
+Edit *KeyToNextEdit(Script &s, QWidget *window, const std::string &key, int most)
+{
+    for (int i = 0; i < most; ++i) {
+        QWidget *before = s.Gui([window] { return window->focusWidget(); });
+        s.Need(s.Key(key), key + " did not reach " + NameOf(window) + " (" + s.Gui([] { return Where(); }) + ")");
+        s.Need(s.WaitFor([window, before] { return window->focusWidget() != before; }),
+               key + " moved no focus in " + NameOf(window));
+        Edit *e = s.Gui([window] { return dynamic_cast<Edit *>(window->focusWidget()); });
+        if (e && s.Gui([e] { return e->isEnabled() && !e->isReadOnly(); }))
+            return e;
+    }
+    return nullptr;
+}
+
+void TypeOver(Script &s, Edit *e, const std::string &text)
+{
+    s.Need(s.Key("Control+a"), "Ctrl+A did not reach " + NameOf(e));
+    s.Need(s.Type(text), "the keys of " + text + " did not reach " + NameOf(e));
+    s.Need(s.WaitFor([e, text] { return e->Text() == text; }),
+           NameOf(e) + " reads " + s.Gui([e] { return e->Text(); }) + " after " + text + " was typed");
+}
+
+double Shown(Script &s, Edit *e)
+{
+    QString t = s.Gui([e] { return QString::fromStdString(e->Text()); });
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace journey

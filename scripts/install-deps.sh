@@ -16,6 +16,9 @@ packages=(
   libx11-dev
   # Key presses and clicks through the X server (XTest), as a user gives them.
   libxtst-dev
+  # The X protocol's event layouts: the program keeps the keyboard focus with
+  # a window while one of its drop-down lists is open (focus_keeper.cpp).
+  libxcb1-dev
 )
 
 missing=()

@@ -27,7 +27,7 @@ void TDuctStyle::E_tempChange(QObject *)
     if (!Has(StyleKind::Duct, SelIndex))
         return;
     const int unit = DuctTempUnits[SelIndex];
-    if (!E_temp->Text().empty() && E_temp->hasFocus()) {
+    if (!E_temp->Text().empty() && venmora::dialogs::HoldsTyping(E_temp)) {
         const std::optional<double> t = venmora::dialogs::EditValue(E_temp);
         if (!t)
             return;   // no number (yet): nothing stored, nothing checked
@@ -52,7 +52,7 @@ void TDuctStyle::E_presChange(QObject *)
 {
     if (!Has(StyleKind::Duct, SelIndex))
         return;
-    if (!E_pres->Text().empty() && E_pres->hasFocus()) {
+    if (!E_pres->Text().empty() && venmora::dialogs::HoldsTyping(E_pres)) {
         const std::optional<double> t = venmora::dialogs::EditValue(E_pres);
         if (!t)
             return;

@@ -33,9 +33,11 @@ std::optional<double> EditValue(const widgets::Edit *edit)
     return ReadTypedNumber(Form1 ? Form1->NormalizeDecimal(text) : text);
 }
 
+bool HoldsTyping(const widgets::Edit *edit) { return edit->hasFocus() || edit->ChangeIsTyped(); }
+
 std::optional<double> TypedValue(const widgets::Edit *edit)
 {
-    if (edit->Text().empty() || !edit->hasFocus())
+    if (edit->Text().empty() || !HoldsTyping(edit))
         return std::nullopt;
     return EditValue(edit);
 }

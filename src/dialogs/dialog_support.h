@@ -21,10 +21,14 @@ std::string Figures(double value, int digits);
 // magnitude.
 std::string SignedFigures(double value, int digits);
 
-// The number an edit holds, typed by the user: only while the edit has the
-// input focus and is not empty, and only when its text (the locale's
-// separator taken as ".") reads as a number. Texts that the dialog writes
-// into an edit without focus are display only.
+// Whether the user is typing in an edit: it holds the input focus, or the
+// change being reported is the user's own typing (a window manager can leave
+// the dialog without the focus that the keys still reach).
+bool HoldsTyping(const widgets::Edit *edit);
+// The number an edit holds, typed by the user: only while the user is typing
+// in it (HoldsTyping) and it is not empty, and only when its text (the
+// locale's separator taken as ".") reads as a number. Texts that the dialog
+// writes into an edit without focus are display only.
 std::optional<double> TypedValue(const widgets::Edit *edit);
 // The number an edit's text reads as, focus or not.
 std::optional<double> EditValue(const widgets::Edit *edit);

@@ -103,7 +103,8 @@ void TDuctStyle::ZLISTChange(QObject *)
         DuctLengthUnits[s] != 0 ? Form1->MaterialRoughnessImperial : Form1->MaterialRoughnessMetric;
     if (idx >= 0 && idx < materials && static_cast<std::size_t>(idx) < column.size()) {
         DuctMaterials[s] = idx;
-        if (ZLIST->hasFocus())
+        // The user's own pick, whatever a window manager did with the focus.
+        if (ZLIST->hasFocus() || ZLIST->Picking())
             DuctRoughnesses[s] = column[idx];
         if (idx + 1 == materials) {
             EPU->setEnabled(true);

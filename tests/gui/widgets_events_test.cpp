@@ -57,6 +57,34 @@ TEST(EditEvents, ChangeRunsForEveryNewTextButNotForTheSameText)
     EXPECT_EQ(edit.Text(), "34");
 }
 
+// The user's typing and a text that code sets are told apart inside the
+// change event, whether or not the edit holds the focus: a code-set text
+// written from within the typing's own change is still no typing of its
+// neighbour's.
+TEST(EditEvents, AChangeIsTypedOnlyWhenTheUserTypedIt)
+{
+    Edit edit, other;
+    std::vector<std::pair<std::string, bool>> seen;
+    edit.OnChange = [&](QObject *) {
+        seen.emplace_back(edit.Text(), edit.ChangeIsTyped());
+        other.SetText(edit.Text());
+    };
+    other.OnChange = [&](QObject *) { seen.emplace_back("other", other.ChangeIsTyped()); };
+    edit.SetText("1");
+    QTest::keyClicks(&edit, "2");
+    edit.SetText("3");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"1", false},
+                                                              {"other", false},
+                                                              {"12", true},
+                                                              {"other", false},
+                                                              {"3", false},
+                                                              {"other", false},
+                                                              {"", true},
+                                                              {"other", false}}));
+    EXPECT_FALSE(edit.ChangeIsTyped());
+}
+
 TEST(EditEvents, ShowStartKeepsTheHeadOfACodeSetTextInView)
 {
     // A box too narrow for its value: by default the view follows the cursor
@@ -151,9 +179,17 @@ TEST(ComboBoxEvents, ChangeRunsOnlyOnTheUsersChoice)
     EXPECT_EQ(combo.ItemIndex(), -1);
     combo.SetItemIndex(0);
     EXPECT_EQ(changes, 0);
+    bool picking = false;
+    combo.OnChange = [&](QObject *) {
+        ++changes;
+        picking = combo.Picking();
+    };
+    EXPECT_FALSE(combo.Picking());
     QTest::keyClick(&combo, Qt::Key_Down);  // the user picks the next entry
     EXPECT_EQ(combo.ItemIndex(), 1);
     EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(picking) << "the change is the user's pick";
+    EXPECT_FALSE(combo.Picking());
     EXPECT_EQ(combo.ItemText(1), "B");
     EXPECT_EQ(combo.Items(), (std::vector<std::string>{"A", "B", "C"}));
 }

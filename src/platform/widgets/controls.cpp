@@ -162,9 +162,29 @@ void Label::mouseDoubleClickEvent(QMouseEvent *e)
 
 // --- Edit --------------------------------------------------------------------
 
+namespace {
+
+// Counts the user's input being handled, also when the handling throws.
+class Counting {
+public:
+    explicit Counting(int &n) : n_(n) { ++n_; }
+    ~Counting() { --n_; }
+    Counting(const Counting &) = delete;
+    Counting &operator=(const Counting &) = delete;
+
+private:
+    int &n_;
+};
+
+} // namespace
+
 Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+    connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        Fire(OnChange, this);
+        edited_ = false;
+    });
 }
 
 std::string Edit::Text() const { return S(text()); }
@@ -174,6 +194,7 @@ void Edit::SetText(const std::string &value)
     const QString q = Q(value);
     if (q == text())
         return;
+    edited_ = false;
     setText(q);
     if (showStart_)
         setCursorPosition(0);
@@ -193,8 +214,21 @@ void Edit::SetColor(const QColor &background)
 
 void Edit::SetFontSize(int points) { SetPointSize(this, points); }
 
+void Edit::inputMethodEvent(QInputMethodEvent *e)
+{
+    const Counting typing(typing_);
+    QLineEdit::inputMethodEvent(e);
+}
+
+void Edit::dropEvent(QDropEvent *e)
+{
+    const Counting typing(typing_);
+    QLineEdit::dropEvent(e);
+}
+
 void Edit::keyPressEvent(QKeyEvent *e)
 {
+    const Counting typing(typing_);
     if (OnKeyDown) {
         int key = e->key();
         Fire(OnKeyDown, this, key, ShiftOf(e->modifiers(), QApplication::mouseButtons()));
@@ -256,7 +290,11 @@ void Edit::focusInEvent(QFocusEvent *e)
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, [this] { Fire(OnChange, this); });
+    connect(this, &QComboBox::activated, this, [this] {
+        picking_ = true;
+        Fire(OnChange, this);
+        picking_ = false;
+    });
 }
 
 void ComboBox::SetItemIndex(int index)

@@ -117,6 +117,11 @@ public:
     // stay as they were.
     void SetAutoSelect(bool on) { autoSelect_ = on; }
     bool AutoSelect() const { return autoSelect_; }
+    // Whether the change that OnChange reports now is the user's own
+    // typing (keys, input method, a paste, a drop) rather than a text that
+    // code sets. True also while a window manager has left the window
+    // without the focus that the keys still reach.
+    bool ChangeIsTyped() const { return typing_ > 0 || edited_; }
 
     NotifyEvent OnChange;
     NotifyEvent OnClick;
@@ -125,6 +130,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
@@ -133,6 +140,8 @@ private:
     bool pressed_ = false;
     bool showStart_ = false;
     bool autoSelect_ = true;
+    int typing_ = 0;       // inside the edit's handling of the user's input
+    bool edited_ = false;  // the edit reported the change as the user's
 };
 
 // A drop-down list of texts (no typing). OnChange runs only when the user
@@ -156,6 +165,9 @@ public:
     int DroppedWidth() const { return droppedWidth_; }
     void SetFontSize(int points);
 
+    // Whether the change that OnChange reports now is the user's pick.
+    bool Picking() const { return picking_; }
+
     NotifyEvent OnChange;
     NotifyEvent OnDropDown;
 
@@ -163,6 +175,7 @@ public:
 
 private:
     int droppedWidth_ = 0;
+    bool picking_ = false;
 };
 
 // A list of texts. OnClick runs when the user selects a row with the mouse

@@ -1,6 +1,7 @@
 #include "platform/widgets/form.h"
 
 #include "platform/widgets/event_guard.h"
+#include "platform/widgets/focus_keeper.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -39,6 +40,7 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget *, QWidget *now) { FocusChanged(now); });
     qApp->installEventFilter(this);
+    KeepFocusWithOpeners();
 }
 
 Form::~Form()

@@ -265,6 +265,9 @@ public:
     void FormMouseWheelDown(QObject *Sender, ShiftState Shift, QPoint MousePos, bool &Handled);  // src/ui
     void Timer1Timer(QObject *Sender);                                  // src/ui
 
+    // ---- Tabs (src/ui) -----------------------------------------------------
+    void PC_1Change(QObject *Sender);            // the user showed another tab
+
     // ---- Duct tab handlers (src/ui) --------------------------------------
     void TS_1Enter(QObject *Sender);
     void Set_Button1Click(QObject *Sender);

@@ -415,6 +415,7 @@ void TForm1::WireEvents()
     OnMouseWheelDown = [this](QObject *s, ShiftState sh, QPoint p, bool &h) { FormMouseWheelDown(s, sh, p, h); };
     OnAfterMonitorDpiChanged = [this](QObject *s, int o, int n) { FormAfterMonitorDpiChanged(s, o, n); };
     Timer1->OnTimer = [this](QObject *s) { Timer1Timer(s); };
+    PC_1->OnChange = [this](QObject *s) { PC_1Change(s); };
     TS_1->OnEnter = [this](QObject *s) { TS_1Enter(s); };
     TS_2->OnEnter = [this](QObject *s) { TS_2Enter(s); };
 

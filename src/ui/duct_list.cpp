@@ -1,6 +1,6 @@
 // Duct tab: picking a candidate, the size label, the value labels and result
 // boxes that copy to the clipboard (shared with the outlet tab's), and the
-// entry of the tab.
+// entry of the tab; the hue of the tab shown.
 #include "app/Main.h"
 
 #include "calc/candidate_size.h"
@@ -137,6 +137,15 @@ void TForm1::E_dpKeyDown(QObject *Sender, int &Key, ShiftState)
         return;
     if (QWidget *next = TabNeighbour(box, Key == Qt::Key_Down))
         next->setFocus(Key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TForm1::PC_1Change(QObject *)
+{
+    // Each tab draws the theme at its own hue. Entering a tab sets it, but
+    // the focus need not enter the page shown (a click on a tab can be the
+    // one that brings the window back from another): the hue follows the
+    // page shown.
+    SKM->SetHueOffset(PC_1->ActivePage() == TS_2 ? venmora::ui::kOutletHueOffset : venmora::ui::kDuctHueOffset);
 }
 
 void TForm1::TS_1Enter(QObject *)

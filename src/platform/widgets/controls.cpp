@@ -816,7 +816,12 @@ void PageControl::ShowPage(int index, bool byUser)
     TabSheet *now = Page(index);
     if (!now)
         return;
+    // The focus of this window, also while another window is active: a
+    // click on a tab can be the one that brings the window back, and the
+    // focus it had then goes to the new page when it comes.
     QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window())
+        focus = window()->focusWidget();
     const bool focusWasHere = focus && (focus == bar_ || (old && old->isAncestorOf(focus)));
     active_ = index;
     {

@@ -353,8 +353,9 @@ private:
 };
 
 // Tabs along the top, one page shown below them. When the user picks a tab
-// and the focus was in the old page or on the tabs, the focus moves to the
-// first control of the new page that takes it.
+// and the window's focus was in the old page or on the tabs (also while
+// another window is active), the focus moves to the first control of the new
+// page that takes it.
 class PageControl : public QWidget, public CustomArrange {
 public:
     explicit PageControl(QWidget *parent = nullptr);

@@ -1,0 +1,61 @@
+// Each tab draws the theme at a hue of its own; the hue follows the tab
+// shown, also when the click that shows it is the one that brings the
+// window back from another (the keyboard focus then comes a moment later,
+// or not into the page at all).
+#include "journey_fixture.h"
+
+#include "ui/tab_support.h"
+
+#include <QMenu>
+
+using namespace journey;
+
+namespace {
+
+class TabHueTest : public JourneyTest {};
+
+TEST_F(TabHueTest, TheHueFollowsTheTabShownWhateverTheFocus)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        const auto tabPoint = [&](int tab) {
+            return s.Gui([&f, tab] { return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(tab).center()); });
+        };
+        // A theme chosen from the pop-up menu on the outlet tab.
+        s.Need(s.ClickAt(tabPoint(1)), "the click on the outlet tab did not arrive");
+        s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_2; }), "the outlet tab did not show");
+        s.Need(s.Click(f.L_fl2, 3), "the right click did not arrive");
+        s.Need(s.WaitFor([&] { return f.PopM->isVisible(); }), "the pop-up menu did not open");
+        s.Need(s.ClickAt(s.Gui([&f] {
+                   return f.PopM->mapToGlobal(f.PopM->actionGeometry(f.Skin1->menuAction()).center());
+               })),
+               "the click on the theme menu did not arrive");
+        s.Need(s.WaitFor([&] { return f.Skin1->isVisible(); }), "the theme menu did not open");
+        QAction *theme = s.Gui([&f] { return f.Skin1->actions().value(2); });
+        s.Need(theme != nullptr, "no theme in the menu");
+        s.Need(s.ClickAt(s.Gui([&] { return f.Skin1->mapToGlobal(f.Skin1->actionGeometry(theme).center()); })),
+               "the click on the theme did not arrive");
+        s.Need(s.WaitFor([&] { return f.SKM->Active && !f.PopM->isVisible(); }), "the theme did not come on");
+        EXPECT_EQ(s.Gui([&] { return f.SKM->HueOffset; }), venmora::ui::kOutletHueOffset);
+        const auto highlight = [] { return QApplication::palette().color(QPalette::Highlight).name().toStdString(); };
+        const std::string outletHighlight = s.Gui(highlight);
+
+        // The pointer off the window, which the window manager takes as
+        // leaving it; then onto the duct tab and a click there in one go.
+        s.MoveTo(QPoint(1279, 1023));
+        s.Need(s.WaitFor([&] { return !f.isActiveWindow(); }), "the window stayed active without the pointer");
+        s.Need(s.ClickInOneGo(tabPoint(0)), "the click on the duct tab did not arrive");
+        s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "the duct tab did not show");
+        EXPECT_TRUE(s.WaitFor([&] { return f.SKM->HueOffset == venmora::ui::kDuctHueOffset; }))
+            << "the duct tab keeps the hue " << s.Gui([&] { return f.SKM->HueOffset; });
+        EXPECT_NE(s.Gui(highlight), outletHighlight) << "the selected row keeps the outlet tab's colour";
+        // And the window is the user's again, the focus in the duct tab.
+        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow() && f.TS_1->isAncestorOf(QApplication::focusWidget()); }))
+            << "focus " << s.Gui([] { return NameOf(QApplication::focusWidget()); });
+    });
+}
+
+} // namespace

@@ -241,6 +241,9 @@ void TForm1::CreateControls()
     Set_Button1->setGeometry(0, 16, 22, 22);
     Set_Button1->SetGlyph(settingsGlyph);
     Set_Button1->SetInkFromText(true);
+    // The settings dialog opens from the keyboard too: Tab reaches the
+    // button and Space presses it.
+    Set_Button1->setFocusPolicy(Qt::TabFocus);
     DuctStyleCB = Make<ComboBox>(Panel1, "DuctStyleCB");
     DuctStyleCB->setGeometry(23, 16, 222, 22);
     Sh_1 = Make<Shape>(Panel1, "Sh_1");
@@ -329,6 +332,7 @@ void TForm1::CreateControls()
     Set_Button2->setGeometry(0, 16, 22, 22);
     Set_Button2->SetGlyph(settingsGlyph);
     Set_Button2->SetInkFromText(true);
+    Set_Button2->setFocusPolicy(Qt::TabFocus);
     KiguStyleCB = Make<ComboBox>(Panel5, "KiguStyleCB");
     KiguStyleCB->setGeometry(23, 16, 222, 22);
     Sh_2 = Make<Shape>(Panel5, "Sh_2");

@@ -144,6 +144,184 @@ protected:
     {
         return s.Gui([&f, tab] { return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(tab).center()); });
     }
+
+    // What a new style of the kind gets typed into its edits, in tab order.
+    static std::vector<std::pair<std::string, std::string>> Values(int kind)
+    {
+        if (kind == 0)
+            return {{"E_pres", "100"}, {"E_temp", "25"}, {"E_humi", "40"}, {"EPU", "0.3"},
+                    {"DVV", "7"},      {"DPP", "0.9"},   {"MASP", "5"}};
+        return {{"e_hkr", "60"}, {"e_hdv", "3"}, {"E_ASP", "5"}};
+    }
+
+    std::string NameFor(const char *how, int kind) const
+    {
+        return std::string(how) + (kind == 0 ? " duct " : " outlet ") + (GetParam() == 1 ? "J" : "E");
+    }
+
+    // The settings dialog of the tab shown, with the keyboard alone: opened
+    // from its settings button, a new style named, every value typed, every
+    // list set (for duct styles also the interface choices), applied, and
+    // found again when the dialog opens once more.
+    void SettingsWithTheKeys(Script &s, TForm1 &f, int kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "duct settings" : "outlet settings");
+        QWidget *page = kind == 0 ? static_cast<QWidget *>(f.TS_1) : f.TS_2;
+        QWidget *button = kind == 0 ? static_cast<QWidget *>(f.Set_Button1) : f.Set_Button2;
+        // Where Apply's calculation leaves the focus: the flow box in list
+        // mode, the width in typed-size mode.
+        Edit *calculated = s.Gui([&] {
+            return kind == 0 ? (f.DuctSizeMode ? f.E_w : f.Q1) : (f.DiffuserSizeMode ? f.bE_w : f.Q3);
+        });
+        const auto toButton = [&] {
+            while (!s.Gui([&] { return button->hasFocus(); }))
+                s.Need(s.Key("Shift+Tab") && s.Gui([&] { return page->isAncestorOf(QApplication::focusWidget()); }),
+                       "Shift+Tab did not lead to the settings button");
+        };
+        toButton();
+        s.Need(s.Key("space"), "Space did not arrive");
+        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
+        s.Need(dialog != nullptr, "the settings dialog did not open");
+        TDuctStyle &d = *dialog;
+
+        // New, by its access key; the name typed over the proposal.
+        NewStyle style;
+        style.name = NameFor("Keys", kind);
+        s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
+        auto *name = s.WaitForModal<TDuctStyle2>();
+        s.Need(name != nullptr, "the name dialog did not open");
+        TypeOver(s, name->name, style.name);
+        s.Need(s.Key("Return"), "Return did not arrive");
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.isActiveWindow(); }),
+               "the settings dialog is not active after the name dialog");
+        EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
+
+        // Every value with Tab and the keys, every list with F4, the arrows
+        // and Return, up to the last unit list; the material "other..." so
+        // that the roughness takes a value too.
+        const auto typed = Values(kind);
+        ComboBox *lastUnit = kind == 0 ? d.CB_PR : d.CB_LS;
+        std::size_t next = 0;
+        for (int presses = 0; next < typed.size() || s.Gui([&] { return d.focusWidget() != lastUnit; });
+             ++presses) {
+            s.Need(presses < 60, "Tab did not lead through the dialog to " + NameOf(lastUnit));
+            s.Need(s.Key("Tab"), "Tab did not reach the dialog");
+            QWidget *at = s.Gui([&] { return d.focusWidget(); });
+            if (at == d.ZLIST) {
+                const int steps = s.Gui([&] { return d.ZLIST->count() - 1 - d.ZLIST->currentIndex(); });
+                PickWithKeys(s, d.ZLIST, steps);
+                ExpectFocus(s, d.ZLIST, "the material picked");
+                style.units["ZLIST"] = s.Gui([&] { return d.ZLIST->currentIndex(); });
+            } else if (auto *cb = dynamic_cast<ComboBox *>(at)) {
+                PickWithKeys(s, cb, s.Gui([cb] { return cb->currentIndex() == 0 ? 1 : -1; }));
+                ExpectFocus(s, cb, "a unit picked");
+                style.units[NameOf(cb)] = s.Gui([cb] { return cb->currentIndex(); });
+            } else if (auto *e = dynamic_cast<Edit *>(at); e && next < typed.size()) {
+                s.Need(NameOf(e) == typed[next].first, "Tab reached " + NameOf(e) + " before " + typed[next].first);
+                TypeValue(s, d, e, typed[next].second, style);
+                ++next;
+            }
+        }
+        std::string theme = s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); });
+        if (kind == 0) {
+            // The interface choices: the language, font and size as they
+            // are (a change there restarts the program), another theme.
+            s.Need(s.Key("Tab") && s.Key("Tab"), "Tab did not arrive");
+            s.Need(s.Gui([&] { return d.focusWidget() == d.CB_LAG; }), "Tab did not lead to the language list");
+            PickWithKeys(s, d.CB_LAG, 0);
+            s.Need(s.Key("Tab"), "Tab did not arrive");
+            PickWithKeys(s, d.CB_SKN, 2);
+            theme = s.Gui([&] { return d.CB_SKN->currentText().toStdString(); });
+            s.Need(s.Key("Tab"), "Tab did not arrive");
+            PickWithKeys(s, d.CBFontname, 0);
+            s.Need(s.Key("Tab"), "Tab did not arrive");
+            PickWithKeys(s, d.CBFontsize, 0);
+            ExpectFocus(s, d.CBFontsize, "the size picked");
+        }
+
+        // Apply by its access key: the dialog closes; the tab is calculated
+        // again, which moves the focus.
+        s.Need(s.Key("Alt+a"), "Alt+A did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
+        ExpectFocus(s, calculated, "Apply");
+        EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
+
+        // Opened again: the new style with every value and unit.
+        toButton();
+        s.Need(s.Key("space"), "Space did not arrive");
+        dialog = s.WaitForModal<TDuctStyle>();
+        s.Need(dialog != nullptr, "the settings dialog did not open again");
+        ExpectStored(s, f, *dialog, style);
+        s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
+        ExpectFocus(s, button, "Cancel");
+    }
+
+    // The same with the mouse alone: the dialog opened from the tab's
+    // summary line, every edit clicked before a value is typed, every list
+    // picked from with clicks.
+    void SettingsWithTheMouse(Script &s, TForm1 &f, int kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "duct settings" : "outlet settings");
+        s.Need(s.Click(kind == 0 ? f.Select : f.Select2), "the click on the summary line did not arrive");
+        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
+        s.Need(dialog != nullptr, "the settings dialog did not open");
+        TDuctStyle &d = *dialog;
+        WaitUntilPlaced(s, &d);
+
+        NewStyle style;
+        style.name = NameFor("Mouse", kind);
+        s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
+        auto *name = s.WaitForModal<TDuctStyle2>();
+        s.Need(name != nullptr, "the name dialog did not open");
+        WaitUntilPlaced(s, name);
+        s.Need(s.Click(name->name), "the click on the name did not arrive");
+        TypeOver(s, name->name, style.name);
+        s.Need(s.Click(name->Button1), "the click on OK did not arrive");
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }), "the name dialog did not close");
+        EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
+
+        // The material "other...", then every value, then every unit.
+        if (kind == 0) {
+            const int other = s.Gui([&] { return d.ZLIST->count() - 1; });
+            PickWithMouse(s, d.ZLIST, other);
+            style.units["ZLIST"] = other;
+        }
+        for (const auto &[edit, text] : Values(kind)) {
+            Edit *e = s.Gui([&d, name = edit] { return d.findChild<Edit *>(QString::fromStdString(name)); });
+            s.Need(s.Click(e), "the click on " + edit + " did not arrive");
+            TypeValue(s, d, e, text, style);
+        }
+        std::vector<ComboBox *> units = {d.CB_SZ, d.CB_FL, d.CB_FV, d.CB_LS};
+        if (kind == 0)
+            units.insert(units.end(), {d.CB_TM, d.CB_PR});
+        for (ComboBox *cb : units) {
+            const int index = s.Gui([cb] { return cb->currentIndex() == 0 ? 1 : cb->currentIndex() - 1; });
+            PickWithMouse(s, cb, index);
+            style.units[NameOf(cb)] = index;
+        }
+        std::string theme = s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); });
+        if (kind == 0) {
+            PickWithMouse(s, d.CB_LAG, s.Gui([&] { return d.CB_LAG->currentIndex(); }));
+            PickWithMouse(s, d.CB_SKN, 1);
+            theme = s.Gui([&] { return d.CB_SKN->currentText().toStdString(); });
+            PickWithMouse(s, d.CBFontname, s.Gui([&] { return d.CBFontname->currentIndex(); }));
+            PickWithMouse(s, d.CBFontsize, s.Gui([&] { return d.CBFontsize->currentIndex(); }));
+        }
+
+        s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
+        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Apply";
+        EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
+
+        s.Need(s.Click(kind == 0 ? f.Set_Button1 : f.Set_Button2), "the click on the settings button did not arrive");
+        dialog = s.WaitForModal<TDuctStyle>();
+        s.Need(dialog != nullptr, "the settings dialog did not open again");
+        ExpectStored(s, f, *dialog, style);
+        s.Need(s.Click(dialog->BtnCancel), "the click on Cancel did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
+        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Cancel";
+    }
 };
 
 // The keyboard alone: every move is a key press.
@@ -209,90 +387,14 @@ TEST_P(JourneyThrough, WithTheKeyboardAlone)
         s.Need(s.Key("Return"), "Return did not arrive");
         EXPECT_TRUE(s.WaitFor([&] { return !f.hsv->Text().empty(); })) << "no surface velocity for 600x300";
 
-        // Back to the duct tab, and the settings dialog from its button.
+        // The outlet styles' settings from the outlet tab, the duct
+        // styles' from the duct tab (whose turn also sets the interface
+        // choices).
+        SettingsWithTheKeys(s, f, 1);
         s.Need(s.Key("Alt+d"), "Alt+D did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "Alt+D did not show the duct tab");
-        s.Need(s.WaitFor([&] { return f.TS_1->isAncestorOf(QApplication::focusWidget()); }),
-               "the focus did not come along to the duct tab");
-        while (!s.Gui([&] { return f.Set_Button1->hasFocus(); }))
-            s.Need(s.Key("Shift+Tab") && s.Gui([&] { return f.TS_1->isAncestorOf(QApplication::focusWidget()); }),
-                   "Shift+Tab did not lead to the settings button");
-        s.Need(s.Key("space"), "Space did not arrive");
-        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open");
-        TDuctStyle &d = *dialog;
-
-        // New, by its access key; the name typed over the proposal.
-        NewStyle style;
-        style.name = GetParam() == 1 ? "Keys J" : "Keys E";
-        s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
-        auto *name = s.WaitForModal<TDuctStyle2>();
-        s.Need(name != nullptr, "the name dialog did not open");
-        TypeOver(s, name->name, style.name);
-        s.Need(s.Key("Return"), "Return did not arrive");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.isActiveWindow(); }),
-               "the settings dialog is not active after the name dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
-
-        // Every value with Tab and the keys, every list with F4, the arrows
-        // and Return; the material "other..." so that the roughness takes a
-        // value too.
-        const std::vector<std::pair<std::string, std::string>> typed = {
-            {"E_pres", "100"}, {"E_temp", "25"}, {"E_humi", "40"}, {"EPU", "0.3"},
-            {"DVV", "7"},      {"DPP", "0.9"},   {"MASP", "5"}};
-        std::size_t next = 0;
-        while (next < typed.size() || s.Gui([&] { return d.focusWidget() != d.CB_PR; })) {
-            s.Need(s.Key("Tab"), "Tab did not reach the dialog");
-            QWidget *at = s.Gui([&] { return d.focusWidget(); });
-            if (at == d.ZLIST) {
-                const int steps = s.Gui([&] { return d.ZLIST->count() - 1 - d.ZLIST->currentIndex(); });
-                PickWithKeys(s, d.ZLIST, steps);
-                ExpectFocus(s, d.ZLIST, "the material picked");
-                style.units["ZLIST"] = s.Gui([&] { return d.ZLIST->currentIndex(); });
-            } else if (auto *cb = dynamic_cast<ComboBox *>(at)) {
-                PickWithKeys(s, cb, s.Gui([cb] { return cb->currentIndex() == 0 ? 1 : -1; }));
-                ExpectFocus(s, cb, "a unit picked");
-                style.units[NameOf(cb)] = s.Gui([cb] { return cb->currentIndex(); });
-            } else if (auto *e = dynamic_cast<Edit *>(at); e && next < typed.size()) {
-                s.Need(NameOf(e) == typed[next].first, "Tab reached " + NameOf(e) + " before " + typed[next].first);
-                TypeValue(s, d, e, typed[next].second, style);
-                ++next;
-            }
-        }
-        // The interface choices: the language, font and size as they are
-        // (a change there restarts the program), another theme.
-        s.Need(s.Key("Tab") && s.Key("Tab"), "Tab did not arrive");
-        s.Need(s.Gui([&] { return d.focusWidget() == d.CB_LAG; }), "Tab did not lead to the language list");
-        PickWithKeys(s, d.CB_LAG, 0);
-        s.Need(s.Key("Tab"), "Tab did not arrive");
-        PickWithKeys(s, d.CB_SKN, 2);
-        const std::string theme = s.Gui([&] { return d.CB_SKN->currentText().toStdString(); });
-        s.Need(s.Key("Tab"), "Tab did not arrive");
-        PickWithKeys(s, d.CBFontname, 0);
-        s.Need(s.Key("Tab"), "Tab did not arrive");
-        PickWithKeys(s, d.CBFontsize, 0);
-        ExpectFocus(s, d.CBFontsize, "the size picked");
-
-        // Apply by its access key: the dialog closes and the main window
-        // has the focus back.
-        s.Need(s.Key("Alt+a"), "Alt+A did not arrive");
-        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
-        // Apply calculates the tab again, which gives the flow box the
-        // focus.
-        ExpectFocus(s, f.Q1, "Apply");
-        EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
-
-        // Opened again: the new style with every value and unit.
-        while (!s.Gui([&] { return f.Set_Button1->hasFocus(); }))
-            s.Need(s.Key("Shift+Tab") && s.Gui([&] { return f.TS_1->isAncestorOf(QApplication::focusWidget()); }),
-                   "Shift+Tab did not lead to the settings button");
-        s.Need(s.Key("space"), "Space did not arrive");
-        dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open again");
-        ExpectStored(s, f, *dialog, style);
-        s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
-        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
-        ExpectFocus(s, f.Set_Button1, "Cancel");
+        ExpectFocus(s, f.Q1, "the duct tab shown by its access key");
+        SettingsWithTheKeys(s, f, 0);
     });
 }
 
@@ -342,60 +444,13 @@ TEST_P(JourneyThrough, WithTheMouseAlone)
         s.Need(s.Click(f.BP2), "the click on ReCalc did not arrive");
         EXPECT_TRUE(s.WaitFor([&] { return !f.hsv->Text().empty(); })) << "no surface velocity for 600x300";
 
-        // Back to the duct tab; the settings dialog from the summary line.
+        // The outlet styles' settings from the outlet tab, the duct
+        // styles' from the duct tab (whose turn also sets the interface
+        // choices).
+        SettingsWithTheMouse(s, f, 1);
         s.Need(s.ClickAt(TabPoint(s, f, 0)), "the click on the duct tab did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "the duct tab did not show");
-        s.Need(s.Click(f.Select), "the click on the summary line did not arrive");
-        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open");
-        TDuctStyle &d = *dialog;
-        WaitUntilPlaced(s, &d);
-
-        NewStyle style;
-        style.name = GetParam() == 1 ? "Mouse J" : "Mouse E";
-        s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
-        auto *name = s.WaitForModal<TDuctStyle2>();
-        s.Need(name != nullptr, "the name dialog did not open");
-        WaitUntilPlaced(s, name);
-        s.Need(s.Click(name->name), "the click on the name did not arrive");
-        TypeOver(s, name->name, style.name);
-        s.Need(s.Click(name->Button1), "the click on OK did not arrive");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }), "the name dialog did not close");
-        EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
-
-        // The material "other...", then every value, then every unit.
-        const int other = s.Gui([&] { return d.ZLIST->count() - 1; });
-        PickWithMouse(s, d.ZLIST, other);
-        style.units["ZLIST"] = other;
-        for (const auto &[edit, text] : std::vector<std::pair<Edit *, std::string>>{
-                 {d.E_pres, "100"}, {d.E_temp, "25"}, {d.E_humi, "40"}, {d.EPU, "0.3"},
-                 {d.DVV, "7"},      {d.DPP, "0.9"},   {d.MASP, "5"}}) {
-            s.Need(s.Click(edit), "the click on " + NameOf(edit) + " did not arrive");
-            TypeValue(s, d, edit, text, style);
-        }
-        for (ComboBox *cb : {d.CB_SZ, d.CB_FL, d.CB_FV, d.CB_LS, d.CB_TM, d.CB_PR}) {
-            const int index = s.Gui([cb] { return cb->currentIndex() == 0 ? 1 : cb->currentIndex() - 1; });
-            PickWithMouse(s, cb, index);
-            style.units[NameOf(cb)] = index;
-        }
-        PickWithMouse(s, d.CB_LAG, s.Gui([&] { return d.CB_LAG->currentIndex(); }));
-        PickWithMouse(s, d.CB_SKN, 1);
-        const std::string theme = s.Gui([&] { return d.CB_SKN->currentText().toStdString(); });
-        PickWithMouse(s, d.CBFontname, s.Gui([&] { return d.CBFontname->currentIndex(); }));
-        PickWithMouse(s, d.CBFontsize, s.Gui([&] { return d.CBFontsize->currentIndex(); }));
-
-        s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
-        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Apply";
-        EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
-
-        s.Need(s.Click(f.Set_Button1), "the click on the settings button did not arrive");
-        dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open again");
-        ExpectStored(s, f, *dialog, style);
-        s.Need(s.Click(dialog->BtnCancel), "the click on Cancel did not arrive");
-        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Cancel";
+        SettingsWithTheMouse(s, f, 0);
     });
 }
 

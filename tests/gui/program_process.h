@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace program_test {
 
@@ -79,9 +80,13 @@ public:
 
     // Sends the signal; true when the program then ended by itself, with
     // exit code 0, within five seconds.
-    bool StopWith(int signal)
+    bool StopWith(int signal) { return StopWith(std::vector<int>{signal}); }
+
+    // Sends the signals back to back, as a session manager does at logout.
+    bool StopWith(const std::vector<int> &stops)
     {
-        ::kill(Pid(), signal);
+        for (const int signal : stops)
+            ::kill(Pid(), signal);
         const bool ended = process_.waitForFinished(5000);
         if (!ended) {
             process_.kill();

@@ -1,6 +1,7 @@
 // The real program stopped the ways a desktop session stops it: SIGTERM (a
-// logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), also while a modal
-// message is up, and a file-size limit met by the shut-down write.
+// logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), alone or several
+// back to back, also while a modal message is up, and a file-size limit met
+// by the shut-down write.
 #include "program_process.h"
 #include "x11/x_session.h"
 #include "platform/ini_file.h"
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -20,6 +22,18 @@ namespace {
 using program_test::Program;
 using program_test::WindowNames;
 using program_test::ReadBytes;
+
+bool HasShutDownKeys(const std::string &settings)
+{
+    const venmora::IniFile ini(settings);
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        if (!ini.ValueExists("Window", key))
+            return false;
+    for (const char *key : {"S_cnt", "K_cnt", "S_TOP", "CfgPath", "SKM_SkinName"})
+        if (!ini.ValueExists("Settings", key))
+            return false;
+    return true;
+}
 
 void ExpectShutDownKeys(const std::string &settings)
 {
@@ -43,6 +57,24 @@ TEST(StopSignalTest, EachStopSignalClosesTheWindowAndWritesTheShutDownKeys)
         ExpectShutDownKeys(p.Settings());
         EXPECT_EQ(p.Temporaries(), 0u);
     }
+}
+
+TEST(StopSignalTest, StopSignalsBackToBackOfAnyMixStillLetTheShutDownWriteFinish)
+{
+    // A session manager's SIGTERM and SIGHUP at logout, a script's kill
+    // sent twice, Ctrl+C while the terminal closes: twenty runs, every one
+    // ends by itself and writes its settings.
+    const std::vector<std::vector<int>> bursts = {
+        {SIGTERM, SIGHUP}, {SIGTERM, SIGTERM}, {SIGINT, SIGHUP, SIGTERM}, {SIGHUP, SIGINT, SIGINT, SIGTERM}};
+    int ended = 0, wrote = 0;
+    for (int run = 0; run < 20; ++run) {
+        Program p;
+        ASSERT_TRUE(p.StartAndWaitUntilReady());
+        ended += p.StopWith(bursts[run % bursts.size()]) ? 1 : 0;
+        wrote += HasShutDownKeys(p.Settings()) ? 1 : 0;
+    }
+    EXPECT_EQ(ended, 20);
+    EXPECT_EQ(wrote, 20);
 }
 
 TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,32 @@ inline QString WindowNames(const std::string &display)
     info.start("xwininfo", {"-display", QString::fromStdString(display), "-root", "-tree"});
     info.waitForFinished(5000);
     return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+// A window of an X display by its exact name (WM_NAME), with its place on
+// the screen, as xwininfo reports them.
+struct NamedWindow {
+    QString id;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline std::vector<NamedWindow> WindowsNamed(const std::string &display, const QString &name)
+{
+    // `     0x1e0000a "Venmora": ("venmora" "Venmora")  272x391+0+0  +1+21`
+    static const char *const pattern =
+        R"re(^\s*(0x[0-9a-f]+) "(.*)": .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re";
+    static const QRegularExpression line(QString::fromLatin1(pattern));
+    std::vector<NamedWindow> found;
+    for (const QString &text : WindowNames(display).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && m.captured(2) == name)
+            found.push_back({m.captured(1), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                             m.captured(4).toInt()});
+    }
+    return found;
 }
 
 } // namespace program_test

@@ -3,6 +3,7 @@
 
 #include "app/language_module.h"
 #include "app/settings_path.h"
+#include "app/startup_steps.h"
 #include "app/version.h"
 #include "platform/ini_file.h"
 #include "platform/system_locale.h"
@@ -41,7 +42,10 @@ TForm1::TForm1()
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);
             if (Lang == -1) {
-                Lang = venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0;
+                // A first start speaks the language the user chose in an
+                // earlier version, whose settings the start-up is about to
+                // carry over; else the system's.
+                Lang = LegacyLanguage().value_or(venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0);
                 try {
                     settings.WriteInteger("Common", "Lang", Lang);
                 } catch (const std::exception &) {

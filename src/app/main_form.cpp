@@ -4,11 +4,13 @@
 #include "app/language_module.h"
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
+#include "app/string_table.h"
 #include "app/version.h"
 #include "platform/ini_file.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/system_locale.h"
+#include "platform/widgets/toolkit_language.h"
 
 TForm1 *Form1 = nullptr;
 std::unique_ptr<StringList> DuctFlowHistory;
@@ -59,6 +61,9 @@ TForm1::TForm1()
             else if (Lang == 1)
                 Japanese1->setChecked(true);
             venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), Lang == 1 ? 1041 : 1033);
+            // The toolkit's own buttons and file dialogs speak the language
+            // whose texts are loaded.
+            venmora::widgets::UseToolkitLanguage(venmora::LoadStr(1089));
         }
 
         for (venmora::widgets::Edit *e :

@@ -1,11 +1,16 @@
 // The language submenu of the real window: its mark follows the texts that
 // are loaded, and choosing the other language saves the settings and asks
-// for a restart. The language of a first start.
+// for a restart. The language of a first start, and the toolkit's own texts
+// in the loaded language.
 #include "platform/ini_file.h"
+#include "real_boxes.h"
 #include "startup_fixture.h"
 
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +217,47 @@ TEST_F(LanguageTest, TheFirstStartTakesTheLanguageOfTheEarlierVersion)
         form_.reset();
         EXPECT_EQ(SavedLang(), c.lang);
     }
+}
+
+// Qt's own texts follow the loaded language: the buttons of a Yes/No box
+// and of the file dialogs.
+TEST_F(LanguageTest, TheToolkitsOwnButtonsSpeakTheLoadedLanguage)
+{
+    CopyJapaneseModule();
+    auto buttonsOfAYesNoBox = [this](int lang) {
+        form_.reset();
+        venmora::ResetToBuiltInTexts();  // as a new run of the program starts
+        WriteSettings("", lang);
+        Start();
+        real_boxes::RealBoxes boxes;
+        venmora::widgets::MessageBox("?", Str(1243), venmora::widgets::MsgButtons::YesNo,
+                                     venmora::widgets::MsgIcon::Question);
+        EXPECT_EQ(boxes.seen.size(), 1u);
+        return boxes.seen.empty() ? std::vector<std::string>{} : boxes.seen[0].buttons;
+    };
+    auto hasButton = [](const std::vector<std::string> &buttons, const std::string &text) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [&](const std::string &b) { return b.find(text) != std::string::npos; });
+    };
+
+    const std::vector<std::string> japanese = buttonsOfAYesNoBox(1);
+    ASSERT_EQ(venmora::LoadStr(1089), "JPN");
+    EXPECT_TRUE(hasButton(japanese, "はい")) << ::testing::PrintToString(japanese);
+    EXPECT_TRUE(hasButton(japanese, "いいえ")) << ::testing::PrintToString(japanese);
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("?"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QPushButton *b) {
+            return b->text().contains(QStringLiteral("キャンセル"));
+        }));
+    }
+
+    // English again: Qt's own words.
+    const std::vector<std::string> english = buttonsOfAYesNoBox(0);
+    EXPECT_TRUE(hasButton(english, "Yes")) << ::testing::PrintToString(english);
+    EXPECT_TRUE(hasButton(english, "No")) << ::testing::PrintToString(english);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ packages=(
   # The X protocol's event layouts: the program keeps the keyboard focus with
   # a window while one of its drop-down lists is open (focus_keeper.cpp).
   libxcb1-dev
+  # Qt's own translations: message-box buttons and file dialogs in Japanese.
+  qt6-translations-l10n
 )
 
 missing=()

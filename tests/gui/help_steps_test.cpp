@@ -10,6 +10,7 @@
 // between ways that are alternatives) and data-expect (what the boxes then
 // hold).
 #include "tab_fixture.h"
+#include "waits.h"
 #include "x11/x_session.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ public:
         } else {
             QTest::mouseClick(w, Qt::LeftButton, {}, centre);
         }
-        return QTest::qWaitFor([&] { return releases_ > before; }, 10000);
+        return QTest::qWaitFor([&] { return releases_ > before; }, gui_wait::kDeadlineMs);
     }
 
     bool Type(const std::string &text)
@@ -84,7 +85,7 @@ public:
                 x_->Type(std::string(1, c));
             else if (QWidget *w = QApplication::focusWidget())
                 QTest::keyClick(w, c);
-            if (!QTest::qWaitFor([&] { return keys_ > before; }, 10000))
+            if (!QTest::qWaitFor([&] { return keys_ > before; }, gui_wait::kDeadlineMs))
                 return false;
         }
         return true;
@@ -98,7 +99,7 @@ public:
         } else if (QWidget *w = QApplication::focusWidget()) {
             QTest::keyClick(w, name == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
         }
-        return QTest::qWaitFor([&] { return keys_ > before; }, 10000);
+        return QTest::qWaitFor([&] { return keys_ > before; }, gui_wait::kDeadlineMs);
     }
 
 protected:
@@ -136,9 +137,8 @@ protected:
         WriteSettings("", GetParam().lang);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
+        EXPECT_TRUE(gui_wait::Activate(&f));
         return f;
     }
 

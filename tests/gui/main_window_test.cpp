@@ -524,7 +524,8 @@ TEST(ProgramEntryTest, TheProgramStartsItsWindowAndStoresTheLanguage)
     p.start(program, {});
     ASSERT_TRUE(p.waitForStarted());
     const std::string settings = dir.path().toStdString() + "/BRIVANE/Venmora/settings.ini";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=1") != std::string::npos; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=1") != std::string::npos; },
+                                gui_wait::kDeadlineMs));
     // Still running: the window is up and the loop waits for events.
     QTest::qWait(200);
     EXPECT_EQ(p.state(), QProcess::Running);

@@ -3,6 +3,7 @@
 // back to back, also while a modal message or a question is up, and a
 // file-size limit met by the shut-down write.
 #include "program_process.h"
+#include "waits.h"
 #include "startup_fixture.h"
 #include "x11/x_session.h"
 #include "platform/ini_file.h"
@@ -133,7 +134,7 @@ protected:
         WriteSettings(settings);
         TForm1 &f = Start();
         f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_TRUE(gui_wait::Exposed(&f));
         const QPoint centre = f.Set_Button1->mapTo(&f, f.Set_Button1->rect().center());
         form_.reset();
         return centre;
@@ -161,7 +162,7 @@ TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
     p.UseDisplay(x.Name());
     p.WriteSettings(settings);
     ASSERT_TRUE(p.StartAndWaitUntilReady());
-    const unsigned long window = x.WaitForWindow(p.Pid(), 20000);
+    const unsigned long window = x.WaitForWindow(p.Pid(), gui_wait::kDeadlineMs);
     ASSERT_NE(window, 0u);
     x.WaitForSteadyFrame(window, 300, 10000);
     const xtest::Rect client = x.Client(window);

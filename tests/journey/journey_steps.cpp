@@ -24,11 +24,22 @@ std::string Where()
 
 } // namespace
 
+// What lies at a point of the screen, for a failure's message.
+std::string At(Script &s, QPoint p)
+{
+    return s.Gui([p] {
+        QWidget *w = QApplication::widgetAt(p);
+        return NameOf(w) + (w ? " in " + NameOf(w->window()) : std::string()) + ", " + Where();
+    });
+}
+
 void PickWithMouse(Script &s, ComboBox *cb, int index)
 {
     const std::string name = NameOf(cb);
-    s.Need(s.Click(cb), "the click on " + name + " did not arrive");
-    s.Need(s.WaitFor([cb] { return ListOpen(cb); }), "the list of " + name + " did not open");
+    const QPoint middle = s.Middle(cb);
+    s.Need(s.ClickAt(middle), "the click on " + name + " did not arrive");
+    s.Need(s.WaitFor([cb] { return ListOpen(cb); }),
+           "the list of " + name + " did not open; at the click: " + At(s, middle));
     // A user reads the list before the pick: long enough for a window
     // manager to act on the pointer having entered it, and for the list to
     // take a click where the opening one was for a new click (within the

@@ -225,6 +225,31 @@ bool Script::Click(QWidget *w, int button) { return ClickAt(Middle(w), button); 
 
 bool Script::Click(QWidget *w, QPoint local, int button) { return ClickAt(Global(w, local), button); }
 
+std::string Script::DescribeWindows()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    std::string out = "modal " + NameOf(modal);
+    if (modal)
+        out += modal->isVisible() ? " (shown)" : " (hidden)";
+    out += ", active window " + NameOf(QApplication::activeWindow()) + ", focus " +
+           NameOf(QApplication::focusWidget()) + ", focus window " +
+           (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "(none)");
+    return out;
+}
+
+std::string Script::XFocusName()
+{
+    const unsigned long focus = session_->FocusWindow();
+    if (focus == 0 || focus == 1)
+        return focus == 0 ? "none" : "the window under the pointer";
+    return Gui([focus] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == focus)
+                return NameOf(w);
+        return std::string("another window");
+    });
+}
+
 QWidget *Script::ActiveWindow() { return QApplication::activeWindow(); }
 QWidget *Script::FocusWidget() { return QApplication::focusWidget(); }
 QWidget *Script::ModalWidget() { return QApplication::activeModalWidget(); }

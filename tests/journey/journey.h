@@ -112,20 +112,29 @@ public:
     static QWidget *FocusWidget();
     // Whether `w`'s window is the active one and `w` has the keyboard focus.
     bool WaitForFocus(QWidget *w, int ms = DeadlineMs());
-    // Waits until a modal window of the given type is up and active.
+    // Waits until a modal window of the given type is up and active; null
+    // when none came, and ModalReport() then says what there was.
     template <class T>
     T *WaitForModal(int ms = DeadlineMs())
     {
         T *found = nullptr;
-        WaitFor(
+        const bool came = WaitFor(
             [&] {
                 found = dynamic_cast<T *>(ModalWidget());
                 return found && found->isVisible() && found->isActiveWindow();
             },
             ms);
-        return found;
+        if (!came)
+            modalReport_ = Gui([] { return DescribeWindows(); }) + ", X focus " + XFocusName();
+        return came ? found : nullptr;
     }
     static QWidget *ModalWidget();
+    // The modal window, the active window, the focus and the X focus as the
+    // last WaitForModal that failed found them.
+    const std::string &ModalReport() const { return modalReport_; }
+    static std::string DescribeWindows();
+    // The program's window that holds the X keyboard focus, by name.
+    std::string XFocusName();
 
     xtest::XSession &X() { return *session_; }
 
@@ -134,6 +143,7 @@ private:
     bool WaitForReleases(std::atomic<int> &counter, int before);
 
     xtest::XSession *session_;
+    std::string modalReport_;
     class ReleaseCounter *counter_ = nullptr;
 };
 

@@ -74,6 +74,8 @@ protected:
         xtest::Rect last{};
         int same = 0;
         s.Need(s.WaitFor([&] {
+                   if (!s.X().Managed(id))
+                       return false;
                    const xtest::Rect server = s.X().Client(id);
                    const QPoint qt = w->mapToGlobal(QPoint(0, 0));
                    const bool agree = server.x == qt.x() && server.y == qt.y() && server.width == w->width();

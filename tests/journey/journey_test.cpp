@@ -181,7 +181,7 @@ protected:
         toButton();
         s.Need(s.Key("space"), "Space did not arrive");
         TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open");
+        s.Need(dialog != nullptr, "the settings dialog did not open: " + s.ModalReport());
         TDuctStyle &d = *dialog;
 
         // New, by its access key; the name typed over the proposal.
@@ -189,7 +189,7 @@ protected:
         style.name = NameFor("Keys", kind);
         s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
         auto *name = s.WaitForModal<TDuctStyle2>();
-        s.Need(name != nullptr, "the name dialog did not open");
+        s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
         TypeOver(s, name->name, style.name);
         s.Need(s.Key("Return"), "Return did not arrive");
         s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.isActiveWindow(); }),
@@ -250,7 +250,7 @@ protected:
         toButton();
         s.Need(s.Key("space"), "Space did not arrive");
         dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open again");
+        s.Need(dialog != nullptr, "the settings dialog did not open again: " + s.ModalReport());
         ExpectStored(s, f, *dialog, style);
         s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
@@ -265,7 +265,7 @@ protected:
         SCOPED_TRACE(kind == 0 ? "duct settings" : "outlet settings");
         s.Need(s.Click(kind == 0 ? f.Select : f.Select2), "the click on the summary line did not arrive");
         TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open");
+        s.Need(dialog != nullptr, "the settings dialog did not open: " + s.ModalReport());
         TDuctStyle &d = *dialog;
         WaitUntilPlaced(s, &d);
 
@@ -273,7 +273,7 @@ protected:
         style.name = NameFor("Mouse", kind);
         s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
         auto *name = s.WaitForModal<TDuctStyle2>();
-        s.Need(name != nullptr, "the name dialog did not open");
+        s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
         WaitUntilPlaced(s, name);
         s.Need(s.Click(name->name), "the click on the name did not arrive");
         TypeOver(s, name->name, style.name);
@@ -316,7 +316,7 @@ protected:
 
         s.Need(s.Click(kind == 0 ? f.Set_Button1 : f.Set_Button2), "the click on the settings button did not arrive");
         dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open again");
+        s.Need(dialog != nullptr, "the settings dialog did not open again: " + s.ModalReport());
         ExpectStored(s, f, *dialog, style);
         s.Need(s.Click(dialog->BtnCancel), "the click on Cancel did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");

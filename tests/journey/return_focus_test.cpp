@@ -31,7 +31,7 @@ protected:
         });
         s.Need(s.Click(button), "the click on the settings button did not arrive");
         TDuctStyle *d = s.WaitForModal<TDuctStyle>();
-        s.Need(d != nullptr, "the settings dialog did not open");
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
         WaitUntilPlaced(s, d);
         return *d;
     }
@@ -230,7 +230,7 @@ TEST_P(ReturnFocusTest, SecondaryWindowsGiveTheFocusBack)
             const QPoint at = s.Gui([&f] { return f.PopM->mapToGlobal(f.PopM->actionGeometry(f.about).center()); });
             s.Need(s.ClickAt(at), "the click on About did not arrive");
             auto *about = s.WaitForModal<TAboutBox>();
-            s.Need(about != nullptr, "the about box did not open");
+            s.Need(about != nullptr, "the about box did not open: " + s.ModalReport());
             s.Need(s.Key("Return"), "Return did not reach the about box");
             ExpectFocus(s, f.Q1, "the about box");
         }
@@ -239,7 +239,7 @@ TEST_P(ReturnFocusTest, SecondaryWindowsGiveTheFocusBack)
             SCOPED_TRACE("the style-name dialog");
             s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
             auto *name = s.WaitForModal<TDuctStyle2>();
-            s.Need(name != nullptr, "the name dialog did not open");
+            s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
             s.Need(s.Type("Journey\n"), "the name did not arrive");
             ExpectFocus(s, d.NewBTN, "the name dialog");
             TypingIsStored(s, d, "the name dialog");
@@ -257,7 +257,7 @@ TEST_P(ReturnFocusTest, SecondaryWindowsGiveTheFocusBack)
             SCOPED_TRACE("a file dialog");
             s.Need(s.Click(d.BTN_LfF), "the click on Load from File did not arrive");
             auto *files = s.WaitForModal<QFileDialog>();
-            s.Need(files != nullptr, "the file dialog did not open");
+            s.Need(files != nullptr, "the file dialog did not open: " + s.ModalReport());
             s.Need(s.Key("Escape"), "Esc did not reach the file dialog");
             ExpectFocus(s, d.BTN_LfF, "the file dialog");
             TypingIsStored(s, d, "the file dialog");

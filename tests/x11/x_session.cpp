@@ -315,6 +315,27 @@ bool XSession::HasFocus(unsigned long window)
     return false;
 }
 
+bool XSession::Managed(unsigned long window)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    Window root = 0;
+    const Window parent = Parent(d, window, &root);
+    return parent && parent != root && HasProperty(d, window, XInternAtom(d, "WM_STATE", False));
+}
+
+unsigned long XSession::FocusWindow()
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
 unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, const std::string &title)
 {
     Display *d = Connection();

@@ -82,6 +82,13 @@ public:
     // Whether the keyboard focus is in `window`: on it or on a window inside
     // it.
     bool HasFocus(unsigned long window);
+    // Whether the window manager has taken `window` under its care: framed
+    // (reparented) and marked with its state. Until then a click can reach
+    // the window while it is being moved into its frame, and be lost.
+    bool Managed(unsigned long window);
+    // The window that holds the keyboard focus (1: the window under the
+    // pointer, PointerRoot; 0: none).
+    unsigned long FocusWindow();
     // The window's outer bounds on the screen, the frame the window manager
     // gave it included, and the bounds of the window itself.
     Rect Frame(unsigned long window);

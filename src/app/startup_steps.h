@@ -65,7 +65,8 @@ bool IsFirstStart(const IniFile &settings);
 // The last step. A first start (IsFirstStart): widens the default window,
 // once the captions are final, until every value box of the properties
 // panels holds the widest value the loaded styles give for typical flows
-// and the tabs hold every summary line; makes both panels as high as their
+// (of a long list, the styles that stand for it: startup_fit_styles.h) and
+// the tabs hold every summary line; makes both panels as high as their
 // last rows need and the window tall enough for two candidate rows (all
 // within the screen's available area), and centres it again. A start with
 // a stored placement after a restart for a new language or font

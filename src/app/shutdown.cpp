@@ -2,6 +2,7 @@
 // the flow histories freed when it closes, and the restart that a change of
 // language or font needs.
 #include "app/Main.h"
+#include "app/panel_heights.h"
 
 #include "app/settings_path.h"
 #include "app/shutdown.h"
@@ -53,8 +54,8 @@ void WriteShutdownSettings(TForm1 &form)
         integer("Window", "Left", bounds.x());
         integer("Window", "Width", bounds.width());
         integer("Window", "Height", bounds.height());
-        integer("Window", "D_prop", form.d_pro->height());
-        integer("Window", "H_prop", form.h_pro->height());
+        integer("Window", "D_prop", venmora::startup::PanelHeightToStore(*form.d_pro));
+        integer("Window", "H_prop", venmora::startup::PanelHeightToStore(*form.h_pro));
         integer("Settings", "S_cnt", form.DuctStyleIndex);
         integer("Settings", "K_cnt", form.DiffuserStyleIndex);
         settings.WriteString("Settings", "S_TOP", form.topview->isChecked() ? "1" : "0");

@@ -2,6 +2,7 @@
 // of the settings file or, on a first start, a density-scaled default
 // centred on the primary screen.
 #include "app/Main.h"
+#include "app/panel_heights.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
 #include "platform/ini_file.h"
@@ -51,10 +52,17 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
             // size only, so it runs once.
             ChangeSize(*this, [&] { vw::SetOuterBounds(this, placed.left, placed.top, placed.width, placed.height); });
 
-            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height()),
-                                                     available.height));
-            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height()),
-                                                     available.height));
+            // Stored heights taller than the rows are lowered by the next
+            // layout pass, but given back at shut-down (panel_heights.h).
+            const auto restorePanel = [&](vw::GroupBox *panel, vw::Splitter *splitter, const char *key) {
+                const int height =
+                    RestoredPanelHeight(Settings.ReadInteger("Window", key, panel->height()), available.height);
+                vw::SetHeight(panel, height);
+                if (Settings.ValueExists("Window", key))
+                    KeepStoredPanelHeight(*panel, *splitter, height);
+            };
+            restorePanel(d_pro, d_spli, "D_prop");
+            restorePanel(h_pro, h_spli, "H_prop");
         } catch (...) {
         }
         return;

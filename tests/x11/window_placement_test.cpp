@@ -163,6 +163,26 @@ TEST_F(WindowPlacementTest, PlacementHoldsThroughRepeatedStarts)
     }
 }
 
+// Panels the user left taller than their rows need (the outlet panel has a
+// row fewer than the duct panel): a start and close with nothing changed
+// gives every key back as it was.
+TEST_F(WindowPlacementTest, TallPanelsHoldThroughAPlainStartAndClose)
+{
+    for (const int height : {500, 700})
+        for (const int panel : {90, 110, 150, 200, 300}) {
+            const std::string section = "Top=100\nLeft=120\nWidth=330\nHeight=" + std::to_string(height) +
+                                        "\nD_prop=" + std::to_string(panel) + "\nH_prop=" + std::to_string(panel) +
+                                        "\n";
+            SCOPED_TRACE(section);
+            WriteSettings(section);
+            const Placement seeded = Stored();
+            const StartRecord run = StartAndClose();
+            ASSERT_TRUE(run.windowShown);
+            ASSERT_TRUE(run.end.exited);
+            EXPECT_EQ(Stored(), seeded);
+        }
+}
+
 TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
 {
     struct Case {

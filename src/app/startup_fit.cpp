@@ -263,7 +263,6 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     const QRect start = vw::OuterBounds(&form);
     const OuterBounds centredStart = CentredBounds(start.width(), start.height(), PrimaryScreenArea());
     const bool centred = start.topLeft() == QPoint(centredStart.left, centredStart.top);
-    const QSize before = form.size();
     form.FormResize(&form);
     NeededWidths floor;
     for (const vw::Edit *e : {form.E_as, form.E_wv, form.E_ap, form.E_dp, form.E_aq, form.E_fai, form.M_wv, form.hsk,
@@ -310,16 +309,14 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     // window tall enough that both candidate lists keep two whole rows.
     const int panel = std::max(NeededPanelHeight(*form.d_pro), NeededPanelHeight(*form.h_pro));
     FitListHeights(form, panel, panel, limits.height);
-    if (form.size() == before)
-        return;
     // A window the placement centred stays centred; one that kept its
     // designed place (a section with the settings dialog's keys alone)
-    // keeps it, within the screen.
-    const QRect outer = vw::OuterBounds(&form);
-    const OuterBounds now{outer.x(), outer.y(), outer.width(), outer.height()};
-    const OuterBounds placed = centred ? CentredBounds(outer.width(), outer.height(), PrimaryScreenArea())
-                                       : RestoredBounds(now, now, PrimaryScreenArea(), {});
-    form.move(placed.left, placed.top);
+    // keeps it, within the screen. Both by their outer size, once the
+    // frame is known.
+    if (centred)
+        CentreOnScreen(form);
+    else
+        KeepOnScreen(form);
 }
 
 void venmora::startup::RaisePanelsForFont(TForm1 &form)
@@ -327,17 +324,19 @@ void venmora::startup::RaisePanelsForFont(TForm1 &form)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The bounds restored from the settings file: the client stands for the
+    // whole outer size until the window is framed.
+    const QRect outer = vw::OuterBounds(&form);
+    const OuterBounds restored{outer.x(), outer.y(), outer.width(), outer.height()};
     // The stored heights were the user's choice in the former font: each
     // panel keeps a larger one and is raised to its last row otherwise.
     form.FormResize(&form);
     const int duct = std::max(form.d_pro->height(), NeededPanelHeight(*form.d_pro));
     const int outlet = std::max(form.h_pro->height(), NeededPanelHeight(*form.h_pro));
-    const QSize before = form.size();
     FitListHeights(form, duct, outlet, MaxClientSize(form, *screen).height);
-    if (form.size() == before)
-        return;
-    const QRect outer = vw::OuterBounds(&form);
-    const OuterBounds now{outer.x(), outer.y(), outer.width(), outer.height()};
-    const OuterBounds placed = RestoredBounds(now, now, PrimaryScreenArea(), {});
-    form.move(placed.left, placed.top);
+    // The lists are measured on a client that will lose the frame's height:
+    // the client height they need is kept, and the frame added to it, once
+    // the window manager has framed the window.
+    const int lists = std::max(ListDeficit(*form.whl), ListDeficit(*form.hsbox));
+    RaiseOnScreen(form, restored, form.height() + lists);
 }

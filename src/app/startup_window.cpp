@@ -76,9 +76,45 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
         FormResize(this);
     vw::SetHeight(d_pro, DefaultPanelHeight(M_wv->y(), M_wv->height()));
     vw::SetHeight(h_pro, d_pro->height());
-    const QRect outer = vw::OuterBounds(this);
-    const OuterBounds centred = CentredBounds(outer.width(), outer.height(), screen);
-    move(centred.left, centred.top);
+    CentreOnScreen(*this);
+}
+
+namespace {
+
+QRect ToRect(const OuterBounds &b) { return {b.left, b.top, b.width, b.height}; }
+
+} // namespace
+
+void venmora::startup::CentreOnScreen(TForm1 &form)
+{
+    // Centred by the outer size: the frame a window manager adds counts.
+    const QSize client = form.size();
+    const ScreenArea screen = PrimaryScreenArea();
+    vw::PlaceByFrame(&form, [client, screen](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        return ToRect(CentredBounds(outer.width(), outer.height(), screen));
+    });
+}
+
+void venmora::startup::KeepOnScreen(TForm1 &form)
+{
+    const QSize client = form.size();
+    const QPoint corner = vw::OuterBounds(&form).topLeft();
+    const ScreenArea screen = PrimaryScreenArea();
+    vw::PlaceByFrame(&form, [client, corner, screen](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        const OuterBounds wanted{corner.x(), corner.y(), outer.width(), outer.height()};
+        return ToRect(RestoredBounds(wanted, wanted, screen, {}));
+    });
+}
+
+void venmora::startup::RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientHeight)
+{
+    const ScreenArea screen = PrimaryScreenArea();
+    const ScreenArea available = PrimaryScreenArea(true);
+    vw::PlaceByFrame(&form, [=](const QMargins &frame) {
+        return ToRect(RaisedBounds(restored, frame.top() + frame.bottom(), leastClientHeight, screen, available));
+    });
 }
 
 ScreenArea venmora::startup::PrimaryScreenArea(bool available)

@@ -163,6 +163,26 @@ TEST_F(WindowPlacementTest, PlacementHoldsThroughRepeatedStarts)
     }
 }
 
+// A first start centres the window as the user sees it, its frame and
+// caption included, on the screen, at either density.
+TEST_F(WindowPlacementTest, AFirstStartIsCentredByItsFrame)
+{
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        SessionOptions options;
+        options.dpi = dpi;
+        session_.reset();
+        session_ = std::make_unique<XSession>(options);
+        ASSERT_TRUE(session_->Ready()) << session_->Error();
+        std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n";
+        const StartRecord run = StartAndClose();
+        ASSERT_TRUE(run.windowShown);
+        ASSERT_TRUE(run.end.exited);
+        EXPECT_EQ(run.frame.x, (1280 - run.frame.width) / 2) << run.frame.width;
+        EXPECT_EQ(run.frame.y, (1024 - run.frame.height) / 2) << run.frame.height;
+    }
+}
+
 // Panels the user left taller than their rows need (the outlet panel has a
 // row fewer than the duct panel): a start and close with nothing changed
 // gives every key back as it was.

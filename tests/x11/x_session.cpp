@@ -278,7 +278,65 @@ bool XSession::WaitForWindowManager(int timeoutMs)
     return false;
 }
 
-unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs)
+unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, unsigned long besides)
+{
+    return WaitForWindowWhere([](unsigned long owner, pid_t p) { return owner == static_cast<unsigned long>(p); },
+                              pid, timeoutMs, besides);
+}
+
+unsigned long XSession::WaitForWindowOfAnotherProcess(pid_t pid, int timeoutMs)
+{
+    return WaitForWindowWhere(
+        [](unsigned long owner, pid_t p) { return owner != 0 && owner != static_cast<unsigned long>(p); }, pid,
+        timeoutMs, 0);
+}
+
+pid_t XSession::WindowPid(unsigned long window)
+{
+    Display *d = Connection();
+    unsigned long owner = 0;
+    if (!d || !ReadCardinal(d, window, XInternAtom(d, "_NET_WM_PID", False), owner))
+        return 0;
+    return static_cast<pid_t>(owner);
+}
+
+unsigned long XSession::WaitForPopup(pid_t pid, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    const Atom netPid = XInternAtom(d, "_NET_WM_PID", False);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        for (Window c : Children(d, DefaultRootWindow(d))) {
+            unsigned long owner = 0;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, c, &a) && a.override_redirect && a.map_state == IsViewable &&
+                ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid))
+                return c;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+bool XSession::WaitUntilGone(unsigned long window, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+unsigned long XSession::WaitForWindowWhere(bool (*owned)(unsigned long owner, pid_t pid), pid_t pid, int timeoutMs,
+                                           unsigned long besides)
 {
     Display *d = Connection();
     if (!d)
@@ -298,7 +356,7 @@ unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs)
                     next.push_back(c);
                     unsigned long owner = 0;
                     XWindowAttributes a;
-                    if (ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid) &&
+                    if (c != besides && ReadCardinal(d, c, netPid, owner) && owned(owner, pid) &&
                         XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable &&
                         (!framed || HasProperty(d, c, wmState)))
                         return c;

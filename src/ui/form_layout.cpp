@@ -77,7 +77,8 @@ void SetColumns(TForm1 &f, venmora::widgets::ListBox *list)
 {
     const int n = list->Count();
     const int fourth = n >= 4 ? f.TextWidthInListFont(list->ItemText(3)) : 0;
-    const int columns = ListColumnCount(list->viewport()->width(), ListColumnWidth(n, fourth));
+    const int columns =
+        ListColumnCount(list->viewport()->width(), ListColumnWidth(n, fourth, list->WidestRowWidth()));
     if (columns != list->Columns())
         list->SetColumns(columns);
 }

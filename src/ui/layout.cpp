@@ -28,11 +28,10 @@ GlyphSize GlyphBitmapSize(int ppi)
     return {ppi / 3, ppi / 6};
 }
 
-int ListColumnWidth(int itemCount, int fourthItemWidth)
+int ListColumnWidth(int itemCount, int fourthItemWidth, int widestRowWidth)
 {
-    if (itemCount < 4)
-        return 60;
-    return std::max(30, fourthItemWidth) + 10;
+    const int byFourth = itemCount < 4 ? 60 : std::max(30, fourthItemWidth) + 10;
+    return std::max(byFourth, widestRowWidth);
 }
 
 int ListColumnCount(int clientWidth, int columnWidth)

@@ -26,8 +26,11 @@ struct GlyphSize {
 GlyphSize GlyphBitmapSize(int ppi);
 
 // Candidate lists flow in columns: 60 pixels while the list holds fewer than
-// four rows, else the width of its fourth row (at least 30) plus 10.
-int ListColumnWidth(int itemCount, int fourthItemWidth);
+// four rows, else the width of its fourth row (at least 30) plus 10; and
+// never narrower than the widest row needs with its margins
+// (`widestRowWidth`), since a candidate size shortened to "1000x2…" hides
+// the answer the user came for.
+int ListColumnWidth(int itemCount, int fourthItemWidth, int widestRowWidth = 0);
 // 0 means an ordinary single-column list (narrower than one column).
 int ListColumnCount(int clientWidth, int columnWidth);
 

@@ -32,6 +32,12 @@ TEST(Layout, CandidateListColumns)
     EXPECT_EQ(ListColumnCount(280, 55), 5);
     EXPECT_EQ(ListColumnCount(50, 60), 0);   // narrower than one column: a plain list
     EXPECT_EQ(ListColumnCount(0, 60), 0);
+    // A row wider than the fourth one widens every column to it, margins
+    // and all; a narrower one changes nothing.
+    EXPECT_EQ(ListColumnWidth(10, 45, 71), 71);
+    EXPECT_EQ(ListColumnWidth(10, 45, 40), 55);
+    EXPECT_EQ(ListColumnWidth(3, 0, 75), 75);
+    EXPECT_EQ(ListColumnCount(280, ListColumnWidth(10, 45, 71)), 3);
 }
 
 TEST(Layout, SplitterGuardAndPanelHeights)
@@ -149,3 +155,4 @@ TEST(Layout, PropertiesPanelAt96And144Dpi)
         EXPECT_EQ(p.outlet.stdFlow.top, d.stdFlow.top);
     }
 }
+

@@ -79,7 +79,8 @@ TEST_F(TabTest, CandidateListsFlowInColumnsThatFitTheirTexts)
     f.resize(420, 460);
     Type(f.Q1, "1000");
     Enter(f.Q1);
-    const int c = ListColumnWidth(f.whl->Count(), f.TextWidthInListFont(f.whl->ItemText(3)));
+    const int c =
+        ListColumnWidth(f.whl->Count(), f.TextWidthInListFont(f.whl->ItemText(3)), f.whl->WidestRowWidth());
     EXPECT_EQ(f.whl->Columns(), ListColumnCount(f.whl->viewport()->width(), c));
     EXPECT_GT(f.whl->Columns(), 1);
     f.resize(600, 460);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -14,7 +16,9 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -296,17 +300,128 @@ void ComboBox::showPopup()
 
 // --- ListBox -----------------------------------------------------------------
 
+// Draws and measures a list's rows in the list's row font; in one ordinary
+// column every row is as wide as the widest, so that the list scrolls
+// sideways to a long row rather than shortening it to the first row's width
+// (the rows share one size).
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(ListBox *list) : QStyledItemDelegate(list), list_(list) {}
+
+    // The size the row's own text needs.
+    QSize OwnSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = OwnSize(option, index);
+        if (list_->columns_ <= 0)
+            s.setWidth(std::max(s.width(), list_->WidestRowWidth()));
+        return s;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = list_->RowFont();
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+
+private:
+    ListBox *list_;
+};
+
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setDragEnabled(false);
+    setItemDelegate(new RowDelegate(this));
     ApplyColumns();
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        ForgetRowWidths();
         if (gridWaits_)
             ApplyColumns();
     });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ForgetRowWidths(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { ForgetRowWidths(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { ForgetRowWidths(); });
+}
+
+void ListBox::ForgetRowWidths() { widestRow_ = -1; }
+
+QFont ListBox::RowFont() const
+{
+    // The face is looked up once per font, not for every row painted.
+    const QString key = font().key();
+    if (key != rowFontKey_) {
+        rowFont_ = font();
+        rowFont_.setFamilies({QFontInfo(font()).family()});
+        rowFontKey_ = key;
+    }
+    return rowFont_;
+}
+
+int ListBox::RowWidth(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    if (!it)
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return static_cast<const RowDelegate *>(itemDelegate())->OwnSize(option, indexFromItem(it)).width();
+}
+
+int ListBox::WidestRowWidth() const
+{
+    if (widestRow_ < 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const auto *delegate = static_cast<const RowDelegate *>(itemDelegate());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, delegate->OwnSize(option, indexFromItem(item(i))).width());
+        widestRow_ = widest;
+    }
+    return widestRow_;
+}
+
+bool ListBox::RowIsCut(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    if (!it)
+        return false;
+    const QRect r = visualItemRect(it);
+    const int need = RowWidth(index);
+    if (r.width() < need)
+        return true;
+    // Part of it scrolled out of sight sideways (the text stands at the
+    // row's left edge). A row of which no more than a margin is in sight
+    // (the next column's edge beside the last whole one) is not cut, only
+    // away.
+    const int left = r.left(), right = r.left() + need;
+    const int visible = viewport()->width();
+    const int margin = (need - QFontMetrics(RowFont()).horizontalAdvance(it->text())) / 2;
+    if (std::min(right, visible) - std::max(left, 0) <= margin)
+        return false;
+    return left < 0 || right > visible;
+}
+
+bool ListBox::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        const QListWidgetItem *it = itemAt(help->pos());
+        if (it && RowIsCut(row(it))) {
+            QToolTip::showText(help->globalPos(), it->text(), viewport(), visualItemRect(it));
+            return true;
+        }
+    }
+    return QListWidget::viewportEvent(e);
 }
 
 void ListBox::AddItem(const std::string &text) { addItem(Q(text)); }
@@ -440,6 +555,8 @@ void ListBox::resizeEvent(QResizeEvent *e)
 void ListBox::changeEvent(QEvent *e)
 {
     QListWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        ForgetRowWidths();
     if (e->type() == QEvent::FontChange && columns_ > 0)
         ApplyColumns();
 }

@@ -170,6 +170,15 @@ private:
 // when code sets ItemIndex. A press raises OnClick before OnMouseDown. While
 // the left button is held, the selection follows the pointer and OnMouseMove
 // sees the new selection.
+//
+// Every row is drawn in the one face that the list's font gives its Latin
+// text, also a row with a character of another script ("276φ"): a generic
+// family ("Sans Serif") would otherwise be looked up once more for that
+// script and could draw the whole row in another face, heavier and on
+// another baseline than its neighbours. A row whose text does not show whole
+// (its column narrower than the text, or part of it scrolled out of sight)
+// shows the whole text as its tool tip; in one ordinary column the rows are
+// as wide as the widest and scroll sideways rather than being shortened.
 class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget *parent = nullptr);
@@ -189,6 +198,16 @@ public:
     // The height of one row as the list lays its rows out, also while it
     // is empty.
     int RowHeight() const;
+    // The font the rows are drawn in: the list's font in the face it gives
+    // Latin text.
+    QFont RowFont() const;
+    // The width row `index` needs to show its text whole, margins included;
+    // the widest of them (0 while the list is empty).
+    int RowWidth(int index) const;
+    int WidestRowWidth() const;
+    // Whether row `index` does not show its text whole: its room is
+    // narrower than the text, or part of the text is scrolled out of sight.
+    bool RowIsCut(int index) const;
 
     NotifyEvent OnClick;
     MouseEvent OnMouseDown;
@@ -201,10 +220,16 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
+    friend class RowDelegate;
     void ApplyColumns();
+    void ForgetRowWidths();
     int columns_ = 0;
+    mutable int widestRow_ = -1;  // -1: to be measured again
+    mutable QFont rowFont_;
+    mutable QString rowFontKey_;  // key of the list font rowFont_ was made for
     bool gridWaits_ = false;  // columns set while empty: the grid comes with the first rows
     bool pressedOnEmpty_ = false;  // the left button went down on the list while it was empty
 };

@@ -79,6 +79,14 @@ struct PropsInput {
     int sizeLabel2W = 0;                    // L_sz2
     int freeLabelW = 0, surfVelLabelW = 0, stdFlow2LabelW = 0, stdFlow2LabelH = 0;
     int needAreaLabelW = 0, effAreaLabelW = 0;
+    // Baselines, from each control's top, for rows 2 to 5: the value
+    // boxes' text at their height, and each label's caption (its faces may
+    // differ from its neighbours'). With the value baseline 0 the labels
+    // are centred on row 2 and stand at their box's top below it.
+    int valueBaseline = 0;
+    int aspectLabelB = 0, velLabelB = 0, dynLabelB = 0, lossLabelB = 0;
+    int stdFlowLabelB = 0, eqDiamLabelB = 0, eqVelLabelB = 0;
+    int freeLabelB = 0, needLabelB = 0, surfVelLabelB = 0, effLabelB = 0, stdFlow2LabelB = 0;
 };
 struct DuctProps {
     Rect sizeLabel, width, shapeButton, height, recalc;   // row 1

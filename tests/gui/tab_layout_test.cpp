@@ -69,8 +69,9 @@ TEST_F(TabTest, HeaderAndPanelPlacesLineUp)
     EXPECT_EQ(f.E_w->height(), f.RBT2->height() + 2);
     EXPECT_EQ(f.E_as->height(), f.RBT2->height());
     EXPECT_EQ(f.haq->y(), f.E_aq->y());
-    EXPECT_EQ(f.DuctPropsMaxHeight, f.L_da->y() + f.L_da->height() + 6);
-    EXPECT_EQ(f.DiffuserPropsMaxHeight, f.L_sf2->y() + f.L_sf2->height() + 6);
+    // The limits: the last label row's height below its row's top, and 6.
+    EXPECT_EQ(f.DuctPropsMaxHeight, f.M_wv->y() + f.L_da->height() + 6);
+    EXPECT_EQ(f.DiffuserPropsMaxHeight, f.haq->y() + f.L_sf2->height() + 6);
 }
 
 TEST_F(TabTest, CandidateListsFlowInColumnsThatFitTheirTexts)

@@ -3,8 +3,8 @@
 // runs these again at 144 pixels per inch and in the Japanese locale),
 // every row of both properties panels shows, both candidate lists show two
 // whole rows and every candidate whole, a table of typical results shows
-// whole in every value box, and a round candidate is drawn as the
-// rectangles are.
+// whole in every value box, each label of a properties panel stands on the
+// line of its value, and a round candidate is drawn as the rectangles are.
 // A restart for a new language or font raises the stored panel heights to
 // what the new font needs, and only then.
 #include "program_process.h"
@@ -210,6 +210,46 @@ TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
     }
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     RecordProperty("client_size", std::to_string(f.width()) + "x" + std::to_string(f.height()));
+}
+
+TEST_P(WindowFitTest, EachLabelStandsOnTheLineOfItsValue)
+{
+    // Rows 2 to 5 of both panels: a box is taller than its label and
+    // centres its text, the label's caption (ending in a colon, which
+    // stands on the baseline) must still read on the value's line.
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    TForm1 &f = Shown(Start());
+    struct Row {
+        venmora::widgets::Label *label;
+        Edit *value;
+    };
+    const std::vector<std::pair<venmora::widgets::TabSheet *, std::vector<Row>>> panels = {
+        {f.TS_1,
+         {{f.L_ap, f.E_as}, {f.L_ve, f.E_wv}, {f.L_dy, f.E_ap}, {f.L_dp, f.E_dp}, {f.L_sf, f.E_aq},
+          {f.L_ed, f.E_fai}, {f.L_da, f.M_wv}}},
+        {f.TS_2, {{f.L_fa, f.hsk}, {f.l_hm, f.hsj}, {f.L_sv2, f.hsv}, {f.l_ym, f.hsy}, {f.L_sf2, f.haq}}},
+    };
+    std::vector<std::string> faults;
+    for (const auto &[page, rows] : panels) {
+        f.PC_1->SetActivePage(page);
+        for (const Row &r : rows)
+            r.value->SetText("111");  // digits with flat feet
+        QCoreApplication::processEvents();
+        for (const Row &r : rows) {
+            const int caption = text_look::LowestInkOfLastCharacter(r.label->grab().toImage());
+            const QImage box = r.value->grab().toImage();
+            const int value = text_look::LowestInk(box, 0, box.width() - 1);
+            ASSERT_GE(caption, 0) << r.label->objectName().toStdString();
+            ASSERT_GE(value, 0) << r.value->objectName().toStdString();
+            const int off = (r.label->y() + caption) - (r.value->y() + value);
+            if (std::abs(off) > 1)
+                faults.push_back(r.label->Caption() + " stands " + std::to_string(-off) + " px above its value");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
 TEST_P(WindowFitTest, RoundCandidatesAreDrawnInTheFaceAndOnTheLineOfTheOthers)

@@ -17,6 +17,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTabBar>
 #include <QToolTip>
 
@@ -122,6 +123,32 @@ void Label::Resize(int width, int height)
     const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment());
     const int left = side & Qt::AlignRight ? x() + this->width() - width : x();
     setGeometry(left, y(), width, height);
+}
+
+QString Label::DisplayedText() const
+{
+    // With a focus control the text carries the access-key marks.
+    return buddy() ? Q(StripAccelChars(S(text()))) : text();
+}
+
+int Label::TextBaseline() const
+{
+    // Laid out as the painter lays out a text in a rectangle: the line as
+    // tall as the tallest face its characters use, placed by the label's
+    // vertical alignment.
+    const QString shown = DisplayedText();
+    QTextLayout layout(shown.isEmpty() ? QStringLiteral(" ") : shown, font(), this);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const qreal textHeight = line.ascent() + line.descent();
+    qreal top = cr.top();
+    if (alignment() & Qt::AlignBottom)
+        top += cr.height() - textHeight;
+    else if (alignment() & Qt::AlignVCenter)
+        top += (cr.height() - textHeight) / 2;
+    return qRound(top + line.ascent());
 }
 
 void Label::Fit()

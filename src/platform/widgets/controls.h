@@ -71,6 +71,9 @@ public:
     void SetFontColor(const QColor &color);
     // Sizes the label, keeping the edge that its alignment anchors.
     void Resize(int width, int height);
+    // Where the baseline of the caption's first line lies in the label, as
+    // the label draws it (with the tallest face that its characters use).
+    int TextBaseline() const;
 
     NotifyEvent OnClick;
     // The first click of a double click raises OnClick, the second OnDblClick.
@@ -84,6 +87,7 @@ protected:
 
 private:
     void Fit();
+    QString DisplayedText() const;
     std::string caption_;
     bool autoSize_ = true;
     bool pressed_ = false;

@@ -18,13 +18,26 @@ constexpr int kVerticalMargin = 1;
 
 ValueBox::ValueBox(QWidget *parent) : Edit(parent) {}
 
-QRect ValueBox::TextRoom() const
+QRect ValueBox::ContentsAt(int boxHeight) const
 {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
-    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    r = r.marginsRemoved(textMargins());
-    return r.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+    opt.rect.setHeight(boxHeight);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+}
+
+QRect ValueBox::TextRoom() const
+{
+    return ContentsAt(height()).adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+int ValueBox::TextBaseline(int boxHeight) const
+{
+    // The line edit centres a line of the font's height in its contents and
+    // puts the baseline at the font's ascent below the line's top.
+    const QRect r = ContentsAt(boxHeight);
+    const QFontMetrics fm = fontMetrics();
+    return r.top() + (r.height() - fm.height() + 1) / 2 + fm.ascent();
 }
 
 bool ValueBox::IsCut() const

@@ -18,6 +18,9 @@ public:
     // The text as the box shows it without the focus: whole, or its start
     // and an ellipsis.
     QString ShownText() const;
+    // Where the baseline of the value's text lies in a box of the given
+    // height, as the line edit places its text.
+    int TextBaseline(int boxHeight) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -25,6 +28,7 @@ protected:
 
 private:
     QRect TextRoom() const;
+    QRect ContentsAt(int boxHeight) const;
 };
 
 } // namespace venmora::widgets

@@ -131,6 +131,43 @@ QString Label::DisplayedText() const
     return buddy() ? Q(StripAccelChars(S(text()))) : text();
 }
 
+void Label::SetMarkCut(bool on)
+{
+    markCut_ = on;
+    // The room follows the parent's width, and the mark with it.
+    if (watchedParent_)
+        watchedParent_->removeEventFilter(this);
+    watchedParent_ = on ? parentWidget() : nullptr;
+    if (watchedParent_)
+        watchedParent_->installEventFilter(this);
+    update();
+}
+
+QRect Label::TextRoom() const
+{
+    QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    // Only what lies inside the parent shows.
+    if (const QWidget *p = parentWidget())
+        r.setRight(std::min(r.right(), p->width() - 1 - x()));
+    return r;
+}
+
+bool Label::IsCut() const
+{
+    const QString whole = DisplayedText();
+    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
+}
+
+QString Label::ShownText() const
+{
+    const QString whole = DisplayedText();
+    if (!markCut_ || !IsCut())
+        return whole;
+    const QString shown = fontMetrics().elidedText(whole, Qt::ElideRight, TextRoom().width());
+    // Room for no character at all: the mark alone says that there is more.
+    return shown.isEmpty() ? QString(QChar(0x2026)) : shown;
+}
+
 int Label::TextBaseline() const
 {
     // Laid out as the painter lays out a text in a rectangle: the line as
@@ -149,6 +186,46 @@ int Label::TextBaseline() const
     else if (alignment() & Qt::AlignVCenter)
         top += (cr.height() - textHeight) / 2;
     return qRound(top + line.ascent());
+}
+
+void Label::paintEvent(QPaintEvent *e)
+{
+    if (!markCut_ || !IsCut()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // The start of the caption and the mark, on the line the label would
+    // draw the caption on.
+    QPainter p(this);
+    drawFrame(&p);
+    const int vertical = static_cast<int>(alignment() & Qt::AlignVertical_Mask);
+    style()->drawItemText(&p, TextRoom(), vertical | Qt::AlignLeft | Qt::TextForceLeftToRight, palette(),
+                          isEnabled(), ShownText(), foregroundRole());
+}
+
+void Label::moveEvent(QMoveEvent *e)
+{
+    QLabel::moveEvent(e);
+    if (markCut_)
+        update();
+}
+
+bool Label::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && markCut_ && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), DisplayedText(), this);
+        return true;
+    }
+    if (e->type() == QEvent::ParentChange && markCut_)
+        SetMarkCut(true);
+    return QLabel::event(e);
+}
+
+bool Label::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == watchedParent_ && e->type() == QEvent::Resize)
+        update();
+    return QLabel::eventFilter(watched, e);
 }
 
 void Label::Fit()

@@ -71,6 +71,14 @@ public:
     void SetFontColor(const QColor &color);
     // Sizes the label, keeping the edge that its alignment anchors.
     void Resize(int width, int height);
+    // Marked cuts (off by default): a caption that does not show whole,
+    // because the label is narrower than it or runs past its parent's right
+    // edge, shows its start and an ellipsis, and the whole caption as its
+    // tool tip; never a start that reads as the whole ("v=1" of "v=10.0m/s").
+    void SetMarkCut(bool on);
+    bool IsCut() const;
+    // The caption as it shows: whole, or its start and an ellipsis.
+    QString ShownText() const;
     // Where the baseline of the caption's first line lies in the label, as
     // the label draws it (with the tallest face that its characters use).
     int TextBaseline() const;
@@ -84,10 +92,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void Fit();
     QString DisplayedText() const;
+    QRect TextRoom() const;
+    bool markCut_ = false;
+    QPointer<QWidget> watchedParent_;
     std::string caption_;
     bool autoSize_ = true;
     bool pressed_ = false;

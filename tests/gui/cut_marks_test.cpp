@@ -1,7 +1,9 @@
 // A window narrower than its texts: what does not show whole says so. The
 // summary lines of both tabs end in an ellipsis where the window cuts them
 // and show the whole line on hover; a value box too narrow for a character
-// and the ellipsis still shows the ellipsis, on the value's line.
+// and the ellipsis still shows the ellipsis, on the value's line; a
+// candidate list narrower than one column scrolls sideways to its rows whole
+// and shows a row partly out of sight on hover.
 #include "tab_fixture.h"
 #include "text_look.h"
 
@@ -102,4 +104,23 @@ TEST_F(TabTest, AValueBoxTooNarrowForACharacterStillShowsTheMark)
     }
     venmora::widgets::SetWidth(box, 4);
     EXPECT_EQ(ToolTipOf(box, QPoint(1, 1)), QStringLiteral("1234567.891"));
+}
+
+TEST(CandidateListTest, NarrowerThanAColumnItScrollsToWholeRowsAndShowsACutRowOnHover)
+{
+    ListBox list;
+    for (const char *size : {"250\u03C6", "1000x250", "10000x2500"})
+        list.AddItem(size);
+    list.SetColumns(0);
+    list.resize(list.RowWidth(0) + 8, 120);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text_look::CutRows(list), std::vector<std::string>{});
+    // The long rows reach beyond the list's edge: their text on hover; the
+    // short one shows whole and has no tip.
+    for (int row = 0; row < list.Count(); ++row) {
+        const QPoint at = list.visualItemRect(list.item(row)).topLeft() + QPoint(3, 3);
+        EXPECT_EQ(ToolTipOf(list.viewport(), at), row == 0 ? QString() : list.item(row)->text()) << row;
+    }
 }

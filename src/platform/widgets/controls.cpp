@@ -404,27 +404,12 @@ void ComboBox::showPopup()
 
 // --- ListBox -----------------------------------------------------------------
 
-// Draws and measures a list's rows in the list's row font; in one ordinary
-// column every row is as wide as the widest, so that the list scrolls
-// sideways to a long row rather than shortening it to the first row's width
-// (the rows share one size).
+namespace {
+
+// Draws and measures a list's rows in the list's row font.
 class RowDelegate : public QStyledItemDelegate {
 public:
     explicit RowDelegate(ListBox *list) : QStyledItemDelegate(list), list_(list) {}
-
-    // The size the row's own text needs.
-    QSize OwnSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        return QStyledItemDelegate::sizeHint(option, index);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize s = OwnSize(option, index);
-        if (list_->columns_ <= 0)
-            s.setWidth(std::max(s.width(), list_->WidestRowWidth()));
-        return s;
-    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -437,6 +422,8 @@ protected:
 private:
     ListBox *list_;
 };
+
+} // namespace
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -477,7 +464,7 @@ int ListBox::RowWidth(int index) const
         return 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    return static_cast<const RowDelegate *>(itemDelegate())->OwnSize(option, indexFromItem(it)).width();
+    return itemDelegate()->sizeHint(option, indexFromItem(it)).width();
 }
 
 int ListBox::WidestRowWidth() const
@@ -485,10 +472,9 @@ int ListBox::WidestRowWidth() const
     if (widestRow_ < 0) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        const auto *delegate = static_cast<const RowDelegate *>(itemDelegate());
         int widest = 0;
         for (int i = 0; i < count(); ++i)
-            widest = std::max(widest, delegate->OwnSize(option, indexFromItem(item(i))).width());
+            widest = std::max(widest, itemDelegate()->sizeHint(option, indexFromItem(item(i))).width());
         widestRow_ = widest;
     }
     return widestRow_;

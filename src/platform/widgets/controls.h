@@ -196,8 +196,7 @@ private:
 // script and could draw the whole row in another face, heavier and on
 // another baseline than its neighbours. A row whose text does not show whole
 // (its column narrower than the text, or part of it scrolled out of sight)
-// shows the whole text as its tool tip; in one ordinary column the rows are
-// as wide as the widest and scroll sideways rather than being shortened.
+// shows the whole text as its tool tip.
 class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget *parent = nullptr);
@@ -242,7 +241,6 @@ protected:
     bool viewportEvent(QEvent *e) override;
 
 private:
-    friend class RowDelegate;
     void ApplyColumns();
     void ForgetRowWidths();
     int columns_ = 0;

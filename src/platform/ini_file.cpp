@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_write.h"
+#include "platform/large_blocks.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -12,10 +13,8 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <unordered_set>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace venmora {
@@ -122,37 +121,6 @@ std::string LowerName(std::string_view s) {
 
 }  // namespace
 
-// Storage for the lines of a large file. Touching fresh memory page by page
-// is much of what a file of millions of lines costs; large blocks are asked
-// for in huge pages where the system offers them.
-template <typename T>
-struct LargeBlockAllocator {
-  using value_type = T;
-  static constexpr std::size_t kLarge = std::size_t{4} << 20;
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  LargeBlockAllocator() = default;
-  template <typename U>
-  LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (!p) throw std::bad_alloc();
-    ::madvise(p, rounded, MADV_HUGEPAGE);
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kLarge) {
-      ::operator delete(p);
-    } else {
-      std::free(p);
-    }
-  }
-  template <typename U>
-  bool operator==(const LargeBlockAllocator<U>&) const { return true; }
-};
-
 // Offsets are 32-bit: a file is at most kMaxTextFileSize bytes, and what the
 // program writes into it is small; a text that would carry the buffer past
 // them is refused (Grow).
@@ -169,7 +137,7 @@ struct IniDocument::Data {
   // The file's bytes as read, then the texts of decoded, changed and new
   // lines.
   std::string buf;
-  std::vector<Line, LargeBlockAllocator<Line>> lines;
+  LargeVector<Line> lines;
   // Where the bytes of each decoded line are, by the offset of its text,
   // ascending: a decoded line is written back as it was read.
   struct Raw {
@@ -601,7 +569,7 @@ void IniDocument::EraseSection(std::string_view section) {
   // become the one that is read. One pass, however many there are.
   if (FindSection(section).first == npos) return;
   Data& d = Mutable();
-  std::vector<Line, LargeBlockAllocator<Line>> kept;
+  LargeVector<Line> kept;
   kept.reserve(d.lines.size());
   bool dropping = false;
   for (const Line& l : d.lines) {
@@ -633,7 +601,7 @@ void IniDocument::ReplaceSection(std::string_view section, const IniValues& valu
   keys.reserve(values.size());
   for (const auto& [k, v] : values) keys.push_back(MakeKey(k, v));
   Data& d = Mutable();
-  std::vector<Line, LargeBlockAllocator<Line>> out;
+  LargeVector<Line> out;
   out.reserve(d.lines.size() + keys.size());
   out.insert(out.end(), d.lines.begin(), d.lines.begin() + static_cast<std::ptrdiff_t>(range.first + 1));
   out.insert(out.end(), keys.begin(), keys.end());

@@ -4,6 +4,7 @@
 // the reader alone can be measured (the child's maximum resident set, less
 // that of a child that reads nothing).
 #include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -193,6 +195,74 @@ std::string LargestSettingsFile() {
   return s;
 }
 
+// The largest user.reg the legacy import reads (128 MiB): the older
+// version's key holding its settings, hex values carried over tens of
+// thousands of continuation lines each and millions of short values of
+// their own names, then a style list of some 400,000 lines and the
+// outlet list; a comment line to the last byte.
+std::string LargestRegistryFile() {
+  std::string s =
+      "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n#arch=win64\n\n"
+      "[Software\\\\Brivane\\\\Venmora] 1700000000\n#time=1d9a2b3c4d5e6f7\n"
+      "\"Top\"=dword:00000064\n\"Left\"=dword:00000078\n\"Width\"=dword:0000012c\n"
+      "\"Height\"=dword:000001a4\n\"S_TOP\"=dword:00000001\n\"CfgPath\"=\"C:\\\\Styles\"\n"
+      "\"Lang\"=dword:00000000\n";
+  s.reserve(kMaxUserRegBytes);
+  std::string bytesLine = "  ";
+  for (int i = 0; i < 25; ++i) bytesLine += "4a,";
+  bytesLine += "\\\n";  // 25 bytes a line, carried on by "\"
+  for (int blob = 0; blob < 8; ++blob) {
+    s += "\"Blob" + std::to_string(blob) + "\"=hex:01,\\\n";
+    for (int line = 0; line < 50000; ++line) s += bytesLine;
+    s += "  02\n";
+  }
+  char line[64];
+  for (int i = 0; s.size() < std::size_t{72} << 20; ++i) {
+    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"v%d\"=\"\"\n", i)));
+  }
+  // A style line as a registry text: its quotes escaped.
+  const auto quoted = [](std::string_view text) {
+    std::string q = "\"";
+    for (const char c : text) {
+      if (c == '"') q += '\\';
+      q += c;
+    }
+    return q + "\"\n";
+  };
+  const std::string ductLine = quoted(kDuctLine);
+  s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1700000000\n";
+  for (int i = 0; s.size() < std::size_t{120} << 20; ++i) {
+    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"%d\"=", i)));
+    s += ductLine;
+  }
+  s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Defu.cfg] 1700000000\n\"0\"=" + quoted(kDefuLine) + ";";
+  s.append(kMaxUserRegBytes - 1 - s.size(), ';');
+  s += "\n";
+  return s;
+}
+
+// What the legacy import reads of that file: the settings, then the two
+// style lists line by line up to the first that is missing.
+std::string LegacyImportReads(const std::string& path) {
+  RegistryKey reg(path);
+  if (!reg.OpenKeyReadOnly("Software\\Brivane\\Venmora")) return "the key did not open";
+  const bool settings = reg.ReadInteger("Top") == 100 && reg.ReadInteger("Width") == 300 &&
+                        reg.ReadBool("S_TOP") && reg.ReadString("CfgPath") == "C:\\Styles" &&
+                        reg.ReadInteger("Lang") == 0 && !reg.ValueExists("Font_Name") &&
+                        reg.GetDataType("Blob7") == RegType::Binary && reg.ValueExists("v1000000");
+  if (!settings) return "the settings were not read";
+  std::size_t lines[2] = {0, 0};
+  const char* lists[2] = {"Venmora_Duct.cfg", "Venmora_Defu.cfg"};
+  for (int k = 0; k < 2; ++k) {
+    RegistryKey list(path);
+    if (!list.OpenKeyReadOnly(std::string("Software\\Brivane\\Venmora\\") + lists[k]))
+      return std::string("no key ") + lists[k];
+    if (list.ReadString("0") != (k == 0 ? kDuctLine : kDefuLine)) return "a style line was not read as stored";
+    while (!list.ReadString(std::to_string(lines[k])).empty()) ++lines[k];
+  }
+  return Expect(lines[0] > 400000 && lines[1] == 1, "the style lists were not read whole");
+}
+
 const std::vector<HostileCase>& Cases() {
   static const std::vector<HostileCase> cases = {
       // A named pipe with no writer: opened without waiting and refused as
@@ -322,6 +392,13 @@ const std::vector<HostileCase>& Cases() {
                        "the lines were not read in their encodings or not kept");
        },
        0.5},
+      {"largest accepted user.reg",
+       [](const TempDir& d) {
+         const std::string bytes = LargestRegistryFile();
+         WriteBytes(d.File("user.reg"), bytes);
+         return bytes.size() == kMaxUserRegBytes ? bytes.size() : 0;
+       },
+       [](const TempDir& d) { return LegacyImportReads(d.File("user.reg")); }, 0.5},
   };
   return cases;
 }

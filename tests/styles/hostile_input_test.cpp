@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -321,6 +322,27 @@ const std::vector<HostileCase>& Cases() {
          return Expect(!got && fields.empty() && messages.size() == 1 &&
                            messages[0].id == kMsgStyleListTooLarge && messages[0].arg == "Venmora_Duct.cfg",
                        "the list was not refused with its message");
+       },
+       0.5},
+      // Larger than a style list may be: refused by its size, with message
+      // 1110/1111, before a byte of it is read (a file of gigabytes was
+      // scanned whole for control bytes first).
+      {"style file over the size limit",
+       [](const TempDir& d) {
+         WriteBytes(d.File("large.cfg"), std::string(kMaxTextFileSize + 1, 'x'));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("large.cfg");
+         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+         if (watch < 0 || ::inotify_add_watch(watch, path.c_str(), IN_ACCESS) < 0) return std::string("no inotify");
+         const auto result = ImportDuctStyles(path, Units(), kMaterialCount);
+         alignas(inotify_event) char events[4096];
+         const bool read = ::read(watch, events, sizeof events) > 0;
+         ::close(watch);
+         return Expect(!result.ok && result.messages.size() == 2 && result.messages[0].id == kMsgNeedFiles &&
+                           result.messages[0].arg == path && result.messages[1].id == kMsgUnableToOpen && !read,
+                       read ? "the file was read" : "the import was not refused with 1110/1111 and 1149");
        },
        0.5},
       {"32 MiB of empty lines as style file",

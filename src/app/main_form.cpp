@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/language_module.h"
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/version.h"
 #include "platform/ini_file.h"
@@ -37,6 +38,9 @@ TForm1::TForm1()
         if (LocaleDecimalSep != ".")
             LocaleSepNotDot = true;
 
+        // A settings file too large to be read, or one that a write would
+        // carry past that size, is told of once in this run.
+        InstallSettingsSizeNotice();
         {
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);

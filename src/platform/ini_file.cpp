@@ -51,8 +51,38 @@ std::string Clean(std::string_view s) {
 
 }  // namespace
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path), path_(path) {}
+IniWriteError::IniWriteError(const std::string& path, bool tooLarge)
+    : std::runtime_error("Unable to write to " + path), path_(path), tooLarge_(tooLarge) {}
+
+namespace {
+
+std::mutex g_tooLargeMutex;
+IniTooLargeHandler g_tooLarge;
+
+[[noreturn]] void RefuseAsTooLarge(const std::string& path) {
+  IniTooLargeHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(g_tooLargeMutex);
+    handler = g_tooLarge;
+  }
+  if (handler) handler(path);
+  throw IniWriteError(path, true);
+}
+
+// The bytes of `doc` as the file is to hold them; refused when its readers
+// would refuse them.
+std::string CheckedBytes(const std::string& path, const IniDocument& doc) {
+  std::string out = doc.Serialize();
+  if (out.size() > kMaxTextFileSize) RefuseAsTooLarge(path);
+  return out;
+}
+
+}  // namespace
+
+void SetIniTooLargeHandler(IniTooLargeHandler handler) {
+  std::lock_guard<std::mutex> lock(g_tooLargeMutex);
+  g_tooLarge = std::move(handler);
+}
 
 bool ParseIniInteger(std::string_view text, int& value) {
   std::size_t i = 0;
@@ -702,25 +732,38 @@ void IniFile::Update(Change&& change) {
   }
   known_ = false;
   doc_ = IniDocument();
-  IniDocument doc;
-  std::string bytes;
-  if (ReadFileBytes(path_, bytes)) {
-    doc = IniDocument::Parse(std::move(bytes), true);
-  } else {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 || errno != ENOENT) throw IniWriteError(path_);
-  }
+  IniDocument doc = ReadIniDocumentForChange(path_);
   try {
     change(doc);
   } catch (const std::length_error&) {
     throw IniWriteError(path_);
   }
-  const std::string out = doc.Serialize();
+  const std::string out = CheckedBytes(path_, doc);
   if (!WriteFileAtomically(path_, out)) throw IniWriteError(path_);
   // The next reader of these bytes takes this document without parsing.
   // It still reads the file: someone else may have written it right after
   // this write.
   IniDocument::Remember(out, doc);
+}
+
+IniDocument ReadIniDocumentForChange(const std::string& path) {
+  std::string bytes;
+  if (ReadFileBytes(path, bytes)) return IniDocument::Parse(std::move(bytes), true);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A link to a file not yet there gets its file.
+    if (errno == ENOENT) return IniDocument();
+    throw IniWriteError(path);
+  }
+  // Too large to be read: it stays as it is, whatever is written.
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize) {
+    RefuseAsTooLarge(path);
+  }
+  throw IniWriteError(path);
+}
+
+void WriteIniDocument(const std::string& path, const IniDocument& doc) {
+  if (!WriteFileAtomically(path, CheckedBytes(path, doc))) throw IniWriteError(path);
 }
 
 bool IniFile::SectionExists(std::string_view section) const {

@@ -196,6 +196,48 @@ std::string LargestSettingsFile() {
   return s;
 }
 
+// A settings file of `size` bytes: the keys of a normal file, then a
+// comment line to the last byte.
+std::string SettingsFileOfSize(std::size_t size) {
+  std::string s = std::string("[Common]\nLang=0\n[Window]\nTop=100\nLeft=120\nWidth=300\nHeight=420\n") +
+                  "[Settings]\nS_cnt=0\nK_cnt=0\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n[Venmora_Duct.cfg]\n0=" +
+                  kDuctLine + "\n[Venmora_Defu.cfg]\n0=" + kDefuLine + "\n;";
+  s.append(size - s.size() - 1, ';');
+  return s + "\n";
+}
+
+// The settings file's writers, each the way the program uses it: a key of
+// the settings dialog, a style list, and the shut-down's one replacement of
+// the whole file. Each must be refused for the file's size, told through the
+// handler, and leave the file as it was.
+std::string WritesRefusedForSize(const std::string& path) {
+  std::string before, after;
+  ReadFileBytes(path, before, 2 * kMaxTextFileSize);
+  int told = 0, refused = 0;
+  SetIniTooLargeHandler([&](const std::string& p) { told += p == path; });
+  const auto attempt = [&](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const IniWriteError& e) {
+      refused += e.tooLarge();
+    }
+  };
+  attempt([&] { IniFile(path).WriteString("Settings", "CfgPath", "/home/user/styles/"); });
+  attempt([&] { IniFile(path).ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}, {"1", kDuctLine}}); });
+  attempt([&] {
+    IniDocument doc = ReadIniDocumentForChange(path);
+    doc.WriteString("Window", "Top", "1234");
+    doc.WriteString("Settings", "SKM_SkinName", "Blue");
+    WriteIniDocument(path, doc);
+  });
+  SetIniTooLargeHandler(nullptr);
+  if (refused != 3 || told != 3) {
+    return "refused for the size: " + std::to_string(refused) + " of 3, told " + std::to_string(told);
+  }
+  ReadFileBytes(path, after, 2 * kMaxTextFileSize);
+  return Expect(after == before, "a refused write changed the file");
+}
+
 // The largest user.reg the legacy import reads (128 MiB): the older
 // version's key holding its settings, hex values carried over tens of
 // thousands of continuation lines each and millions of short values of
@@ -384,6 +426,31 @@ const std::vector<HostileCase>& Cases() {
          return failure;
        },
        0.5},
+      // Four bytes under the limit: every write that would carry the file
+      // past it is refused (the readers would see an empty file from then
+      // on), one that keeps it within the limit is not.
+      {"settings file 4 bytes under the limit, written",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize - 4));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("settings.ini");
+         std::string failure = WritesRefusedForSize(path);
+         if (failure.empty()) {
+           IniFile(path).WriteInteger("Window", "Top", 7);
+           failure = StartUpReads(path, 7);
+         }
+         return failure;
+       },
+       0.5},
+      // Past the limit already: never made larger, nor changed at all.
+      {"settings file over the limit, written",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize + 1));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) { return WritesRefusedForSize(d.File("settings.ini")); }, 0.5},
       {"settings file one byte over the limit",
        [](const TempDir& d) {
          WriteBytes(d.File("settings.ini"), LargestSettingsFile() + "\n");

@@ -8,6 +8,7 @@
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
+#include "styles/style_reader.h"
 #include "styles/style_commands.h"
 #include "styles/style_storage.h"
 #include "units/unit_table.h"
@@ -385,6 +386,32 @@ const std::vector<HostileCase>& Cases() {
          return Expect(!result.ok && result.messages.size() == 2 && result.messages[0].id == kMsgNeedFiles &&
                            result.messages[0].arg == path && result.messages[1].id == kMsgUnableToOpen && !read,
                        read ? "the file was read" : "the import was not refused with 1110/1111 and 1149");
+       },
+       0.5},
+      // One record whose name takes all the room: taken, with the name cut
+      // to the length names are kept in, from a style file and from the
+      // settings file alike.
+      {"longest style name",
+       [](const TempDir& d) {
+         const std::string head = "\xEF\xBB\xBF  1,\"";
+         const std::string tail = std::string("\"") + (kDuctLine + 14) + "\r\n";
+         WriteBytes(d.File("name.cfg"), head + std::string(kMaxTextFileSize - head.size() - tail.size(), 'W') + tail);
+         const std::string key = "[Venmora_Duct.cfg]\n0=  1,\"";
+         WriteBytes(d.File("settings.ini"),
+                    key + std::string(kMaxTextFileSize - key.size() - tail.size(), 'W') + tail);
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string cut = std::string(254, 'W') + "\xE2\x80\xA6";
+         const auto imported = ImportDuctStyles(d.File("name.cfg"), Units(), kMaterialCount);
+         std::vector<std::string> fields;
+         std::vector<StyleMessage> messages;
+         LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields, &messages);
+         const auto started = ReadDuctStylesAtStartup(fields, Units());
+         return Expect(imported.ok && imported.styles.size() == 1 && imported.styles[0].StyleName == cut &&
+                           imported.styles[0].MaxVelocity == 10.0 && started.styles.size() == 1 &&
+                           started.styles[0].StyleName == cut && started.messages.empty(),
+                       "the record was not taken with its name cut");
        },
        0.5},
       {"32 MiB of empty lines as style file",

@@ -281,6 +281,41 @@ TEST_F(StringTableTest, TheShippedJapaneseTextsNameEachThingOneWay)
         EXPECT_NE(LoadStr(id).find("グリル"), std::string::npos) << id << ": " << LoadStr(id);
 }
 
+// One term for one thing, in the Japanese texts and the Japanese help
+// alike: the style files (*.cfg) are スタイルファイル and the settings file
+// alone is 設定ファイル; the list of styles is スタイル一覧; the file commands
+// are called by their buttons' words; colons are ASCII, and the temperature
+// unit is written as the program shows it.
+TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
+{
+    ModuleError error;
+    const auto entries = ReadLanguageModule(ShippedModulePath(), &error);
+    ASSERT_TRUE(entries) << error.message;
+    std::ifstream helpFile(fs::path(ShippedModulePath()).parent_path() / "Vnmra_Help_jp.html", std::ios::binary);
+    const std::string help((std::istreambuf_iterator<char>(helpFile)), std::istreambuf_iterator<char>());
+    ASSERT_NE(help.find("スタイルファイル"), std::string::npos);
+
+    // The one entry that names the settings file.
+    const int settingsFileEntries[] = {1321};
+    for (const auto &[id, text] : *entries) {
+        for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "：", "℃"})
+            EXPECT_EQ(text.find(word), std::string::npos) << id << " says " << word << ": " << text;
+        if (std::find(std::begin(settingsFileEntries), std::end(settingsFileEntries), id) ==
+            std::end(settingsFileEntries)) {
+            EXPECT_EQ(text.find("設定ファイル"), std::string::npos) << id << " calls a style file 設定ファイル: " << text;
+        }
+    }
+    for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "℃"})
+        EXPECT_EQ(help.find(word), std::string::npos) << "the help says " << word;
+
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    const auto bare = [](std::string caption) { return caption.substr(0, caption.find("(&")); };
+    EXPECT_NE(LoadStr(1245).find(bare(LoadStr(1261))), std::string::npos) << LoadStr(1245);
+    EXPECT_NE(LoadStr(1271).find(bare(LoadStr(1262))), std::string::npos) << LoadStr(1271);
+    for (int id : {1234, 1244, 1245, 1271})
+        EXPECT_NE(LoadStr(id).find("スタイルファイル"), std::string::npos) << id << ": " << LoadStr(id);
+}
+
 TEST_F(StringTableTest, ShippedJapaneseModuleLoads)
 {
     ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -451,6 +453,39 @@ TEST_F(ThemeTest, TheSettingsIconAndTheIndicatorsShowOnEveryShippedTheme)
                     << where << (isRadio ? ": the radio button" : ": the check box");
             }
         }
+    }
+}
+
+// A theme that gives only the window and its text: the labels of the tab
+// pages and the tabs' captions stand out from what they are drawn on as
+// clearly as the theme's own pair does (white on red, 4.0:1), not the
+// built-in grey of the pages (1.03:1).
+TEST_F(ThemeTest, AThemeOfTheWindowColoursAloneKeepsTheTabsReadable)
+{
+    WriteSkin("Red.asz", "Window=#FF0000\nWindowText=#FFFFFF\n");
+    TForm1 &f = Open();
+    Choose(f, PositionOf(f, "Red"));
+    EnterDuctTab(f);
+    QCoreApplication::processEvents();
+    const double own = Contrast(QColor(0xFF, 0, 0), Qt::white);
+    const QImage window = f.grab().toImage();
+    // The text of each label against the page beside it (a label fills no
+    // background of its own: its corner shows the page).
+    for (QLabel *label : {static_cast<QLabel *>(f.L_fl), static_cast<QLabel *>(f.L_sz),
+                          static_cast<QLabel *>(f.L_ve), static_cast<QLabel *>(f.L_sf)}) {
+        ASSERT_TRUE(label->isVisible()) << label->objectName().toStdString();
+        const QRect r(label->mapTo(&f, QPoint(0, 0)), label->size());
+        const QColor page = window.pixelColor(r.topLeft());
+        EXPECT_GE(StrongestContrast(window, r, page), own * 0.9)
+            << label->objectName().toStdString() << " on " << page.name().toStdString();
+    }
+    QTabBar *tabs = f.PC_1->TabBar();
+    const QImage bar = tabs->grab().toImage();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect r = tabs->tabRect(i);
+        const QColor tab = bar.pixelColor(r.center().x(), r.top() + 4);
+        EXPECT_GE(StrongestContrast(bar, r.adjusted(4, 4, -4, -4), tab), 3.0)
+            << "tab " << i << " on " << tab.name().toStdString();
     }
 }
 

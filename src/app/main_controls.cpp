@@ -106,6 +106,9 @@ Edit *MakeValue(QWidget *parent, const char *name, int left, int top, const std:
     e->SetReadOnly(true);
     e->SetBorderless(true);
     e->SetShowStart(true);
+    // Declared in the button face: the default look's result boxes, at start
+    // as after "Default".
+    e->SetColor(venmora::ui::ButtonFaceColour());
     return e;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -68,32 +69,71 @@ TEST_F(StringTableTest, BuiltInEnglishTexts)
         EXPECT_EQ(LoadStr(id).substr(0, 1), ";") << id;
 }
 
-TEST_F(StringTableTest, ModuleReplacesTheWholeTableAndMissingEntriesReadEmpty)
+// Every entry of the built-in table reads in English, but those given.
+void ExpectEnglishBut(std::initializer_list<int> given)
 {
-    ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n5000=extra\n");
+    for (const StringEntry &e : EnglishStringTable()) {
+        if (std::find(given.begin(), given.end(), e.id) == given.end()) {
+            EXPECT_EQ(LoadStr(e.id), e.text) << e.id;
+        }
+    }
+}
+
+TEST_F(StringTableTest, AModuleGivesItsTextsAndEveryEntryItLacksReadsInEnglish)
+{
+    // 1095 is given empty, which gives the user nothing: it counts as missing.
+    ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n1095=\n5000=extra\n");
     const std::string &englishCaption = LoadStr(1094);
     ASSERT_TRUE(LoadLanguageModule(module.path()));
     EXPECT_TRUE(LanguageModuleLoaded());
 
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_EQ(LoadStr(1094), "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
-    EXPECT_EQ(LoadStr(1095), "");  // not in the module
-    EXPECT_EQ(LoadStr(5000), "extra");
-    EXPECT_EQ(LoadStr(4999), "");
+    // Captions, messages and formats alike.
+    ExpectEnglishBut({1089, 1094});
+    EXPECT_EQ(FormatStr(1148, {"/x"}), "The file \"/x\" already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(LoadStr(5000), "");  // the program has no such entry
     EXPECT_EQ(LoadStrEnglish(1089), "ENU");
     EXPECT_EQ(englishCaption, "Venmora - Error");  // earlier references stay valid
 
-    // A second module replaces the first as a whole.
+    // A second module replaces the first: what it lacks reads in English,
+    // not in the first module's language.
     ModuleFile second("1095=big\n");
     const std::string &japaneseCaption = LoadStr(1094);
     ASSERT_TRUE(LoadLanguageModule(second.path()));
-    EXPECT_EQ(LoadStr(1094), "");
     EXPECT_EQ(LoadStr(1095), "big");
+    ExpectEnglishBut({1095});
     EXPECT_EQ(japaneseCaption, "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
 
     ResetToBuiltInTexts();
     EXPECT_EQ(LoadStr(1089), "ENU");
     EXPECT_EQ(LoadStr(1095), "Flow Rate is too big.");
+}
+
+TEST_F(StringTableTest, AModuleWithoutASingleTextIsNotLoaded)
+{
+    const char *const unusable[] = {
+        "",
+        "# only a comment\n",
+        "\xEF\xBB\xBF",
+        "1089=\n",
+        "1089=\n1094=\n1119=\n",
+        "\n# texts for entries the program does not have\n5000=extra\n65535=last\n",
+    };
+    for (const char *content : unusable) {
+        ModuleFile module(content);
+        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_FALSE(LanguageModuleLoaded()) << content;
+        ExpectEnglishBut({});
+    }
+    // Nor does one replace a module in force.
+    ModuleFile japanese("1089=JPN\n");
+    ASSERT_TRUE(LoadLanguageModule(japanese.path()));
+    for (const char *content : unusable) {
+        ModuleFile module(content);
+        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_EQ(LoadStr(1089), "JPN") << content;
+    }
 }
 
 TEST(MessageFormat, SubstitutesLikeTheCFormats)

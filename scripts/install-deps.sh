@@ -16,6 +16,8 @@ packages=(
   libx11-dev
   # Key presses and clicks through the X server (XTest), as a user gives them.
   libxtst-dev
+  # Qt's own translations: message-box buttons and file dialogs in Japanese.
+  qt6-translations-l10n
 )
 
 missing=()

@@ -194,35 +194,44 @@ public:
     double DiffuserFreeRatio = 0;       // fraction, current outlet style
     std::string DuctSizeText;           // "400x200" or "200φ"
 
-    // The 27 tables. Duct style list: k 0-8 and 17-22; outlet style list:
-    // k 9-12 and 23-26; material table: k 13, 15, 16; theme names: k 14.
-    std::vector<std::string> DuctStyleNames;          // 0
-    std::vector<int> DuctMaterials;                   // 1
-    std::vector<double> DuctMaxVelocities;            // 2  m/s
-    std::vector<double> DuctMaxLosses;                // 3  mmAq/m
-    std::vector<double> DuctMaxAspects;               // 4
-    std::vector<double> DuctRoughnesses;              // 5  mm
-    std::vector<double> DuctPressures;                // 6  kPa
-    std::vector<double> DuctTemperatures;             // 7  °C
-    std::vector<double> DuctHumidities;               // 8  %
-    std::vector<std::string> DiffuserStyleNames;      // 9
-    std::vector<double> DiffuserFreeAreas;            // 10 %
-    std::vector<double> DiffuserVelocities;           // 11 m/s
-    std::vector<double> DiffuserMaxAspects;           // 12
-    std::vector<std::string> MaterialNames;           // 13
-    std::vector<std::string> SkinNames;               // 14
-    std::vector<double> MaterialRoughnessMetric;      // 15 mm
-    std::vector<double> MaterialRoughnessImperial;    // 16 mm
-    std::vector<int> DuctFlowUnits;                   // 17
-    std::vector<int> DuctLossUnits;                   // 18
-    std::vector<int> DuctVelocityUnits;               // 19
-    std::vector<int> DuctLengthUnits;                 // 20
-    std::vector<int> DuctPressureUnits;               // 21
-    std::vector<int> DuctTempUnits;                   // 22
-    std::vector<int> DiffuserFlowUnits;               // 23
-    std::vector<int> DiffuserVelocityUnits;           // 24
-    std::vector<int> DiffuserLengthUnits;             // 25
-    std::vector<int> DiffuserAreaUnits;               // 26
+    // The window's tables, each a list of parallel elements that the
+    // start-up empties before it fills them again.
+    // The duct styles, one element per style in the order of DuctStyleCB:
+    std::vector<std::string> DuctStyleNames;
+    std::vector<int> DuctMaterials;                   // index into MaterialNames
+    std::vector<double> DuctMaxVelocities;            // m/s
+    std::vector<double> DuctMaxLosses;                // mmAq/m
+    std::vector<double> DuctMaxAspects;
+    std::vector<double> DuctRoughnesses;              // mm
+    std::vector<double> DuctPressures;                // kPa
+    std::vector<double> DuctTemperatures;             // °C
+    std::vector<double> DuctHumidities;               // %
+    // The outlet styles, one element per style in the order of KiguStyleCB:
+    std::vector<std::string> DiffuserStyleNames;
+    std::vector<double> DiffuserFreeAreas;            // %
+    std::vector<double> DiffuserVelocities;           // m/s
+    std::vector<double> DiffuserMaxAspects;
+    // The duct materials, one element per material (the last is "other..."):
+    std::vector<std::string> MaterialNames;
+    // The themes of the skin folder, by name (theme number i + 1):
+    std::vector<std::string> SkinNames;
+    // The materials' roughness for metric and for inch lengths, both in mm:
+    std::vector<double> MaterialRoughnessMetric;
+    std::vector<double> MaterialRoughnessImperial;
+    // The display units of each duct style, each counted from the first
+    // unit of its quantity in UnitNames (0 = m³/h, Pa/m, m/s, mm, kPa, °C):
+    std::vector<int> DuctFlowUnits;
+    std::vector<int> DuctLossUnits;
+    std::vector<int> DuctVelocityUnits;
+    std::vector<int> DuctLengthUnits;
+    std::vector<int> DuctPressureUnits;
+    std::vector<int> DuctTempUnits;
+    // The display units of each outlet style, counted the same way
+    // (0 = m³/h, m/s, mm, m²):
+    std::vector<int> DiffuserFlowUnits;
+    std::vector<int> DiffuserVelocityUnits;
+    std::vector<int> DiffuserLengthUnits;
+    std::vector<int> DiffuserAreaUnits;
 
     int DuctStyleIndex = 0;
     int DiffuserStyleIndex = 0;

@@ -2,12 +2,16 @@
 #include "app/Main.h"
 
 #include "app/language_module.h"
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
+#include "app/startup_steps.h"
+#include "app/string_table.h"
 #include "app/version.h"
 #include "platform/ini_file.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/system_locale.h"
+#include "platform/widgets/toolkit_language.h"
 
 TForm1 *Form1 = nullptr;
 std::unique_ptr<StringList> DuctFlowHistory;
@@ -37,11 +41,17 @@ TForm1::TForm1()
         if (LocaleDecimalSep != ".")
             LocaleSepNotDot = true;
 
+        // A settings file too large to be read, or one that a write would
+        // carry past that size, is told of once in this run.
+        InstallSettingsSizeNotice();
         {
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);
             if (Lang == -1) {
-                Lang = venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0;
+                // A first start speaks the language the user chose in an
+                // earlier version, whose settings the start-up is about to
+                // carry over; else the system's.
+                Lang = LegacyLanguage().value_or(venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0);
                 try {
                     settings.WriteInteger("Common", "Lang", Lang);
                 } catch (const std::exception &) {
@@ -55,6 +65,9 @@ TForm1::TForm1()
             else if (Lang == 1)
                 Japanese1->setChecked(true);
             venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), Lang == 1 ? 1041 : 1033);
+            // The toolkit's own buttons and file dialogs speak the language
+            // whose texts are loaded.
+            venmora::widgets::UseToolkitLanguage(venmora::LoadStr(1089));
         }
 
         for (venmora::widgets::Edit *e :

@@ -3,7 +3,9 @@
 // HKEY_CURRENT_USER\Software\Brivane\Venmora. On the first start of this
 // version (the settings file has no [Window] yet) they are carried into the
 // settings file, so that the start-up that follows restores what the
-// earlier version left behind. user.reg is only read.
+// earlier version left behind. user.reg is only read. The folder of the
+// last style file is a Windows path there; it is carried over as the folder
+// of this system that the prefix's drive letters give, or not at all.
 //
 // Everything is gathered in memory and the settings file is replaced in one
 // atomic write: a crash or a full disk during the import leaves either the
@@ -14,15 +16,17 @@
 
 #include "app/settings_path.h"
 #include "app/string_table.h"
-#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/text_file.h"
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -45,6 +49,81 @@ std::string Decimal(long long v)
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringAsciiCase(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// The entry of `folder` named `name`, found as Wine finds it: the exact name
+// first, else one that differs only in letter case. Empty when none.
+std::filesystem::path EntryOf(const std::filesystem::path &folder, const std::string &name)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(folder / name, ec))
+        return folder / name;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (SameIgnoringAsciiCase(it->path().filename().string(), name))
+            return it->path();
+    return {};
+}
+
+// The folder of this system that a Windows path of the earlier version
+// ("C:\users\tanaka\Documents\Styles") names inside the Wine prefix: the
+// drive through the prefix's link "dosdevices/c:", or for drive C without
+// such a link the prefix's folder "drive_c", then each part of the path in
+// its folder. Empty when the path names no drive letter, its drive is not
+// known to the prefix or the folder does not exist: the program then opens
+// its file dialogs at its default folder instead of at a name it cannot
+// find.
+std::string FolderInPrefix(const std::string &windowsPath, const std::filesystem::path &prefix)
+{
+    namespace fs = std::filesystem;
+    if (windowsPath.size() < 2 || windowsPath[1] != ':' || AsciiLower(windowsPath[0]) < 'a' ||
+        AsciiLower(windowsPath[0]) > 'z' || (windowsPath.size() > 2 && windowsPath[2] != '\\' && windowsPath[2] != '/'))
+        return {};
+    const std::string drive = std::string(1, AsciiLower(windowsPath[0])) + ":";
+    std::error_code ec;
+    fs::path folder = prefix / "dosdevices" / drive;
+    if (!fs::is_directory(folder, ec)) {
+        folder = prefix / "drive_c";
+        if (drive != "c:" || !fs::is_directory(folder, ec))
+            return {};
+    }
+    std::size_t start = 2;
+    while (start < windowsPath.size()) {
+        std::size_t end = windowsPath.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = windowsPath.size();
+        const std::string part = windowsPath.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return {};
+        folder = EntryOf(folder, part);
+        if (folder.empty())
+            return {};
+    }
+    const fs::path real = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(real, ec))
+        return {};
+    return real.string();
+}
+
+// The Wine prefix that holds user.reg.
+std::filesystem::path PrefixFolder()
+{
+    return std::filesystem::path(venmora::CurrentUserRegistryFile()).parent_path();
 }
 
 // What the older version left, with the defaults of values it did not.
@@ -169,30 +248,62 @@ void WriteList(IniDocument &doc, const char *list, const std::vector<std::string
 
 void Commit(const std::string &path, const IniDocument &doc)
 {
-    // A file that cannot be written stays as it is; nothing is shown.
-    venmora::WriteFileAtomically(path, doc.Serialize());
+    // A file that cannot be written, or would be too large to be read,
+    // stays as it is; nothing is shown but what the writer tells.
+    try {
+        venmora::WriteIniDocument(path, doc);
+    } catch (const venmora::IniWriteError &) {
+    }
+}
+
+// The settings file as it stands, when the import is still to come: it has
+// no [Window] yet. A settings file that exists but cannot be read cannot be
+// written either without losing what it holds.
+std::optional<IniDocument> SettingsAwaitingImport(const std::string &path)
+{
+    IniDocument doc;
+    std::string bytes;
+    if (venmora::ReadFileBytes(path, bytes)) {
+        doc = IniDocument::Parse(bytes);
+    } else {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 || errno != ENOENT)
+            return std::nullopt;
+    }
+    if (doc.SectionExists("Window"))
+        return std::nullopt;
+    return doc;
 }
 
 } // namespace
+
+std::optional<int> LegacyLanguage()
+{
+    if (!SettingsAwaitingImport(venmora::GetSettingsPath()))
+        return std::nullopt;
+    RegistryKey reg;
+    if (!reg.OpenKeyReadOnly(LegacyKeyPath()) || !reg.ValueExists("Lang"))
+        return std::nullopt;
+    try {
+        // Only settings the import will carry over: none when a value of
+        // the wrong type stops it.
+        const int lang = ReadLegacySettings(reg).Lang;
+        if (lang == 0 || lang == 1)
+            return lang;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 void ImportRegistrySettings()
 {
     // The settings file first: once it has [Window] nothing is imported, and
     // the registry file (which may be large) is not even opened.
     const std::string path = venmora::GetSettingsPath();
-    IniDocument doc;
-    std::string bytes;
-    if (venmora::ReadFileBytes(path, bytes)) {
-        doc = IniDocument::Parse(bytes);
-    } else {
-        // A settings file that exists but cannot be read cannot be written
-        // either without losing what it holds.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 || errno != ENOENT)
-            return;
-    }
-    if (doc.SectionExists("Window"))
+    std::optional<IniDocument> awaiting = SettingsAwaitingImport(path);
+    if (!awaiting)
         return;
+    IniDocument &doc = *awaiting;
 
     LegacySettings legacy;
     {
@@ -206,6 +317,7 @@ void ImportRegistrySettings()
         }
         reg.CloseKey();
     }
+    legacy.CfgPath = FolderInPrefix(legacy.CfgPath, PrefixFolder());
 
     WriteSettings(doc, legacy);
     for (const char *list : {kDuctList, kDefuList}) {

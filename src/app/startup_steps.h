@@ -5,6 +5,7 @@
 
 #include "app/startup_placement.h"
 
+#include <optional>
 #include <string>
 
 class TForm1;
@@ -99,3 +100,8 @@ bool RestartedForAppearance();
 // user.reg, carried into the settings file on the first start of this
 // version (startup_legacy.cpp).
 void ImportRegistrySettings();
+// The interface language the earlier version was set to (0 English, 1
+// Japanese), when this start will import its settings and it left one;
+// nullopt otherwise. The window's construction chooses the language before
+// the import runs, and takes this one first.
+std::optional<int> LegacyLanguage();

@@ -5,10 +5,12 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <iterator>
 #include <csignal>
+#include <ctime>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,13 +21,18 @@ namespace {
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The handler hands the signal to the event loop, a byte into a pipe which
-// the loop watches, and gives the stop signals their default action back
-// at once: a second signal must end a program whose event loop never comes
-// round to the first (sigaction may be called in a handler).
+// the loop watches. It keeps handling every later stop signal the same way,
+// so that a burst of them (a session manager's SIGTERM and SIGHUP at logout)
+// cannot end the program before its settings are written; only a signal of
+// a kind that came long enough ago to have been seen to, which the program
+// still has not ended on, takes its default action: the program is stuck.
 int g_pipe[2] = {-1, -1};
-// The signals that got the handler; one the program was started with
-// ignored keeps being ignored.
-volatile sig_atomic_t g_installed[std::size(kStopSignals)] = {};
+// When each kind of stop signal first came, in milliseconds of the monotonic
+// clock plus one; 0 while it has not. A signal may be handled on any thread
+// (the masks below hold for one thread only), so these are lock-free atomics,
+// which a handler may use.
+std::atomic<long long> g_firstCame[std::size(kStopSignals)] = {};
+static_assert(std::atomic<long long>::is_always_lock_free);
 
 void Restore(int signal)
 {
@@ -35,12 +42,28 @@ void Restore(int signal)
     ::sigaction(signal, &action, nullptr);
 }
 
+long long NowMs()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 extern "C" void OnStopSignal(int signal)
 {
     const int saved = errno;
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-        if (g_installed[i])
-            Restore(kStopSignals[i]);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (kStopSignals[i] != signal)
+            continue;
+        const long long now = NowMs() + 1;
+        long long first = 0;
+        if (!g_firstCame[i].compare_exchange_strong(first, now) && now - first >= kStuckAfterMs) {
+            // Blocked while the handler runs: the default action ends the
+            // program as soon as the handler returns.
+            Restore(signal);
+            ::raise(signal);
+        }
+    }
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -63,13 +86,13 @@ void InstallStopSignals(std::function<void()> stop)
 
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         struct sigaction old {};
+        // A signal the program was started with ignored (SIGHUP under
+        // nohup) stays ignored.
         if (::sigaction(kStopSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
             continue;
-        g_installed[i] = 1;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
-        // The other stop signals wait while the handler runs, so that none
-        // finds the handler half way through putting the defaults back.
+        // The other stop signals wait while the handler runs on this thread.
         sigemptyset(&action.sa_mask);
         for (const int other : kStopSignals)
             sigaddset(&action.sa_mask, other);

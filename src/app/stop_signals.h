@@ -10,12 +10,18 @@ class QGuiApplication;
 
 namespace venmora {
 
+// A stop signal of a kind that first came at least this long ago, and has
+// not ended the program, ends it at once: the program is stuck.
+inline constexpr long long kStuckAfterMs = 1000;
+
 // From now on SIGTERM, SIGHUP and SIGINT run `stop` on the GUI thread, from
 // the event loop (never inside the signal handler); a signal the program was
-// started with ignored (SIGHUP under nohup) stays ignored. After the first
-// signal the three get their default action back, so that a second one ends
-// a program that does not manage to stop. Call once, after the application
-// object exists.
+// started with ignored (SIGHUP under nohup) stays ignored. Any number and mix
+// of them in a burst, as a session manager sends at logout, still lets the
+// program end its own way and write its settings; only a repeat of one kind
+// kStuckAfterMs or more after the first of that kind (Ctrl+C pressed again on
+// a program that never reacted) takes the signal's default action. Call
+// once, after the application object exists.
 void InstallStopSignals(std::function<void()> stop);
 
 // The session manager's request to save (end of the session): `save` runs.

@@ -53,13 +53,11 @@ const std::string &LoadStrEnglish(int id)
 
 const std::string &LoadStr(int id)
 {
-    // A loaded module stands for the whole table: an entry it lacks reads
-    // as the empty text, not as English, so that a module is never shown
-    // half in another language.
-    if (g_module) {
-        const std::string *text = Find(*g_module, id);
-        return text ? *text : Empty();
-    }
+    // An entry the module lacks reads in English: a caption, a message or a
+    // format the module forgot is still there for the user, never blank.
+    if (g_module)
+        if (const std::string *text = Find(*g_module, id))
+            return *text;
     return LoadStrEnglish(id);
 }
 
@@ -67,6 +65,13 @@ bool LoadLanguageModule(const std::string &path)
 {
     std::optional<StringEntries> entries = ReadLanguageModule(path);
     if (!entries)
+        return false;
+    // Only a text for an entry the program has counts: an empty text, or one
+    // for an id the program never asks for, gives the user nothing and is
+    // dropped, so that its entry reads in English. A module left with no
+    // text at all cannot stand for a language and is not loaded.
+    std::erase_if(*entries, [](const auto &e) { return e.second.empty() || !Find(English(), e.first); });
+    if (entries->empty())
         return false;
     LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(*entries)));
     g_module = LoadedModules().back().get();

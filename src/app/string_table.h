@@ -1,10 +1,13 @@
 // The program's string table: every message and most captions by number.
 //
 // The built-in texts are English. A language module (see language_module.h)
-// replaces them as a whole for the run: an entry the module lacks reads as
-// the empty text, like an id that no table knows. (Formats used by FormatStr
-// still fall back to English when the module's text does not fit.) Entry 1089 names the language of the texts in force: "ENU" for the
-// built-in table, "JPN" for the Japanese module.
+// supplies the texts of another language for the run; an entry it lacks, or
+// gives an empty text for, reads in English, and a module that gives no
+// text for any entry of the built-in table is not loaded at all. (Formats
+// used by FormatStr also fall back to English when the module's text does
+// not fit.) Entry 1089 names the language of the texts in force: "ENU" for
+// the built-in table, "JPN" for the Japanese module (a module that lacks it
+// reads "ENU" there too).
 //
 // Used from the GUI thread only. A reference returned by LoadStr stays valid
 // for the whole run, also after another module has been loaded: replaced
@@ -25,16 +28,17 @@ struct StringEntry {
 // The built-in English table, sorted by id, ids unique.
 std::span<const StringEntry> EnglishStringTable();
 
-// Text of entry id in the language in force; the empty text when the loaded
-// module lacks the entry or the id is unknown.
+// Text of entry id in the language in force: the loaded module's, else the
+// built-in English one; the empty text for an id no table knows.
 const std::string &LoadStr(int id);
 
 // Text of entry id in the built-in English table (empty for an unknown id).
 const std::string &LoadStrEnglish(int id);
 
-// Replaces the texts in force with those of the module file at path. On any
-// failure (missing, unreadable or malformed file) the texts in force stay as
-// they were and the result is false.
+// Makes the module file at path the source of the texts in force. On any
+// failure (missing, unreadable or malformed file, or one without a single
+// non-empty text for an entry of the built-in table) the texts in force stay
+// as they were and the result is false.
 bool LoadLanguageModule(const std::string &path);
 
 // Back to the built-in English texts.

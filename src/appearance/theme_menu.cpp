@@ -1,7 +1,7 @@
 // The theme submenu of the pop-up menu: one item per skin file beside the
 // program, the saved theme put in force at start-up, and the switch of
-// themes, which also colours the result boxes and size boxes of both tabs
-// (the theme does not reach the colours set on them). The outlet tab shows
+// themes. Both also colour the result boxes and size boxes of both tabs (the
+// theme does not reach the colours set on them). The outlet tab shows
 // the theme turned by its hue offset (the tabs set the offset on entry).
 //
 // An item's position in the submenu is its tag - 10 and the theme number it
@@ -38,6 +38,45 @@ void ResetTextColour(Edit *e)
     e->setPalette(p);
 }
 
+// The boxes the theme does not reach take the colours of the look in force,
+// each tab's at the hue offset that tab is seen at. One look for one state:
+// the same whether the theme was chosen now or put in force at start-up, and
+// whichever tab was entered since.
+void ColourBoxesForTheLook(TForm1 &f)
+{
+    Edit *const ductResults[] = {f.E_as, f.E_ap, f.E_aq, f.E_wv, f.E_dp, f.E_fai, f.M_wv};
+    Edit *const outletResults[] = {f.hsk, f.hsv, f.haq, f.hsj, f.hsy};
+    const venmora::widgets::SkinManager &skm = *f.SKM;
+    if (!skm.Active) {
+        // A skin's colours on the size boxes and on the result texts would
+        // clash with the default look (light text of a dark skin on a light
+        // box): they take the default look's colours again.
+        for (Edit *e : {f.E_w, f.E_h, f.bE_w, f.bE_h})
+            e->SetColor(e->isReadOnly() ? venmora::ui::ButtonFaceColour() : venmora::ui::WindowColour());
+        for (Edit *e : ductResults) {
+            ResetTextColour(e);
+            e->SetColor(venmora::ui::ButtonFaceColour());
+        }
+        for (Edit *e : outletResults) {
+            ResetTextColour(e);
+            e->SetColor(venmora::ui::ButtonFaceColour());
+        }
+        return;
+    }
+    for (Edit *e : {f.E_w, f.E_h})
+        e->SetColor(skm.GlobalColorAt(kDuctHueOffset));
+    for (Edit *e : {f.bE_w, f.bE_h})
+        e->SetColor(skm.GlobalColorAt(kOutletHueOffset));
+    for (Edit *e : ductResults) {
+        SetTextColour(e, skm.GlobalFontColorAt(kDuctHueOffset));
+        e->SetColor(skm.GlobalColorAt(kDuctHueOffset));
+    }
+    for (Edit *e : outletResults) {
+        SetTextColour(e, skm.GlobalFontColorAt(kOutletHueOffset));
+        e->SetColor(skm.GlobalColorAt(kOutletHueOffset));
+    }
+}
+
 } // namespace
 
 void TForm1::BuildSkinMenu()
@@ -56,6 +95,10 @@ void TForm1::BuildSkinMenu()
             SkinIndex = number;
         }
     }
+    // The saved theme looks as it does when chosen from the menu, before
+    // either tab is entered.
+    if (SKM->Active)
+        ColourBoxesForTheLook(*this);
 }
 
 void TForm1::Skin00Click(QObject *Sender)
@@ -70,38 +113,15 @@ void TForm1::Skin00Click(QObject *Sender)
 
 void TForm1::ApplySkin(const std::string &Name)
 {
-    Edit *const ductResults[] = {E_as, E_ap, E_aq, E_wv, E_dp, E_fai, M_wv};
-    Edit *const outletResults[] = {hsk, hsv, haq, hsj, hsy};
     if (Name.empty()) {
         Skin00->setChecked(true);
         SKM->SetActive(false);
-        // A skin's colours on the size boxes and on the result texts would
-        // clash with the default look (light text of a dark skin on a light
-        // box): they take the default look's colours again.
-        for (Edit *e : {E_w, E_h, bE_w, bE_h})
-            e->SetColor(e->isReadOnly() ? venmora::ui::ButtonFaceColour() : venmora::ui::WindowColour());
-        for (Edit *e : ductResults)
-            ResetTextColour(e);
-        for (Edit *e : outletResults)
-            ResetTextColour(e);
     } else if (!venmora::widgets::FindSkinFile(SkinsFolder(*this), Name).empty()) {
         SKM->SkinName = Name;
         SKM->SetActive(true);
-        // Each tab is only ever seen at its own hue offset: its boxes take
-        // the colours drawn there, whichever tab is shown now.
-        for (Edit *e : {E_w, E_h})
-            e->SetColor(SKM->GlobalColorAt(kDuctHueOffset));
-        for (Edit *e : {bE_w, bE_h})
-            e->SetColor(SKM->GlobalColorAt(kOutletHueOffset));
-        for (Edit *e : outletResults)
-            SetTextColour(e, SKM->GlobalFontColorAt(kOutletHueOffset));
-        for (Edit *e : ductResults)
-            SetTextColour(e, SKM->GlobalFontColorAt(kDuctHueOffset));
     }
-    for (Edit *e : ductResults)
-        e->SetColor(SKM->Active ? SKM->GlobalColorAt(kDuctHueOffset) : venmora::ui::ButtonFaceColour());
-    for (Edit *e : outletResults)
-        e->SetColor(SKM->Active ? SKM->GlobalColorAt(kOutletHueOffset) : venmora::ui::ButtonFaceColour());
+    // A skin whose file is gone leaves the look in force: its colours again.
+    ColourBoxesForTheLook(*this);
     DuctTabColoured = false;
     DiffuserTabColoured = false;
 }

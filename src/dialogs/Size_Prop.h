@@ -215,12 +215,15 @@ private:
     void FillGrid();
     void FillMaterials();
     // What an Apply comes to: done (the dialog closes), a restart for a new
-    // font or language (after which it closes), or a duct style whose air
-    // the main window refused: the dialog stays open to correct it, and the
-    // interface choices wait for the next Apply.
+    // font or language (after which it closes), or a selected duct style
+    // whose air cannot be: nothing is handed over and the dialog stays open
+    // to correct it.
     enum class ApplyOutcome { Done, Restart, CorrectAir };
     ApplyOutcome ApplyStylesAndChoices();
     void FinishApply(ApplyOutcome outcome);
+    // Says so (message 1150) and gives true when the selected duct style's
+    // air cannot be; Apply, Save and Export then do nothing at all.
+    bool RefusesSelectedAir();
     void WatchScreen();
 
     // Runs `change` with the grid's select-cell event ignored: the opening,

@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/widgets/event_guard.h"
 #include "ui/style_convert.h"
+#include "ui/tab_support.h"
 #include "units/unit_table.h"
 
 using venmora::dialogs::StyleKind;
@@ -50,10 +51,26 @@ void TDuctStyle::Set_BtnClick(QObject *) { ApplyToMainWindow(); }
 
 void TDuctStyle::ApplyToMainWindow() { FinishApply(ApplyStylesAndChoices()); }
 
+bool TDuctStyle::RefusesSelectedAir()
+{
+    const int s = SelIndex;
+    if (!Form1 || Kind() != StyleKind::Duct || !Has(StyleKind::Duct, s))
+        return false;
+    if (Form1->CalcAirProperties(DuctPressures[s], DuctTemperatures[s], DuctHumidities[s], false) >= 0)
+        return false;
+    venmora::ui::ShowErrorMessage(1150);
+    return true;
+}
+
 TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
 {
     if (!Form1)
         return ApplyOutcome::Done;
+    // All or nothing: a style the main window could not work with is refused
+    // before anything of the dialog reaches the window, so that the open
+    // dialog means "nothing applied" and Cancel leaves the window as it was.
+    if (RefusesSelectedAir())
+        return ApplyOutcome::CorrectAir;
     TForm1 &f = *Form1;
     const StyleKind kind = Kind();
     const bool duct = kind == StyleKind::Duct;
@@ -102,11 +119,6 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
         // is shown, and the dialog's work is still handed over in full.
         venmora::widgets::ShowException(std::current_exception());
     }
-    // The main window has said that the selected style's air is impossible
-    // and kept the air of the style before; this dialog is where it is put
-    // right.
-    if (duct && Has(kind, s) && f.CalcAirProperties(DuctPressures[s], DuctTemperatures[s], DuctHumidities[s], false) < 0)
-        return ApplyOutcome::CorrectAir;
 
     // Interface font: the size list's choice, the name list's choice; no
     // choice keeps the font in effect.

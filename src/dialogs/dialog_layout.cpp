@@ -53,6 +53,33 @@ Columns ColumnsFor(int cw, int gridWidthBefore)
     return c;
 }
 
+// The left edge of a list that ends at `right`: the design's `designLeft`,
+// or further left where its text `need`s more room, but not past `leftmost`
+// (the end of its label's text).
+int ListLeft(int designLeft, int right, int need, int leftmost)
+{
+    return std::min(designLeft, std::max(leftmost, right - need));
+}
+
+// The places of the lists of names in one arrangement.
+struct NameLists {
+    int zlistLeft = 0, zlistRight = 0;
+    int sknLeft = 0, sknRight = 0;
+    int nameLeft = 0, nameRight = 0;
+};
+
+NameLists NameListsFor(const Columns &c, const DialogTextNeeds &n, int comboHeight)
+{
+    NameLists l;
+    l.zlistRight = c.R - 2;
+    l.zlistLeft = ListLeft(c.boxLeft, l.zlistRight, n.materialList, 3 + n.materialLabel + 2);
+    l.sknRight = c.R - 2;
+    l.sknLeft = ListLeft(l.sknRight - T(0.4 * c.R), l.sknRight, n.themeList, 2 + n.themeLabel + 2);
+    l.nameRight = c.R - 2 - 2 * comboHeight - 2;
+    l.nameLeft = ListLeft(l.nameRight - T(0.6 * c.R), l.nameRight, n.fontList, n.fontLabel + 4);
+    return l;
+}
+
 // Whether every text has its room in the arrangement of `c`. The left unit
 // labels reach past their group's edge by design: their text must end within
 // the group, 2 pixels inside its frame.
@@ -65,6 +92,7 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
     const int lanLeft = c.R - 2 - lagW - 2 - in.languageLabelWidth;
     const int sizeLeft = c.R - 2 - 2 * comboHeight;
     const int nameLeft = sizeLeft - 2 - T(0.6 * c.R);
+    const NameLists lists = NameListsFor(c, n, comboHeight);
     return 3 + 3 * styleButton + 6 <= c.H - 3 &&
            gridRoom > 0 &&
            n.unitLabelLeft + 4 <= c.leftList &&
@@ -78,7 +106,11 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            n.themeLabel <= T(0.4 * c.R) &&
            n.fontLabel <= nameLeft - 4 &&
            n.commandButton <= c.command &&
-           n.unitList <= c.unitList;
+           n.unitList <= c.unitList &&
+           n.languageList <= lagW &&
+           n.materialList <= lists.zlistRight - lists.zlistLeft &&
+           n.themeList <= lists.sknRight - lists.sknLeft &&
+           n.fontList <= lists.nameRight - lists.nameLeft;
 }
 
 } // namespace
@@ -192,7 +224,9 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
         }
         top += gd + h;
     }
-    p["ZLIST"] = {boxLeft, p["ZLIST"].top, R - 2 - boxLeft, h};
+    const NameLists lists = NameListsFor(col, need, cbh);
+    p["ZLIST"] = {lists.zlistLeft, p["ZLIST"].top, lists.zlistRight - lists.zlistLeft, h};
+    p["L_zlist"].width = lists.zlistLeft - 2 - 3;
 
     // Outlet limits: three rows, spaced as if there were eight.
     const int hh = bh;
@@ -219,13 +253,16 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["CB_VT"] = {11, vtTop, std::max(T(0.3 * R), std::min(need.stayOnTop, lanLeft - 4 - 11)), in.checkBoxHeight};
     p["CB_LAG"] = {lagLeft, vtTop, lagW, bh};
     p["L_lan"] = {lanLeft, T(vtTop + 0.5 * (bh - lh)), in.languageLabelWidth, lh};
-    const int sknW = T(0.4 * R), sknLeft = R - 2 - sknW;
-    p["CB_SKN"] = {sknLeft, row2, sknW, cbh};
-    p["L_the"] = {sknLeft - 2 - sknW, T(row2 + 0.5 * (cbh - lh)), sknW, lh};
+    // The theme's label ends 2 pixels before its list, as wide as the list
+    // in the design, from the group's edge where the list reaches further.
+    const int sknLeft = lists.sknLeft;
+    const int theLeft = std::max(2, sknLeft - 2 - T(0.4 * R));
+    p["CB_SKN"] = {sknLeft, row2, lists.sknRight - sknLeft, cbh};
+    p["L_the"] = {theLeft, T(row2 + 0.5 * (cbh - lh)), sknLeft - 2 - theLeft, lh};
     const int sizeW = 2 * cbh, sizeLeft = R - 2 - sizeW;
-    const int nameW = T(0.6 * R), nameLeft = sizeLeft - 2 - nameW;
+    const int nameLeft = lists.nameLeft;
     p["CBFontsize"] = {sizeLeft, row3, sizeW, cbh};
-    p["CBFontname"] = {nameLeft, row3, nameW, cbh};
+    p["CBFontname"] = {nameLeft, row3, lists.nameRight - nameLeft, cbh};
     p["L_font1"] = {2, T(row3 + 0.5 * (cbh - lh)), nameLeft - 4, lh};
 
     // The row of six buttons along the bottom, centred.

@@ -34,6 +34,15 @@ struct DialogTextNeeds {
     int fontLabel = 0;
     int commandButton = 0;   // the six along the bottom
     int unitList = 0;        // a unit list showing its longest unit name
+    // The closed drop-down lists of names, each showing its current entry
+    // whole: the widest entry it may show, with the list's frame and arrow.
+    // The material, theme and font lists reach further left, up to their
+    // label's text, before the dialog grows for them.
+    int materialList = 0;
+    int materialLabel = 0;   // the material list's own label
+    int languageList = 0;
+    int themeList = 0;
+    int fontList = 0;
     int rowHeight = 0;       // a row of label, value box and list
     int buttonHeight = 0;
 };

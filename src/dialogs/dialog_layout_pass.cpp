@@ -13,9 +13,11 @@
 
 #include <QFontMetrics>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,33 @@ int ButtonsNeed(std::initializer_list<const Button *> buttons)
         widest = std::max(widest, TextWidth(b, b->Caption()) + frame + margin);
     }
     return widest;
+}
+
+// What a closed drop-down list needs to show each of its entries whole: the
+// widest in the list's font, the pixel its style leaves on either side of
+// the text, and the frame and arrow around the field. Entries wider than
+// `cap` pixels of text (a font family or a theme file named at great length)
+// are left out, so that one of them cannot stretch the dialog beyond use;
+// the current entry always counts. An empty list needs nothing.
+int ClosedListNeed(const venmora::widgets::ComboBox *cb, int cap = std::numeric_limits<int>::max())
+{
+    const QFontMetrics fm(cb->font());
+    int widest = -1;
+    for (int i = 0; i < cb->count(); ++i) {
+        const int w = fm.horizontalAdvance(cb->itemText(i));
+        if (i == cb->currentIndex() || w <= cap)
+            widest = std::max(widest, w);
+    }
+    if (widest < 0)
+        return 0;
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.editable = false;
+    opt.frame = cb->hasFrame();
+    const int probe = 1000;
+    opt.rect = QRect(0, 0, probe, std::max(cb->height(), cb->sizeHint().height()));
+    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+    return widest + 2 + (probe - field.width());
 }
 
 // The captions a unit-bearing label shows for each unit of its quantity.
@@ -107,12 +136,20 @@ void TDuctStyle::LayoutDialog()
                                                               venmora::VelocityUnitCount)));
     n.outletNote = LabelsNeed({L_surve2, L_aspect4});
     // A unit list asks for the width of its longest unit name: a name cut
-    // short reads as another unit. (The material list, whose names are long,
-    // opens as wide as its widest name.)
+    // short reads as another unit.
     for (const venmora::widgets::ComboBox *cb : {CB_SZ, CB_FL, CB_FV, CB_LS, CB_PR, CB_TM})
         n.unitList = std::max(n.unitList, cb->sizeHint().width());
+    // The closed lists of names show their current entry whole, whichever
+    // the user picks: the material and language lists every entry, the theme
+    // and font lists every name up to 40 average characters.
+    n.materialList = ClosedListNeed(ZLIST);
+    n.materialLabel = LabelNeed(L_zlist, {});
+    n.languageList = ClosedListNeed(CB_LAG);
+    const int longName = 40 * QFontMetrics(CBFontname->font()).averageCharWidth();
+    n.themeList = ClosedListNeed(CB_SKN, longName);
+    n.fontList = ClosedListNeed(CBFontname, longName);
     if (!duct)
-        n.limitLabel = n.limitNote = n.defaultButton = 0;
+        n.limitLabel = n.limitNote = n.defaultButton = n.materialList = n.materialLabel = 0;
     else
         n.outletLabel = n.outletNote = 0;
     n.unitLabelLeft = LabelsNeed({L_unit1, L_unit3, L_unit6});

@@ -36,7 +36,8 @@ bool FileExists(const std::string &path)
 
 void TDuctStyle::Set_SaveClick(QObject *)
 {
-    if (!Form1)
+    // A style the main window would refuse is not stored either.
+    if (!Form1 || RefusesSelectedAir())
         return;
     const StyleKind kind = Kind();
     const venmora::UnitTable units = venmora::ui::Units(*Form1);
@@ -45,13 +46,14 @@ void TDuctStyle::Set_SaveClick(QObject *)
     else
         venmora::SaveDiffuserStyles(venmora::GetSettingsPath(), SectionOf(kind), DiffuserList(), units,
                                     CfgHeaderLines);
-    // Apply closes the dialog, unless a style's air is to be put right.
     ApplyToMainWindow();
 }
 
 void TDuctStyle::BTN_StoFClick(QObject *)
 {
-    if (!Form1)
+    // Refused before a file is asked for: the export writes nothing the
+    // main window would not take.
+    if (!Form1 || RefusesSelectedAir())
         return;
     TForm1 &f = *Form1;
     venmora::dialogs::FileDialogRequest request;

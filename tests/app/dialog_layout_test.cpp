@@ -137,6 +137,10 @@ TEST(DialogLayout, GrowsWhereATextNeedsMoreRoomThanTheDesignGives)
         {"stay on top", &DialogTextNeeds::stayOnTop, 150, [](const auto &l) { return l.Of("CB_VT").width; }},
         {"style button", &DialogTextNeeds::styleButton, 110, [](const auto &l) { return l.Of("RenameBTN").width; }},
         {"unit list", &DialogTextNeeds::unitList, 95, [](const auto &l) { return l.Of("CB_LS").width; }},
+        {"language list", &DialogTextNeeds::languageList, 130, [](const auto &l) { return l.Of("CB_LAG").width; }},
+        {"material list", &DialogTextNeeds::materialList, 320, [](const auto &l) { return l.Of("ZLIST").width; }},
+        {"theme list", &DialogTextNeeds::themeList, 320, [](const auto &l) { return l.Of("CB_SKN").width; }},
+        {"font list", &DialogTextNeeds::fontList, 320, [](const auto &l) { return l.Of("CBFontname").width; }},
     };
     for (const Case &c : cases) {
         DialogLayoutInput in = Input(96, 9);
@@ -149,6 +153,43 @@ TEST(DialogLayout, GrowsWhereATextNeedsMoreRoomThanTheDesignGives)
         // of buttons within the dialog.
         EXPECT_EQ(l.Of("StyleG").width + l.Of("d_area").width + 2, l.clientWidth) << c.what;
         EXPECT_LE(l.Of("BtnHelp").left + l.Of("BtnHelp").width, l.clientWidth) << c.what;
+    }
+}
+
+// A closed list of names that needs more room than the design gives first
+// reaches further left, up to its label's text, which still ends 2 pixels
+// before it; only beyond that does the dialog grow.
+TEST(DialogLayout, AListOfNamesReachesLeftToItsLabelBeforeTheDialogGrows)
+{
+    using venmora::dialogs::DialogTextNeeds;
+    struct Case {
+        const char *list, *label;
+        int DialogTextNeeds::*need, DialogTextNeeds::*labelNeed;
+    };
+    const Case cases[] = {
+        {"ZLIST", "L_zlist", &DialogTextNeeds::materialList, &DialogTextNeeds::materialLabel},
+        {"CB_SKN", "L_the", &DialogTextNeeds::themeList, &DialogTextNeeds::themeLabel},
+        {"CBFontname", "L_font1", &DialogTextNeeds::fontList, &DialogTextNeeds::fontLabel},
+    };
+    const auto right = [](const LayoutRect &r) { return r.left + r.width; };
+    for (const Case &c : cases) {
+        DialogLayoutInput in = Input(96, 9);
+        in.needs.*c.labelNeed = 40;
+        const auto design = LayoutSettingsDialog(in);
+        ASSERT_EQ(design.clientWidth, 621) << c.list;
+        for (int need : {design.Of(c.list).width + 30, 400}) {
+            in.needs.*c.need = need;
+            const auto l = LayoutSettingsDialog(in);
+            EXPECT_GE(l.Of(c.list).width, need) << c.list << " " << need;
+            EXPECT_EQ(right(l.Of(c.label)) + 2, l.Of(c.list).left) << c.list << " " << need;
+            EXPECT_GE(l.Of(c.label).width, 40) << c.list << " " << need;
+            if (need < 400) {
+                EXPECT_EQ(l.clientWidth, 621) << c.list;
+                EXPECT_EQ(right(l.Of(c.list)), right(design.Of(c.list))) << c.list;
+            } else {
+                EXPECT_GT(l.clientWidth, 621) << c.list;
+            }
+        }
     }
 }
 

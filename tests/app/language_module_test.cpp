@@ -167,11 +167,15 @@ TEST_F(LanguageModuleTest, LocaleModuleFallsBackToTheTwoLetterName)
     EXPECT_FALSE(LoadLanguageModuleForLocale(program, 1041));
     EXPECT_EQ(LoadStr(1089), "ENU");
 
-    // A damaged three-letter module does not stop the two-letter one.
-    dir.file("venmora.JPN", "1089=JPN\nbroken\n");
+    // A damaged three-letter module does not stop the two-letter one, nor
+    // does one without a single text.
     dir.file("venmora.JP", "1089=JPN\n1094=two\n");
-    ASSERT_TRUE(LoadLanguageModuleForLocale(program, 1041));
-    EXPECT_EQ(LoadStr(1094), "two");
+    for (const char *unusable : {"1089=JPN\nbroken\n", "", "1089=\n"}) {
+        ResetToBuiltInTexts();
+        dir.file("venmora.JPN", unusable);
+        ASSERT_TRUE(LoadLanguageModuleForLocale(program, 1041)) << unusable;
+        EXPECT_EQ(LoadStr(1094), "two") << unusable;
+    }
 
     dir.file("venmora.JPN", "1089=JPN\n1094=three\n");
     ASSERT_TRUE(LoadLanguageModuleForLocale(program, 1041));

@@ -50,7 +50,7 @@ const std::string kFullKey = kKey +
 const std::string kFullSettings =
     "[Window]\nTop=100\nLeft=200\nWidth=512\nHeight=640\nD_prop=120\nH_prop=110\nCfgTop=10\nCfgLeft=20\n"
     "\n[Font]\nFont_Charset=128\nFont_Name=MS UI Gothic\nFont_Size=9\nFont_Style=B\n"
-    "\n[Settings]\nS_cnt=2\nK_cnt=1\nS_TOP=1\nCfgPath=C:\\Users\\me\\Documents\nSKM_SkinName=Office 2010\n"
+    "\n[Settings]\nS_cnt=2\nK_cnt=1\nS_TOP=1\nSKM_SkinName=Office 2010\n"
     "\n[Common]\nLang=0\n";
 
 const std::string kDuctLines = kDuctKey +
@@ -282,6 +282,63 @@ TEST_F(LegacyImportTest, TheRegistryFileIsOpenedOnlyWhenSomethingWillBeImported)
         EXPECT_GT(counter.Opens(), 0);
         EXPECT_EQ(venmora::test::ReadBytes(settings_).substr(0, 16), "[Window]\nTop=100");
     }
+}
+
+// The folder of the last style file is a Windows path in user.reg: it is
+// carried over as the folder the prefix's drive letters give, found as Wine
+// finds it (letter case aside), or left out so that the default folder
+// applies.
+TEST_F(LegacyImportTest, TheStyleFileFolderIsTheFolderThePrefixsDriveLettersGive)
+{
+    namespace fs = std::filesystem;
+    const fs::path prefix = dir_.File("prefix");
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    const fs::path styles = prefix / "drive_c/users/tanaka/Documents/Styles";
+    const fs::path work = dir_.File("work");
+    fs::create_directories(styles);
+    fs::create_directories(work / "Projects");
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_symlink(work, prefix / "dosdevices/d:");
+    WriteBytes((styles / "list.cfg").string(), "");
+
+    auto imported = [&](const std::string &windowsPath) -> std::optional<std::string> {
+        std::string escaped;
+        for (char c : windowsPath)
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        WriteBytes(prefix / "user.reg", Hive(kKey + "\"CfgPath\"=\"" + escaped + "\"\n"));
+        fs::remove(settings_);
+        ImportRegistrySettings();
+        const std::string ini = ReadBytes(settings_);
+        const std::size_t at = ini.find("\nCfgPath=");
+        if (at == std::string::npos)
+            return std::nullopt;
+        return ini.substr(at + 9, ini.find('\n', at + 1) - at - 9);
+    };
+    const std::string mapped = fs::canonical(styles).string();
+    const struct {
+        const char *windowsPath;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"C:\\users\\tanaka\\Documents\\Styles", mapped},
+        {"c:\\Users\\TANAKA\\documents\\styles\\", mapped},
+        {"C:/users/tanaka/Documents/Styles", mapped},
+        {"D:\\Projects", fs::canonical(work / "Projects").string()},
+        {"D:", fs::canonical(work).string()},
+        {"E:\\Styles", std::nullopt},                       // a drive the prefix does not know
+        {"C:\\users\\nobody\\Documents", std::nullopt},     // a folder that is not there
+        {"C:\\users\\tanaka\\Documents\\Styles\\list.cfg", std::nullopt},  // a file
+        {"C:\\users\\tanaka\\..\\tanaka", std::nullopt},
+        {"\\\\server\\share\\Styles", std::nullopt},
+        {"Styles", std::nullopt},
+        {"CC:\\Styles", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(imported(c.windowsPath), c.folder) << c.windowsPath;
+
+    // The drive's link, where the prefix has one, names drive C too.
+    fs::create_symlink(work, prefix / "dosdevices/c:");
+    EXPECT_EQ(imported("C:\\Projects"), fs::canonical(work / "Projects").string());
+    EXPECT_EQ(imported("C:\\users\\tanaka\\Documents\\Styles"), std::nullopt);
 }
 
 } // namespace

@@ -92,4 +92,20 @@ TEST(ProjectWords, EverySourceFileACommentPointsToExists)
     }
 }
 
+// A comment that counts members by numbers of a list it does not show
+// ("tables k 0-8 and 17-22") tells the reader nothing: say what they hold.
+TEST(ProjectWords, NoCommentCountsByTheNumbersOfAListItDoesNotShow)
+{
+    if (!fs::exists(kRoot / "src"))
+        GTEST_SKIP() << "the sources are not beside the tests";
+    const std::regex numbering(R"(//.*\bk [0-9]+(-[0-9]+)?( and|,))");
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(kRoot / "src")) {
+        if (!e.is_regular_file())
+            continue;
+        const std::string text = Read(e.path());
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, numbering)) << e.path().string() << ": " << m.str();
+    }
+}
+
 } // namespace

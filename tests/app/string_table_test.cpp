@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -68,32 +69,71 @@ TEST_F(StringTableTest, BuiltInEnglishTexts)
         EXPECT_EQ(LoadStr(id).substr(0, 1), ";") << id;
 }
 
-TEST_F(StringTableTest, ModuleReplacesTheWholeTableAndMissingEntriesReadEmpty)
+// Every entry of the built-in table reads in English, but those given.
+void ExpectEnglishBut(std::initializer_list<int> given)
 {
-    ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n5000=extra\n");
+    for (const StringEntry &e : EnglishStringTable()) {
+        if (std::find(given.begin(), given.end(), e.id) == given.end()) {
+            EXPECT_EQ(LoadStr(e.id), e.text) << e.id;
+        }
+    }
+}
+
+TEST_F(StringTableTest, AModuleGivesItsTextsAndEveryEntryItLacksReadsInEnglish)
+{
+    // 1095 is given empty, which gives the user nothing: it counts as missing.
+    ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n1095=\n5000=extra\n");
     const std::string &englishCaption = LoadStr(1094);
     ASSERT_TRUE(LoadLanguageModule(module.path()));
     EXPECT_TRUE(LanguageModuleLoaded());
 
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_EQ(LoadStr(1094), "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
-    EXPECT_EQ(LoadStr(1095), "");  // not in the module
-    EXPECT_EQ(LoadStr(5000), "extra");
-    EXPECT_EQ(LoadStr(4999), "");
+    // Captions, messages and formats alike.
+    ExpectEnglishBut({1089, 1094});
+    EXPECT_EQ(FormatStr(1148, {"/x"}), "The file \"/x\" already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(LoadStr(5000), "");  // the program has no such entry
     EXPECT_EQ(LoadStrEnglish(1089), "ENU");
     EXPECT_EQ(englishCaption, "Venmora - Error");  // earlier references stay valid
 
-    // A second module replaces the first as a whole.
+    // A second module replaces the first: what it lacks reads in English,
+    // not in the first module's language.
     ModuleFile second("1095=big\n");
     const std::string &japaneseCaption = LoadStr(1094);
     ASSERT_TRUE(LoadLanguageModule(second.path()));
-    EXPECT_EQ(LoadStr(1094), "");
     EXPECT_EQ(LoadStr(1095), "big");
+    ExpectEnglishBut({1095});
     EXPECT_EQ(japaneseCaption, "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
 
     ResetToBuiltInTexts();
     EXPECT_EQ(LoadStr(1089), "ENU");
     EXPECT_EQ(LoadStr(1095), "Flow Rate is too big.");
+}
+
+TEST_F(StringTableTest, AModuleWithoutASingleTextIsNotLoaded)
+{
+    const char *const unusable[] = {
+        "",
+        "# only a comment\n",
+        "\xEF\xBB\xBF",
+        "1089=\n",
+        "1089=\n1094=\n1119=\n",
+        "\n# texts for entries the program does not have\n5000=extra\n65535=last\n",
+    };
+    for (const char *content : unusable) {
+        ModuleFile module(content);
+        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_FALSE(LanguageModuleLoaded()) << content;
+        ExpectEnglishBut({});
+    }
+    // Nor does one replace a module in force.
+    ModuleFile japanese("1089=JPN\n");
+    ASSERT_TRUE(LoadLanguageModule(japanese.path()));
+    for (const char *content : unusable) {
+        ModuleFile module(content);
+        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_EQ(LoadStr(1089), "JPN") << content;
+    }
 }
 
 TEST(MessageFormat, SubstitutesLikeTheCFormats)
@@ -279,6 +319,41 @@ TEST_F(StringTableTest, TheShippedJapaneseTextsNameEachThingOneWay)
     ASSERT_NE(styleText.find("給気グリル"), std::string::npos);
     for (int id : {1115, 1120, 1140, 1141})
         EXPECT_NE(LoadStr(id).find("グリル"), std::string::npos) << id << ": " << LoadStr(id);
+}
+
+// One term for one thing, in the Japanese texts and the Japanese help
+// alike: the style files (*.cfg) are スタイルファイル and the settings file
+// alone is 設定ファイル; the list of styles is スタイル一覧; the file commands
+// are called by their buttons' words; colons are ASCII, and the temperature
+// unit is written as the program shows it.
+TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
+{
+    ModuleError error;
+    const auto entries = ReadLanguageModule(ShippedModulePath(), &error);
+    ASSERT_TRUE(entries) << error.message;
+    std::ifstream helpFile(fs::path(ShippedModulePath()).parent_path() / "Vnmra_Help_jp.html", std::ios::binary);
+    const std::string help((std::istreambuf_iterator<char>(helpFile)), std::istreambuf_iterator<char>());
+    ASSERT_NE(help.find("スタイルファイル"), std::string::npos);
+
+    // The entries that name the settings file.
+    const int settingsFileEntries[] = {1321, 1340};
+    for (const auto &[id, text] : *entries) {
+        for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "：", "℃"})
+            EXPECT_EQ(text.find(word), std::string::npos) << id << " says " << word << ": " << text;
+        if (std::find(std::begin(settingsFileEntries), std::end(settingsFileEntries), id) ==
+            std::end(settingsFileEntries)) {
+            EXPECT_EQ(text.find("設定ファイル"), std::string::npos) << id << " calls a style file 設定ファイル: " << text;
+        }
+    }
+    for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "℃"})
+        EXPECT_EQ(help.find(word), std::string::npos) << "the help says " << word;
+
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    const auto bare = [](std::string caption) { return caption.substr(0, caption.find("(&")); };
+    EXPECT_NE(LoadStr(1245).find(bare(LoadStr(1261))), std::string::npos) << LoadStr(1245);
+    EXPECT_NE(LoadStr(1271).find(bare(LoadStr(1262))), std::string::npos) << LoadStr(1271);
+    for (int id : {1234, 1244, 1245, 1271})
+        EXPECT_NE(LoadStr(id).find("スタイルファイル"), std::string::npos) << id << ": " << LoadStr(id);
 }
 
 TEST_F(StringTableTest, ShippedJapaneseModuleLoads)

@@ -1,13 +1,23 @@
 // The language submenu of the real window: its mark follows the texts that
 // are loaded, and choosing the other language saves the settings and asks
-// for a restart.
+// for a restart. The language of a first start, and the toolkit's own texts
+// in the loaded language.
 #include "platform/ini_file.h"
+#include "real_boxes.h"
 #include "startup_fixture.h"
 
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,6 +145,119 @@ TEST_F(LanguageTest, TextsOfAnUnknownLanguageMarkNothingAndEitherItemRestarts)
     EXPECT_EQ(f.Lang, 0);
     EXPECT_TRUE(TForm1::RestartRequested());
     ExpectTheLoopToEnd();
+}
+
+// Sets environment variables for one scope and gives the old values back.
+class Environment {
+public:
+    void Set(const char *name, const std::string &value)
+    {
+        const char *old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The first start of this version speaks the language the user chose in the
+// earlier one, whose settings it carries over, whatever the system's locale;
+// without such a choice, or once this version has run, the locale decides
+// only while the settings file names no language.
+TEST_F(LanguageTest, TheFirstStartTakesTheLanguageOfTheEarlierVersion)
+{
+    CopyJapaneseModule();
+    const std::string prefix = dir_.filePath(QStringLiteral("prefix")).toStdString();
+    QDir().mkpath(QString::fromStdString(prefix));
+    const struct {
+        const char *what;
+        const char *legacyLang;  // the value's data in user.reg, nullptr: none
+        const char *locale;
+        const char *settings;    // nullptr: no settings file (the first start)
+        int lang;
+    } cases[] = {
+        {"Japanese chosen before, English locale", "dword:00000001", "en_US.UTF-8", nullptr, 1},
+        {"English chosen before, Japanese locale", "dword:00000000", "ja_JP.UTF-8", nullptr, 0},
+        {"no choice left: the locale", nullptr, "ja_JP.UTF-8", nullptr, 1},
+        {"a choice of the wrong type: the locale", "\"1\"", "en_US.UTF-8", nullptr, 0},
+        {"a language this version lacks: the locale", "dword:00000002", "en_US.UTF-8", nullptr, 0},
+        {"this version has run: nothing imported, the locale", "dword:00000001", "en_US.UTF-8",
+         "[Window]\nTop=0\n", 0},
+        {"the settings file names the language", "dword:00000001", "en_US.UTF-8", "[Common]\nLang=0\n", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Environment env;
+        env.Set("WINEPREFIX", prefix);
+        env.Set("LC_ALL", "");
+        env.Set("LC_MESSAGES", "");
+        env.Set("LANG", c.locale);
+        std::ofstream(prefix + "/user.reg", std::ios::binary)
+            << "WINE REGISTRY Version 2\n\n[Software\\\\Brivane\\\\Venmora] 1700000000\n\"Top\"=dword:00000010\n"
+            << (c.legacyLang ? std::string("\"Lang\"=") + c.legacyLang + "\n" : std::string());
+        std::filesystem::remove(settings_);
+        if (c.settings)
+            WriteText(settings_, c.settings);
+        venmora::ResetToBuiltInTexts();
+        TForm1 &f = Start();
+        EXPECT_EQ(f.Lang, c.lang);
+        EXPECT_EQ(venmora::LoadStr(1089), c.lang == 1 ? "JPN" : "ENU");
+        ExpectMark(f, c.lang == 0, c.lang == 1);
+        EXPECT_EQ(SavedLang(), c.lang);
+        form_.reset();
+        EXPECT_EQ(SavedLang(), c.lang);
+    }
+}
+
+// Qt's own texts follow the loaded language: the buttons of a Yes/No box
+// and of the file dialogs.
+TEST_F(LanguageTest, TheToolkitsOwnButtonsSpeakTheLoadedLanguage)
+{
+    CopyJapaneseModule();
+    auto buttonsOfAYesNoBox = [this](int lang) {
+        form_.reset();
+        venmora::ResetToBuiltInTexts();  // as a new run of the program starts
+        WriteSettings("", lang);
+        Start();
+        real_boxes::RealBoxes boxes;
+        venmora::widgets::MessageBox("?", Str(1243), venmora::widgets::MsgButtons::YesNo,
+                                     venmora::widgets::MsgIcon::Question);
+        EXPECT_EQ(boxes.seen.size(), 1u);
+        return boxes.seen.empty() ? std::vector<std::string>{} : boxes.seen[0].buttons;
+    };
+    auto hasButton = [](const std::vector<std::string> &buttons, const std::string &text) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [&](const std::string &b) { return b.find(text) != std::string::npos; });
+    };
+
+    const std::vector<std::string> japanese = buttonsOfAYesNoBox(1);
+    ASSERT_EQ(venmora::LoadStr(1089), "JPN");
+    EXPECT_TRUE(hasButton(japanese, "はい")) << ::testing::PrintToString(japanese);
+    EXPECT_TRUE(hasButton(japanese, "いいえ")) << ::testing::PrintToString(japanese);
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("?"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QPushButton *b) {
+            return b->text().contains(QStringLiteral("キャンセル"));
+        }));
+    }
+
+    // English again: Qt's own words.
+    const std::vector<std::string> english = buttonsOfAYesNoBox(0);
+    EXPECT_TRUE(hasButton(english, "Yes")) << ::testing::PrintToString(english);
+    EXPECT_TRUE(hasButton(english, "No")) << ::testing::PrintToString(english);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,8 +102,9 @@ TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)
         EXPECT_EQ(p.color(g, QPalette::Light), button.lighter(150));
         EXPECT_EQ(p.color(g, QPalette::Dark), button.darker(200));
         EXPECT_EQ(p.color(g, QPalette::Mid), QColor(Qt::red));
-        // Roles the file leaves out keep the built-in look.
-        EXPECT_EQ(p.color(g, QPalette::Window), QColor(1, 1, 1));
+        // The window takes the button's colour the file gives; a role that
+        // has nothing to go with keeps the built-in look.
+        EXPECT_EQ(p.color(g, QPalette::Window), button);
         EXPECT_EQ(p.color(g, QPalette::Highlight), QColor(7, 7, 7));
     }
     // Disabled text leans toward its background; the placeholder lies
@@ -112,6 +114,95 @@ TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)
     EXPECT_LT(disabled.red(), base.red());
     EXPECT_EQ(p.color(QPalette::Active, QPalette::PlaceholderText), QColor(110, 120, 130));
     EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), base);
+}
+
+double Luminance(const QColor &c)
+{
+    const auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A theme that gives only some colours: what it leaves out goes with what
+// it gives, and what it gives stays as it is.
+TEST(SkinPaletteTest, ColoursLeftOutGoWithTheOnesGiven)
+{
+    const QColor red(0xFF, 0, 0), white(Qt::white), black(Qt::black);
+    QPalette builtIn;
+    builtIn.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    builtIn.setColor(QPalette::WindowText, black);
+    builtIn.setColor(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+    builtIn.setColor(QPalette::ButtonText, black);
+    builtIn.setColor(QPalette::Base, white);
+    builtIn.setColor(QPalette::Text, black);
+    builtIn.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    builtIn.setColor(QPalette::HighlightedText, white);
+    builtIn.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+    builtIn.setColor(QPalette::ToolTipText, black);
+
+    struct Pair {
+        QPalette::ColorRole text, background;
+    };
+    const Pair pairs[] = {
+        {QPalette::WindowText, QPalette::Window},  {QPalette::WindowText, QPalette::Button},
+        {QPalette::ButtonText, QPalette::Button},  {QPalette::Text, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase}, {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    const struct {
+        const char *what;
+        SkinColours given;
+        SkinColours expected;  // some of what the completion gives
+    } cases[] = {
+        {"window and its text: the tab pages and buttons take them",
+         {{QPalette::Window, red}, {QPalette::WindowText, white}},
+         {{QPalette::Button, red}, {QPalette::ButtonText, white}}},
+        {"button and its text: the window takes them",
+         {{QPalette::Button, black}, {QPalette::ButtonText, white}},
+         {{QPalette::Window, black}, {QPalette::WindowText, white}}},
+        {"a light text alone: a background dark enough for it", {{QPalette::WindowText, white}}, {}},
+        {"a dark box alone: a light text in it", {{QPalette::Base, black}}, {}},
+        {"a light highlight alone", {{QPalette::Highlight, QColor(0xFF, 0xFF, 0x00)}}, {}},
+        {"a light window alone keeps the built-in dark text",
+         {{QPalette::Window, QColor(0xF2, 0xEC, 0xE1)}},
+         {{QPalette::WindowText, black}, {QPalette::ButtonText, black}}},
+        {"a pair given whole is the theme's own choice, also for the buttons",
+         {{QPalette::Window, QColor(0x77, 0x77, 0x77)}, {QPalette::WindowText, QColor(0x88, 0x88, 0x88)}},
+         {{QPalette::Button, QColor(0x77, 0x77, 0x77)}, {QPalette::ButtonText, QColor(0x88, 0x88, 0x88)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SkinColours done = venmora::widgets::CompleteSkinColours(c.given, builtIn);
+        for (const auto &[role, colour] : c.given)
+            EXPECT_EQ(done.at(role), colour) << "role " << role << " as given";
+        for (const auto &[role, colour] : c.expected)
+            EXPECT_EQ(done.count(role) ? done.at(role) : builtIn.color(role), colour) << "role " << role;
+        const QPalette p = venmora::widgets::SkinPalette(c.given, builtIn);
+        // The window's roles and the button's stand for each other.
+        auto fromFile = [&](QPalette::ColorRole r) {
+            const QPalette::ColorRole partner = r == QPalette::Button       ? QPalette::Window
+                                                : r == QPalette::Window     ? QPalette::Button
+                                                : r == QPalette::ButtonText ? QPalette::WindowText
+                                                : r == QPalette::WindowText ? QPalette::ButtonText
+                                                                            : r;
+            return c.given.count(r) || c.given.count(partner);
+        };
+        for (const Pair &pair : pairs) {
+            if (fromFile(pair.text) && fromFile(pair.background))
+                continue;
+            if (!done.count(pair.text) && !done.count(pair.background))
+                continue;
+            EXPECT_GE(Contrast(p.color(pair.text), p.color(pair.background)), 4.5)
+                << "text " << pair.text << " on " << pair.background;
+        }
+    }
 }
 
 class SkinFolderTest : public ::testing::Test {

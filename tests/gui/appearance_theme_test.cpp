@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
 #include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -192,13 +195,69 @@ TEST_F(ThemeTest, TheSavedThemeIsInForceAtStartWhateverItsLetterCase)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kOceanWindow);
     EXPECT_EQ(f.SKM->GetGlobalColor(), kOceanWindow);
     EXPECT_EQ(f.SKM->GetGlobalFontColor(), kOceanText);
-    // No colour is set on the boxes at start: the size boxes and the texts of
-    // the result boxes keep theirs until a theme is chosen.
-    for (Edit *e : SizeBoxes(f))
-        EXPECT_NE(Background(e), kOceanWindow) << e->objectName().toStdString();
-    EXPECT_NE(TextColour(f.hsk), kOceanText);
+    // The boxes look as when the theme is chosen from the menu (see
+    // TheResultBoxesShowOneLookForOneThemeWhereverItCameFrom).
+    EXPECT_EQ(Background(f.E_w), kOceanWindow);
+    EXPECT_EQ(Background(f.bE_w), kOceanWindowTurned);
+    EXPECT_EQ(TextColour(f.E_as), kOceanText);
     form_.reset();
     EXPECT_EQ(SavedThemeName(), "ocean");
+}
+
+// What a box shows: its colours and the pixel drawn at its middle.
+struct BoxLook {
+    std::string name;
+    QRgb background, text, shown;
+    bool operator==(const BoxLook &) const = default;
+};
+std::ostream &operator<<(std::ostream &out, const BoxLook &l)
+{
+    return out << l.name << " background " << QColor(l.background).name().toStdString() << " text "
+               << QColor(l.text).name().toStdString() << " shown " << QColor(l.shown).name().toStdString();
+}
+
+// The twelve result boxes and the four size boxes of a theme look the same
+// whether the theme was chosen from the menu or saved from the last run,
+// before and after either tab is entered; the default look's result boxes
+// show the button face at start as after a theme and "Default".
+TEST_F(ThemeTest, TheResultBoxesShowOneLookForOneThemeWhereverItCameFrom)
+{
+    WriteOcean();
+    const auto looks = [this](TForm1 &f) {
+        QCoreApplication::processEvents();
+        std::vector<BoxLook> out;
+        std::vector<Edit *> boxes = ResultBoxes(f);
+        for (Edit *e : SizeBoxes(f))
+            boxes.push_back(e);
+        for (Edit *e : boxes) {
+            const QImage shown = e->grab().toImage();
+            out.push_back({e->objectName().toStdString(), Background(e).rgb(), TextColour(e).rgb(),
+                           shown.pixel(shown.width() / 2, shown.height() / 2)});
+        }
+        return out;
+    };
+    std::vector<BoxLook> defaultAtStart, oceanChosen, defaultAgain;
+    {
+        TForm1 &f = Open();
+        defaultAtStart = looks(f);
+        Choose(f, PositionOf(f, "Ocean"));
+        oceanChosen = looks(f);
+        Choose(f, 0);
+        defaultAgain = looks(f);
+    }
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(QColor(defaultAtStart[i].shown).name().toStdString(),
+                  builtIn_.color(QPalette::Button).name().toStdString())
+            << defaultAtStart[i];
+    EXPECT_EQ(defaultAgain, defaultAtStart);
+
+    form_.reset();
+    TForm1 &f = Open("[Settings]\nSKM_SkinName=Ocean\n");
+    ASSERT_TRUE(f.SKM->Active);
+    EXPECT_EQ(looks(f), oceanChosen);
+    EnterOutletTab(f);
+    EnterDuctTab(f);
+    EXPECT_EQ(looks(f), oceanChosen);
 }
 
 TEST_F(ThemeTest, ASavedThemeWithoutItsFileLeavesTheDefaultLook)
@@ -451,6 +510,39 @@ TEST_F(ThemeTest, TheSettingsIconAndTheIndicatorsShowOnEveryShippedTheme)
                     << where << (isRadio ? ": the radio button" : ": the check box");
             }
         }
+    }
+}
+
+// A theme that gives only the window and its text: the labels of the tab
+// pages and the tabs' captions stand out from what they are drawn on as
+// clearly as the theme's own pair does (white on red, 4.0:1), not the
+// built-in grey of the pages (1.03:1).
+TEST_F(ThemeTest, AThemeOfTheWindowColoursAloneKeepsTheTabsReadable)
+{
+    WriteSkin("Red.asz", "Window=#FF0000\nWindowText=#FFFFFF\n");
+    TForm1 &f = Open();
+    Choose(f, PositionOf(f, "Red"));
+    EnterDuctTab(f);
+    QCoreApplication::processEvents();
+    const double own = Contrast(QColor(0xFF, 0, 0), Qt::white);
+    const QImage window = f.grab().toImage();
+    // The text of each label against the page beside it (a label fills no
+    // background of its own: its corner shows the page).
+    for (QLabel *label : {static_cast<QLabel *>(f.L_fl), static_cast<QLabel *>(f.L_sz),
+                          static_cast<QLabel *>(f.L_ve), static_cast<QLabel *>(f.L_sf)}) {
+        ASSERT_TRUE(label->isVisible()) << label->objectName().toStdString();
+        const QRect r(label->mapTo(&f, QPoint(0, 0)), label->size());
+        const QColor page = window.pixelColor(r.topLeft());
+        EXPECT_GE(StrongestContrast(window, r, page), own * 0.9)
+            << label->objectName().toStdString() << " on " << page.name().toStdString();
+    }
+    QTabBar *tabs = f.PC_1->TabBar();
+    const QImage bar = tabs->grab().toImage();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect r = tabs->tabRect(i);
+        const QColor tab = bar.pixelColor(r.center().x(), r.top() + 4);
+        EXPECT_GE(StrongestContrast(bar, r.adjusted(4, 4, -4, -4), tab), 3.0)
+            << "tab " << i << " on " << tab.name().toStdString();
     }
 }
 

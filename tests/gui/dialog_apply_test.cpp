@@ -3,6 +3,7 @@
 // handed back, and the interface choices (font, theme, stay on top,
 // language) with the restart that a new font or language needs.
 #include "dialog_fixture.h"
+#include "real_boxes.h"
 
 #include "platform/ini_file.h"
 #include "platform/widgets/menu.h"
@@ -296,7 +297,85 @@ TEST_F(ApplyTest, AThemeListWithoutAChoiceLeavesTheThemeAlone)
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
-TEST_F(ApplyTest, AnImpossibleAirKeepsTheDialogOpenToPutItRight)
+namespace {
+
+// The main window's side of the duct kind: what an Apply hands over.
+struct DuctSide {
+    std::vector<std::string> names, listItems;
+    std::vector<int> flowUnits, velocityUnits, lengthUnits;
+    std::vector<double> humidities;
+    int index, listIndex;
+    std::string flow, width, height, flowCaption;
+    double density;
+    bool onTopChecked, onTop;
+    bool operator==(const DuctSide &) const = default;
+};
+
+DuctSide DuctSideOf(const TForm1 &f)
+{
+    return {f.DuctStyleNames, f.DuctStyleCB->Items(), f.DuctFlowUnits, f.DuctVelocityUnits, f.DuctLengthUnits,
+            f.DuctHumidities, f.DuctStyleIndex, f.DuctStyleCB->ItemIndex(), f.Q1->Text(), f.E_w->Text(),
+            f.E_h->Text(), f.L_fl->Caption(), f.Density, f.topview->isChecked(), f.StayOnTop()};
+}
+
+// A style in ℓ/sec and inches, and one in m³/h and mm whose air cannot be
+// (saturated at 120 °C).
+const std::vector<std::string> kLitreAndHot = {
+    "  1,\"Litre\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 2, 0, 0, 1, 0, 0",
+    "  2,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0",
+    startup_test::kDuctQuiet};
+
+} // namespace
+
+// The dialog opened by the settings button, its message boxes real: an
+// Apply refused for the selected style's air hands nothing over (neither the
+// list, the style, the converted flow and sizes nor the stay-on-top choice),
+// and Cancel then leaves the window as it was before the dialog opened.
+TEST_F(ApplyTest, ARefusedApplyHandsNothingOverAndCancelLeavesTheWindowAsItWas)
+{
+    TForm1 &f = OpenWith(kLitreAndHot);
+    Type(f.Q1, "278");
+    QTest::mouseClick(f.RBT2, Qt::LeftButton);
+    Type(f.E_w, "12");
+    Type(f.E_h, "8");
+    const DuctSide before = DuctSideOf(f);
+    ASSERT_FALSE(before.onTop);
+
+    real_boxes::RealBoxes boxes;
+    bool seen = false;
+    DuctSide afterRefusal{};
+    bool stillOpen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *d = dynamic_cast<TDuctStyle *>(QApplication::activeModalWidget());
+        if (!d || seen)
+            return;
+        seen = true;
+        ClickGridRow(*d, 1);   // Hot
+        Pick(d->CB_FV, 1);     // ft/s: the dialog's list now differs
+        d->CB_VT->SetChecked(true);
+        Click(d->Set_Btn);     // message 1150, answered by the timer of `boxes`
+        stillOpen = d->isVisible() && DuctStyle == d;
+        afterRefusal = DuctSideOf(f);
+        Click(d->BtnCancel);
+    });
+    timer.start(10);
+    QTest::mouseClick(f.Set_Button1, Qt::LeftButton);
+    timer.stop();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, Str(1150));
+    EXPECT_EQ(boxes.seen[0].caption, Str(1094));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(afterRefusal == before) << "Q1 " << afterRefusal.flow << ", E_w " << afterRefusal.width
+                                        << ", style " << afterRefusal.index;
+    const DuctSide afterCancel = DuctSideOf(f);
+    EXPECT_TRUE(afterCancel == before) << "Q1 " << afterCancel.flow << ", E_w " << afterCancel.width << ", style "
+                                       << afterCancel.index << ", on top " << afterCancel.onTop;
+    EXPECT_EQ(DuctStyle, nullptr);
+}
+
+TEST_F(ApplyTest, AnImpossibleAirKeepsTheDialogOpenUntilAnApplyThatHandsEverythingOver)
 {
     TForm1 &f = OpenWith({startup_test::kDuctStandard,
                           "  2,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0"});
@@ -304,11 +383,13 @@ TEST_F(ApplyTest, AnImpossibleAirKeepsTheDialogOpenToPutItRight)
     TDuctStyle &d = Dialog(f, 0);
     ClickGridRow(d, 1);
     Pick(d.CB_LAG, 1);   // waits for an Apply that goes through
+    d.CB_VT->SetChecked(true);
     Click(d.Set_Btn);
     EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150)}));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(f.DuctStyleIndex, 1);
+    EXPECT_EQ(f.DuctStyleIndex, 0);
     EXPECT_EQ(f.Density, density);
+    EXPECT_FALSE(f.topview->isChecked());
     EXPECT_FALSE(TForm1::RestartRequested());
     EXPECT_EQ(DuctStyle, &d);
     // Put right: the next Apply goes through and closes.
@@ -317,18 +398,31 @@ TEST_F(ApplyTest, AnImpossibleAirKeepsTheDialogOpenToPutItRight)
     Click(d.Set_Btn);
     EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(f.DuctStyleIndex, 1);
     EXPECT_NE(f.Density, density);
     EXPECT_EQ(f.DuctHumidities[1], 10);
+    EXPECT_TRUE(f.topview->isChecked());
 }
 
-TEST_F(ApplyTest, SaveWithAnImpossibleAirStoresTheListAndStaysOpen)
+TEST_F(ApplyTest, SaveAndExportWithAnImpossibleAirStoreNothingAndStayOpen)
 {
     TForm1 &f = OpenWith({startup_test::kDuctStandard,
                           "  2,\"Hot\",  2,  10.00,   1.00,   4.00,   0.15,101.32500, 120.00,100.00, 0, 0, 0, 0, 0, 0"});
+    const std::string stored = venmora::IniFile(settings_).ReadString("Venmora_Duct.cfg", "1", "");
+    ASSERT_NE(stored.find("\"Hot\""), std::string::npos);
     TDuctStyle &d = Dialog(f, 0);
-    ClickGridRow(d, 1);
+    ClickGridRow(d, 1);   // Hot
+    Type(d.DVV, "7");
+    ASSERT_EQ(d.DuctMaxVelocities[1], 7);
+    boxes_.clear();
     Click(d.Set_Save);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150)}));
+    const std::string out = dir_.filePath(QStringLiteral("out.cfg")).toStdString();
+    chosenFile_ = out;
+    Click(d.BTN_StoF);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Str(1150), Str(1150)}));
+    EXPECT_TRUE(fileRequests_.empty());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(venmora::IniFile(settings_).ReadSection("Venmora_Duct.cfg").size(), 2u);
+    EXPECT_EQ(venmora::IniFile(settings_).ReadString("Venmora_Duct.cfg", "1", ""), stored);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    EXPECT_EQ(f.DuctMaxVelocities[1], 10);
 }

@@ -1,18 +1,28 @@
 // The help files beside the program say what the program does, checked
 // against the real window in the help's language: every button, menu and
-// field name the help marks as shown on screen (class "ui") is a text of the
-// string table in force; every flow text it gives as an example (rows of
-// class "evaluated") leaves in the flow box what the help says; its summary
-// lines and its list of candidates are what the window shows for the
-// shipped styles.
+// field name the help marks as shown on screen (class "ui") is shown in the
+// place it names (data-on: the pop-up menu, the tabs, a tab's page, the
+// settings dialog); every message it explains (data-message) is worded as
+// the program words it, and every message a user can meet is there; every
+// flow text it gives as an example (rows of class "evaluated") leaves in the
+// flow box what the help says; its summary lines and its list of candidates
+// are what the window shows for the shipped styles.
 #include "app/string_table.h"
 #include "tab_fixture.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
+#include <set>
 
 #include <string>
 #include <utility>
@@ -46,16 +56,18 @@ std::vector<std::string> Found(const QString &html, const char *pattern)
 }
 
 // A caption as the help quotes it: no access key ("&", "(&A)"), no colon,
-// unit bracket or ellipsis after it.
+// unit bracket ("[m/s]", "[%]") or ellipsis after it.
 std::string Bare(const std::string &text)
 {
     QString s = QString::fromStdString(text);
     s.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
     s.remove(QLatin1Char('&'));
     s = s.trimmed();
-    for (const char *tail : {":", "[%]", "..."})
-        if (s.endsWith(QString::fromUtf8(tail)))
-            s.chop(static_cast<int>(QString::fromUtf8(tail).size()));
+    for (bool changed = true; changed;) {
+        const QString before = s;
+        s.remove(QRegularExpression(QStringLiteral("\\s*(:|\\[[^\\]]*\\]|\\.\\.\\.)$")));
+        changed = s != before;
+    }
     return s.trimmed().toStdString();
 }
 
@@ -83,19 +95,133 @@ protected:
     }
 };
 
-TEST_P(HelpFileTest, EveryNameItQuotesIsShownByTheProgram)
+// The texts a user sees in one place of the program.
+using ShownTexts = std::vector<std::string>;
+
+void AddTextsOf(const QWidget *root, ShownTexts &out)
+{
+    auto add = [&out](const QString &text) {
+        out.push_back(Bare(text.toStdString()));
+        out.push_back(Bare("\u22BF" + text.toStdString()));  // the friction loss label draws its ⊿ apart
+    };
+    QList<const QWidget *> widgets = root->findChildren<const QWidget *>();
+    widgets.prepend(root);
+    for (const QWidget *w : widgets) {
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            add(l->text());
+        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+            add(b->text());
+            add(b->toolTip());  // a button that shows a picture is named by its hint
+        } else if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+            add(g->title());
+        } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                add(c->itemText(i));
+        } else if (const auto *t = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                add(t->tabText(i));
+        }
+    }
+}
+
+void AddMenuTexts(const QMenu *menu, ShownTexts &out)
+{
+    for (const QAction *a : menu->actions()) {
+        out.push_back(Bare(a->text().toStdString()));
+        if (a->menu())
+            AddMenuTexts(a->menu(), out);
+    }
+}
+
+// The places the help names, with what each shows: the pop-up menu, the
+// tabs' captions, each tab's page and the settings dialog of either kind.
+std::map<std::string, ShownTexts> TextsByPlace(TForm1 &f)
+{
+    std::map<std::string, ShownTexts> places;
+    AddMenuTexts(f.PopM, places["menu"]);
+    for (int i = 0; i < f.PC_1->TabBar()->count(); ++i)
+        places["tabs"].push_back(Bare(f.PC_1->TabBar()->tabText(i).toStdString()));
+    AddTextsOf(f.TS_1, places["duct"]);
+    AddTextsOf(f.TS_2, places["outlet"]);
+    for (venmora::widgets::SpeedButton *settings : {f.Set_Button1, f.Set_Button2}) {
+        f.PC_1->SetActivePage(settings == f.Set_Button1 ? f.TS_1 : f.TS_2);
+        f.ActiveTab = settings == f.Set_Button1 ? 0 : 1;
+        startup_test::ModalCloser closer([&](QWidget *dialog) { AddTextsOf(dialog, places["dialog"]); });
+        settings->click();
+        EXPECT_EQ(closer.Closed(), 1) << "the settings dialog opens";
+    }
+    f.PC_1->SetActivePage(f.TS_1);
+    f.ActiveTab = 0;
+    return places;
+}
+
+// Every button, menu item, caption and field name the help quotes as shown
+// on the screen is shown there, in the place the help says: the pop-up
+// menu's own items for the menu, the dialog's own controls for the dialog.
+TEST_P(HelpFileTest, EveryNameItQuotesIsShownWhereItSays)
+{
+    TForm1 &f = OpenInLanguage();
+    const std::map<std::string, ShownTexts> places = TextsByPlace(f);
+    const QString help = Help();
+    EXPECT_EQ(Found(help, "(class=\"ui\">[^<]+)<"), std::vector<std::string>{}) << "names without a place";
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("class=\"ui\" data-on=\"([a-z]+)\">([^<]+)<")).globalMatch(help);
+    int names = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const std::string place = m.captured(1).toStdString(), name = Unescaped(m.captured(2));
+        ++names;
+        const auto where = places.find(place);
+        ASSERT_NE(where, places.end()) << GetParam().helpFile << " names a place the program lacks: " << place;
+        EXPECT_NE(std::find(where->second.begin(), where->second.end(), Bare(name)), where->second.end())
+            << GetParam().helpFile << " quotes \"" << name << "\" as shown in the " << place
+            << ", which shows: " << ::testing::PrintToString(where->second);
+    }
+    EXPECT_GE(names, 50);
+}
+
+// The messages section quotes every message a user can meet, each as the
+// program words it in the help's language, with what to do about it.
+TEST_P(HelpFileTest, ItsMessagesAreEveryMessageAUserCanMeet)
 {
     OpenInLanguage();
-    std::vector<std::string> shown;
-    for (const venmora::StringEntry &e : venmora::EnglishStringTable()) {
-        shown.push_back(Bare(venmora::LoadStr(e.id)));
-        shown.push_back(Bare("\u22BF" + venmora::LoadStr(e.id)));  // the friction loss label
+    const QString help = Help();
+    std::set<int> explained;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<td data-message=\"([0-9 ]+)\">(.*?)</td>\\s*(<td[^>]*>(.*?)</td>)?"),
+                           QRegularExpression::DotMatchesEverythingOption)
+            .globalMatch(help);
+    const auto plain = [](QString html) {
+        html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        return QString::fromStdString(Unescaped(html)).simplified();
+    };
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString quoted = plain(m.captured(2));
+        // The fixed words of the message, in their order; what the program
+        // fills in (%s, %d) and the line breaks lie between them.
+        QString words;
+        for (const QString &id : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            explained.insert(id.toInt());
+            words += QString::fromStdString(venmora::LoadStr(id.toInt())) + QLatin1Char('\n');
+        }
+        qsizetype from = 0;
+        for (const QString &piece :
+             words.split(QRegularExpression(QStringLiteral("%[-+ 0#]*[0-9]*(\\.[0-9]+)?[sdif]|\\n")), Qt::SkipEmptyParts)) {
+            const QString fixed = piece.simplified();
+            if (fixed.isEmpty())
+                continue;
+            const qsizetype at = quoted.indexOf(fixed, from);
+            EXPECT_GE(at, 0) << GetParam().helpFile << " message " << m.captured(1).toStdString() << ": \""
+                             << quoted.toStdString() << "\" lacks \"" << fixed.toStdString() << "\"";
+            if (at >= 0)
+                from = at + fixed.size();
+        }
     }
-    const std::vector<std::string> names = Found(Help(), "class=\"ui\">([^<]+)<");
-    ASSERT_GE(names.size(), 30u);
-    for (const std::string &name : names)
-        EXPECT_NE(std::find(shown.begin(), shown.end(), Bare(name)), shown.end())
-            << GetParam().helpFile << " quotes \"" << name << "\", which the program does not show";
+    for (int id : {1093, 1095, 1150, 1101, 1106, 1100, 1105, 1110, 1111, 1112, 1113, 1148, 1149, 1241, 1266,
+                   1300, 1301, 1320, 1321, 1330, 1340})
+        EXPECT_TRUE(explained.count(id)) << GetParam().helpFile << " does not explain message " << id << ": "
+                                         << venmora::LoadStr(id);
 }
 
 TEST_P(HelpFileTest, ItsFlowExamplesGiveWhatTheFlowBoxShows)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace program_test {
 
@@ -103,9 +105,13 @@ public:
 
     // Sends the signal; true when the program then ended by itself, with
     // exit code 0, within five seconds.
-    bool StopWith(int signal)
+    bool StopWith(int signal) { return StopWith(std::vector<int>{signal}); }
+
+    // Sends the signals back to back, as a session manager does at logout.
+    bool StopWith(const std::vector<int> &stops)
     {
-        ::kill(Pid(), signal);
+        for (const int signal : stops)
+            ::kill(Pid(), signal);
         const bool ended = process_.waitForFinished(5000);
         if (!ended) {
             process_.kill();
@@ -147,6 +153,32 @@ inline QString WindowNames(const std::string &display)
     info.start("xwininfo", {"-display", QString::fromStdString(display), "-root", "-tree"});
     info.waitForFinished(5000);
     return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+// A window of an X display by its exact name (WM_NAME), with its place on
+// the screen, as xwininfo reports them.
+struct NamedWindow {
+    QString id;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline std::vector<NamedWindow> WindowsNamed(const std::string &display, const QString &name)
+{
+    // `     0x1e0000a "Venmora": ("venmora" "Venmora")  272x391+0+0  +1+21`
+    static const char *const pattern =
+        R"re(^\s*(0x[0-9a-f]+) "(.*)": .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re";
+    static const QRegularExpression line(QString::fromLatin1(pattern));
+    std::vector<NamedWindow> found;
+    for (const QString &text : WindowNames(display).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && m.captured(2) == name)
+            found.push_back({m.captured(1), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                             m.captured(4).toInt()});
+    }
+    return found;
 }
 
 } // namespace program_test

@@ -7,6 +7,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,7 @@ namespace real_boxes {
 struct SeenBox {
     std::string caption;
     std::string text;
+    std::vector<std::string> buttons;  // as shown, access-key marks included
 };
 
 class RealBoxes {
@@ -46,7 +48,10 @@ private:
             return;
         if (box != last_) {
             last_ = box;
-            seen.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+            std::vector<std::string> buttons;
+            for (const QAbstractButton *b : box->buttons())
+                buttons.push_back(b->text().toStdString());
+            seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), buttons});
         }
         QWidget *target = QApplication::focusWidget();
         if (!target || target->window() != box)

@@ -9,6 +9,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/system_locale.h"
+#include "platform/widgets/toolkit_language.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ protected:
         venmora::widgets::SetSystemDecimalSeparatorForTests(std::nullopt);
         venmora::widgets::SetMessageBoxHandler(nullptr);
         venmora::widgets::SetErrorBoxHandler(nullptr);
+        venmora::widgets::UseToolkitLanguage("ENU");
         EndAnyRestart();
     }
 

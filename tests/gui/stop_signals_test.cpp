@@ -1,17 +1,22 @@
 // The real program stopped the ways a desktop session stops it: SIGTERM (a
-// logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), also while a modal
-// message is up, and a file-size limit met by the shut-down write.
+// logout), SIGHUP (a closed terminal), SIGINT (Ctrl+C), alone or several
+// back to back, also while a modal message or a question is up, and a
+// file-size limit met by the shut-down write.
 #include "program_process.h"
+#include "startup_fixture.h"
 #include "x11/x_session.h"
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -20,6 +25,19 @@ namespace {
 using program_test::Program;
 using program_test::WindowNames;
 using program_test::ReadBytes;
+using program_test::WindowsNamed;
+
+bool HasShutDownKeys(const std::string &settings)
+{
+    const venmora::IniFile ini(settings);
+    for (const char *key : {"Top", "Left", "Width", "Height", "D_prop", "H_prop"})
+        if (!ini.ValueExists("Window", key))
+            return false;
+    for (const char *key : {"S_cnt", "K_cnt", "S_TOP", "CfgPath", "SKM_SkinName"})
+        if (!ini.ValueExists("Settings", key))
+            return false;
+    return true;
+}
 
 void ExpectShutDownKeys(const std::string &settings)
 {
@@ -43,6 +61,24 @@ TEST(StopSignalTest, EachStopSignalClosesTheWindowAndWritesTheShutDownKeys)
         ExpectShutDownKeys(p.Settings());
         EXPECT_EQ(p.Temporaries(), 0u);
     }
+}
+
+TEST(StopSignalTest, StopSignalsBackToBackOfAnyMixStillLetTheShutDownWriteFinish)
+{
+    // A session manager's SIGTERM and SIGHUP at logout, a script's kill
+    // sent twice, Ctrl+C while the terminal closes: twenty runs, every one
+    // ends by itself and writes its settings.
+    const std::vector<std::vector<int>> bursts = {
+        {SIGTERM, SIGHUP}, {SIGTERM, SIGTERM}, {SIGINT, SIGHUP, SIGTERM}, {SIGHUP, SIGINT, SIGINT, SIGTERM}};
+    int ended = 0, wrote = 0;
+    for (int run = 0; run < 20; ++run) {
+        Program p;
+        ASSERT_TRUE(p.StartAndWaitUntilReady());
+        ended += p.StopWith(bursts[run % bursts.size()]) ? 1 : 0;
+        wrote += HasShutDownKeys(p.Settings()) ? 1 : 0;
+    }
+    EXPECT_EQ(ended, 20);
+    EXPECT_EQ(wrote, 20);
 }
 
 TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)
@@ -81,6 +117,100 @@ TEST(StopSignalTest, AFileSizeLimitMakesTheShutDownWriteFailQuietly)
     EXPECT_TRUE(p.StopWith(SIGTERM));
     EXPECT_EQ(ReadBytes(p.Settings()), before);
     EXPECT_EQ(p.Temporaries(), 0u);
+}
+
+// The export's overwrite question on a real X server, answered by nobody:
+// the program is stopped while it is up. The question answers Cancel, and
+// the user's file stays as it was.
+class OverwriteQuestionTest : public startup_test::StartupTest {
+protected:
+    // Where the duct tab's settings button lies in the main window's client
+    // area with `settings`, as the window lays itself out in this process.
+    QPoint SettingsButtonWith(const std::string &settings)
+    {
+        CopyDefaultStyleFiles();
+        WriteSettings(settings);
+        TForm1 &f = Start();
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const QPoint centre = f.Set_Button1->mapTo(&f, f.Set_Button1->rect().center());
+        form_.reset();
+        return centre;
+    }
+};
+
+TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready() && x.HasInput() && !QStandardPaths::findExecutable("xwininfo").isEmpty(),
+               "no X session with input: " + x.Error());
+    // The export starts in the folder of the user's own style file, under
+    // the name it has.
+    QTemporaryDir exports;
+    ASSERT_TRUE(exports.isValid());
+    const std::string existing = exports.path().toStdString() + "/Venmora_Duct.cfg";
+    const std::string own = "; the user's own duct styles\n  1,\"Mine\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  "
+                            "20.00, 0.00, 0, 0, 0, 0, 0, 0\n";
+    venmora::test::WriteBytes(existing, own);
+    const std::string settings =
+        "[Window]\nTop=40\nLeft=40\n[Settings]\nCfgPath=" + exports.path().toStdString() + "\n";
+    const QPoint button = SettingsButtonWith(settings);
+
+    Program p;
+    p.UseDisplay(x.Name());
+    p.WriteSettings(settings);
+    ASSERT_TRUE(p.StartAndWaitUntilReady());
+    const unsigned long window = x.WaitForWindow(p.Pid(), 20000);
+    ASSERT_NE(window, 0u);
+    x.WaitForSteadyFrame(window, 300, 10000);
+    const xtest::Rect client = x.Client(window);
+
+    // Each step as the user takes it, again every few seconds while its
+    // window has not come (the window manager may hand the focus over a
+    // moment later), never so soon that a repeat could reach the window the
+    // step brings.
+    const std::string display = x.Name();
+    const auto pointAt = [&x](const program_test::NamedWindow &w) {
+        x.MovePointer(w.x + w.width / 2, w.y + w.height / 2);
+    };
+    const auto waitFor = [&](const QString &name, const QString &notId, const std::function<void()> &step) {
+        std::vector<program_test::NamedWindow> found;
+        QElapsedTimer sinceStep;
+        const bool came = QTest::qWaitFor(
+            [&] {
+                found = WindowsNamed(display, name);
+                std::erase_if(found, [&](const auto &w) { return w.id == notId; });
+                if (found.empty() && (!sinceStep.isValid() || sinceStep.hasExpired(3000))) {
+                    step();
+                    sinceStep.start();
+                }
+                return !found.empty();
+            },
+            30000);
+        return came ? found.front() : program_test::NamedWindow{};
+    };
+    const QString dialogName = QString::fromStdString(venmora::LoadStrEnglish(1109));
+    const QString exportTitle = QString::fromStdString(venmora::LoadStrEnglish(1245));
+    const auto dialog = waitFor(dialogName, {}, [&] { x.Click(client.x + button.x(), client.y + button.y()); });
+    ASSERT_FALSE(dialog.id.isEmpty()) << "no settings dialog: " << program_test::WindowNames(display).toStdString();
+    pointAt(dialog);
+    const auto files = waitFor(exportTitle, {}, [&] { pointAt(dialog); x.Key("Alt+f"); });
+    ASSERT_FALSE(files.id.isEmpty()) << "no file dialog: " << program_test::WindowNames(display).toStdString();
+    pointAt(files);
+    // The file dialog goes and the question, of the same caption, comes.
+    const auto question = waitFor(exportTitle, files.id, [&] {
+        if (!WindowsNamed(display, exportTitle).empty()) {
+            pointAt(files);
+            x.Key("Return");
+        }
+    });
+    ASSERT_FALSE(question.id.isEmpty()) << "no question: " << program_test::WindowNames(display).toStdString();
+
+    EXPECT_TRUE(p.StopWith(SIGTERM));
+    EXPECT_EQ(ReadBytes(existing), own);
+    // Nothing of the export happened: no styles went to the settings file.
+    EXPECT_EQ(ReadBytes(p.Settings()).find("[Venmora_Duct.cfg]"), std::string::npos);
+    ExpectShutDownKeys(p.Settings());
 }
 
 } // namespace

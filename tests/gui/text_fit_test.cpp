@@ -67,6 +67,9 @@ protected:
         if (c.japanese)
             QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
                         QString::fromStdString(prog_ + "/venmora.JPN"));
+        // A theme named at some length, as a user may name a skin file.
+        QDir().mkpath(QString::fromStdString(prog_ + "/Skins"));
+        WriteText(prog_ + "/Skins/Morning mist over the harbour.asz", "[Colors]\n");
         WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n" + styles, c.japanese ? 1 : 0);
         TForm1 &f = Start();
         f.show();
@@ -112,12 +115,20 @@ TEST_P(TextFitTest, EveryCaptionOfTheSettingsDialogShowsWhole)
     std::vector<std::string> cuts;
     for (int kind : {0, 1}) {
         TDuctStyle &d = Dialog(f, kind);
-        // The material and font lists show long names; they open as wide as
-        // their widest one.
-        const auto opensWide = [&d](const text_fit::Cut &c) { return c.control == d.ZLIST || c.control == d.CBFontname; };
         for (int row = 0; row < d.SGN->RowCount(); ++row) {
             ClickGridRow(d, row);
-            Look(&d, "kind " + std::to_string(kind) + ", style " + std::to_string(row + 1), cuts, opensWide);
+            Look(&d, "kind " + std::to_string(kind) + ", style " + std::to_string(row + 1), cuts);
+        }
+        // A closed list of names shows whichever entry is current whole:
+        // every material, language and theme, every installed font family.
+        for (ComboBox *list : {d.ZLIST, d.CB_LAG, d.CB_SKN, d.CBFontname}) {
+            const int current = list->ItemIndex();
+            for (int i = 0; i < list->Count(); ++i) {
+                list->SetItemIndex(i);
+                Look(&d, "kind " + std::to_string(kind) + ", " + list->objectName().toStdString() + " entry " +
+                             std::to_string(i), cuts, [list](const text_fit::Cut &c) { return c.control != list; });
+            }
+            list->SetItemIndex(current);
         }
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);

@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // The program or a test program of ours as a child of the X session.
@@ -33,13 +37,15 @@ public:
     bool Start() { return session_.Ready(); }
     const std::string &Error() const { return session_.Error(); }
 
-    void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {})
+    void StartProgram(const QString &path, const QString &home, const QStringList &arguments = {},
+                      const QProcessEnvironment &more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(session_.Name()));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert(more);
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start(path, arguments);
@@ -62,22 +68,24 @@ private:
 
 } // namespace
 
-TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
+// The program copied into a folder of its own without style files (its
+// start then shows message 1101), with the Japanese module beside it.
+QString CopyOfTheProgram(const QTemporaryDir &dir)
 {
-    XTEST_NEED(!QStandardPaths::findExecutable("xwininfo").isEmpty(), "xwininfo missing");
     const QString program = QCoreApplication::applicationDirPath() + "/venmora";
-    ASSERT_TRUE(QFile::exists(program));
-    // A program folder without style files: the start shows message 1101.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(QFile::exists(program));
     const QString copy = dir.path() + "/venmora";
-    ASSERT_TRUE(QFile::copy(program, copy));
+    EXPECT_TRUE(QFile::copy(program, copy));
     QFile::setPermissions(copy, QFile::permissions(program));
+    QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN", dir.path() + "/venmora.JPN");
     QDir().mkpath(dir.path() + "/home");
+    return copy;
+}
 
-    XServer x;
-    XTEST_NEED(x.Start(), "no Xvfb or twm: " + x.Error());
-    x.StartProgram(copy, dir.path() + "/home");
+// The names of the X server's windows once one of the program's boxes has
+// come up.
+QString NamesOnceABoxIsUp(XServer &x)
+{
     QString names;
     QElapsedTimer t;
     t.start();
@@ -87,9 +95,54 @@ TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
             break;
         QThread::msleep(100);
     }
+    return names;
+}
+
+TEST(X11Display, AMessageBoxIsNamedExactlyByItsCaption)
+{
+    XTEST_NEED(!QStandardPaths::findExecutable("xwininfo").isEmpty(), "xwininfo missing");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = CopyOfTheProgram(dir);
+
+    XServer x;
+    XTEST_NEED(x.Start(), "no Xvfb or twm: " + x.Error());
+    QProcessEnvironment english;
+    english.insert("LANG", "en_US.UTF-8");
+    english.insert("LC_ALL", "");
+    x.StartProgram(copy, dir.path() + "/home", {}, english);
+    const QString names = NamesOnceABoxIsUp(x);
     EXPECT_TRUE(names.contains("\"Venmora - Error\": (")) << names.toStdString();
     EXPECT_FALSE(names.contains("Venmora - Error \\")) << names.toStdString();
     EXPECT_FALSE(names.contains("Venmora - Error —")) << names.toStdString();
+}
+
+// The real program's first start on a system in English, with the settings
+// of an earlier version set to Japanese in the Wine prefix: it speaks
+// Japanese from its first box on, and keeps that language.
+TEST(X11Display, TheFirstStartSpeaksTheLanguageChosenInTheEarlierVersion)
+{
+    XTEST_NEED(!QStandardPaths::findExecutable("xwininfo").isEmpty(), "xwininfo missing");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = CopyOfTheProgram(dir);
+    QDir().mkpath(dir.path() + "/prefix");
+    std::ofstream(dir.path().toStdString() + "/prefix/user.reg", std::ios::binary)
+        << "WINE REGISTRY Version 2\n\n[Software\\\\Brivane\\\\Venmora] 1700000000\n\"Lang\"=dword:00000001\n";
+
+    XServer x;
+    XTEST_NEED(x.Start(), "no Xvfb or twm: " + x.Error());
+    QProcessEnvironment env;
+    env.insert("LANG", "en_US.UTF-8");
+    env.insert("LC_ALL", "");
+    env.insert("LC_MESSAGES", "");
+    env.insert("WINEPREFIX", dir.path() + "/prefix");
+    x.StartProgram(copy, dir.path() + "/home", {}, env);
+    const QString names = NamesOnceABoxIsUp(x);
+    EXPECT_TRUE(names.contains(QStringLiteral("\"Venmora - エラー\": ("))) << names.toStdString();
+    std::ifstream in(dir.path().toStdString() + "/home/.config/BRIVANE/Venmora/settings.ini", std::ios::binary);
+    const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("[Common]\nLang=1\n"), std::string::npos) << settings;
 }
 
 // The tests of the real message boxes and of the wheel, run again in a test

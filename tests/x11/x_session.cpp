@@ -164,6 +164,12 @@ std::string FindProgram(const std::string &name)
 
 XSession::XSession(const SessionOptions &options)
 {
+    if (!options.existingDisplay.empty()) {
+        name_ = options.existingDisplay;
+        if (!Connection())
+            error_ = "cannot connect to " + name_;
+        return;
+    }
     const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) {
         error_ = "Xvfb is not installed (scripts/install-deps.sh installs it)";

@@ -53,6 +53,9 @@ struct SessionOptions {
     std::string screen = "1280x1024x24";
     int dpi = 96;
     bool windowManager = true;
+    // A display that runs already (a test program started on a session's
+    // display gives its input there): nothing is started or stopped.
+    std::string existingDisplay;
 };
 
 class XSession {

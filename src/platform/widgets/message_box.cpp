@@ -51,11 +51,21 @@ MsgResult MessageBox(const std::string &text, const std::string &caption, MsgBut
     QMessageBox box(qicon, QString::fromStdString(caption), QString::fromStdString(text), set,
                     QApplication::activeWindow());
     switch (ExecGivingFocusBack(box)) {
+    case QMessageBox::Ok: return MsgResult::Ok;
     case QMessageBox::Cancel: return MsgResult::Cancel;
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
-    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    default: break;
     }
+    // No button closed the box: a stop signal or the end of the session
+    // ended its loop. Only the user's own choice may let a command go on and
+    // overwrite or delete; anything else answers as Cancel or No would.
+    switch (buttons) {
+    case MsgButtons::OkCancel: return MsgResult::Cancel;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::Ok: break;
+    }
+    return MsgResult::Ok;
 }
 
 } // namespace venmora::widgets

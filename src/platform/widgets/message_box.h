@@ -14,6 +14,8 @@ enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgIcon { None, Error, Warning, Question, Information };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
+// A box that closes without the user's choice of a button (the program's
+// stop ends its loop) answers Cancel, or No: never the answer that goes on.
 MsgResult MessageBox(const std::string &text, const std::string &caption, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None);
 

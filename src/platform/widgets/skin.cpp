@@ -131,6 +131,25 @@ double Contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// What a text needs against its background to be read at ease (WCAG AA).
+constexpr double kReadableContrast = 4.5;
+
+// `c`, or where it does not stand out from `against` as a text does, `c`
+// moved toward black or white (whichever stands out more) until it does.
+QColor ReadableAgainst(const QColor &c, const QColor &against)
+{
+    if (Contrast(c, against) >= kReadableContrast)
+        return c;
+    const QColor extreme = Contrast(Qt::black, against) >= Contrast(Qt::white, against) ? QColor(Qt::black)
+                                                                                         : QColor(Qt::white);
+    for (int step = 1; step < 20; ++step) {
+        const QColor m = Mix(c, extreme, step / 20.0);
+        if (Contrast(m, against) >= kReadableContrast)
+            return m;
+    }
+    return extreme;
+}
+
 // The outline of a check box or radio button: the window's text colour,
 // softened toward the window as far as it still stands out from it as
 // clearly as a text (4.5:1; an antialiased line shows a little less).
@@ -139,7 +158,7 @@ QColor IndicatorOutline(const QPalette &p)
     const QColor text = p.color(QPalette::WindowText), window = p.color(QPalette::Window);
     for (double t = 0.6; t > 0; t -= 0.05) {
         const QColor c = Mix(text, window, t);
-        if (Contrast(c, window) >= 4.5)
+        if (Contrast(c, window) >= kReadableContrast)
             return c;
     }
     return text;
@@ -148,8 +167,9 @@ QColor IndicatorOutline(const QPalette &p)
 // The style of the application once a skin has been worn: the style it had,
 // with the outlines of check boxes and radio buttons drawn again in a colour
 // that stands out from a skin's window (the style's own outline is the window
-// colour a little darker, lost on a dark skin). The built-in look is left as
-// the style draws it.
+// colour a little darker, lost on a dark skin), and the tab pages in the
+// skin's button colour itself. The built-in look is left as the style draws
+// it.
 class ThemeStyle : public QProxyStyle {
 public:
     explicit ThemeStyle(QStyle *base) : QProxyStyle(base) {}
@@ -157,6 +177,13 @@ public:
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
     {
         QProxyStyle::drawPrimitive(pe, opt, p, w);
+        if (g_wearer && pe == PE_FrameTabWidget) {
+            // The style tints the pages paler than the skin's button colour,
+            // which takes from the contrast of the labels on them: a page
+            // shows the colour the skin gives, inside the style's frame.
+            p->fillRect(opt->rect.adjusted(1, 1, -1, -1), opt->palette.button());
+            return;
+        }
         if (!g_wearer || (pe != PE_IndicatorCheckBox && pe != PE_IndicatorRadioButton))
             return;
         p->save();
@@ -267,8 +294,54 @@ SkinColours ReadSkinFile(const std::string &path)
     return ParseSkinText(bytes);
 }
 
-QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn)
+SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn)
 {
+    SkinColours out = given;
+    // The tab pages and the tabs are drawn in Button, their labels in
+    // WindowText: the window's roles and the button's stand for each other.
+    constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 4> partners{{
+        {QPalette::Button, QPalette::Window},
+        {QPalette::ButtonText, QPalette::WindowText},
+        {QPalette::Window, QPalette::Button},
+        {QPalette::WindowText, QPalette::ButtonText},
+    }};
+    for (const auto &[role, from] : partners)
+        if (!given.count(role) && given.count(from))
+            out[role] = given.at(from);
+
+    // A text or background the theme leaves out must still go with the
+    // other colour of its pair: the built-in one where it does, else that
+    // one moved toward black or white until it does.
+    constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 6> pairs{{
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::WindowText, QPalette::Button},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    }};
+    auto colour = [&](QPalette::ColorRole r) {
+        const auto it = out.find(r);
+        return it != out.end() ? it->second : builtIn.color(QPalette::Active, r);
+    };
+    for (const auto &[text, background] : pairs) {
+        const bool hasText = out.count(text) != 0, hasBackground = out.count(background) != 0;
+        if (hasText == hasBackground || Contrast(colour(text), colour(background)) >= kReadableContrast)
+            continue;
+        const QPalette::ColorRole missing = hasText ? background : text;
+        out[missing] = ReadableAgainst(colour(missing), colour(hasText ? text : background));
+    }
+
+    if (!out.count(QPalette::AlternateBase) && out.count(QPalette::Base))
+        out[QPalette::AlternateBase] = Mix(out.at(QPalette::Base), colour(QPalette::Text), 0.06);
+    if (!out.count(QPalette::PlaceholderText) && (out.count(QPalette::Text) || out.count(QPalette::Base)))
+        out[QPalette::PlaceholderText] = Mix(colour(QPalette::Text), colour(QPalette::Base), 0.5);
+    return out;
+}
+
+QPalette SkinPalette(const SkinColours &fileColours, const QPalette &builtIn)
+{
+    const SkinColours colours = CompleteSkinColours(fileColours, builtIn);
     QPalette p = builtIn;
     auto given = [&colours](QPalette::ColorRole r) -> std::optional<QColor> {
         const auto it = colours.find(r);
@@ -290,8 +363,6 @@ QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn)
     }
     for (const auto &[role, colour] : colours)
         setAll(role, colour);
-    if (!given(QPalette::PlaceholderText) && given(QPalette::Text))
-        setAll(QPalette::PlaceholderText, Mix(*given(QPalette::Text), p.color(QPalette::Base), 0.5));
 
     // Disabled texts lean toward their backgrounds, as the built-in look's do.
     constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 3> texts{{

@@ -19,9 +19,16 @@
 // Button, ButtonText, BrightText, Light, Midlight, Dark, Mid, Shadow,
 // Highlight, HighlightedText, Link, LinkVisited, ToolTipBase, ToolTipText,
 // PlaceholderText), in any letter case; values "#RRGGBB" or "#RGB". Lines
-// that say nothing usable are passed over, roles a file leaves out keep the
-// built-in look, and a file that cannot be read at all gives the built-in
-// look.
+// that say nothing usable are passed over, and a file that cannot be read at
+// all gives the built-in look. A role a file leaves out keeps the built-in
+// look where that goes with what the file gives (CompleteSkinColours).
+//
+// What each role colours: Window the window, the dialogs and the pop-up
+// menu, WindowText every label, group-box title and tab caption; Button the
+// tab pages and the tabs, the buttons and the drop-down lists, ButtonText
+// their texts; Base and Text the boxes and lists; Highlight and
+// HighlightedText a selected item; ToolTipBase and ToolTipText the hints.
+// The result boxes show the theme's Window and WindowText.
 #pragma once
 
 #include <QColor>
@@ -43,9 +50,21 @@ SkinColours ParseSkinText(std::string_view text);
 // any text file the program reads.
 SkinColours ReadSkinFile(const std::string &path);
 
-// The palette of a skin: the built-in palette with the skin's colours, the
-// shades of buttons derived from its button colour and the disabled texts
-// toned down toward their backgrounds.
+// The colours a skin file gives, completed so that the roles it leaves out
+// go with the ones it gives: Button and ButtonText take Window and
+// WindowText where the file gives only those, and the other way round; a
+// text or background whose partner the file gives (WindowText on Window and
+// on Button, ButtonText on Button, Text on Base, HighlightedText on
+// Highlight, ToolTipText on ToolTipBase) keeps its built-in colour only
+// while that stands out from the partner as a text must (4.5:1), else it is
+// moved toward black or white until it does; AlternateBase and
+// PlaceholderText follow Base and Text. Pairs the file gives whole are kept
+// as they are.
+SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn);
+
+// The palette of a skin: the built-in palette with the skin's completed
+// colours, the shades of buttons derived from its button colour and the
+// disabled texts toned down toward their backgrounds.
 QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn);
 
 // `c` turned `degrees` round the hue circle (either way); greys, which have

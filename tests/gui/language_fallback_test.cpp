@@ -1,0 +1,88 @@
+// The main window with Japanese asked for and a language module beside the
+// program that gives few texts or none: the window shows English for every
+// text the module does not give, and a module without a single text is as
+// good as none.
+#include "startup_fixture.h"
+
+#include "platform/widgets/controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+#include <map>
+
+namespace {
+
+using venmora::widgets::TabSheet;
+
+class LanguageFallbackTest : public startup_test::StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        CopyDefaultStyleFiles();
+    }
+
+    // Every text of the window the user reads, by the name of its control:
+    // caption, tab names, labels, buttons, group titles, menu items, hints.
+    static std::map<std::string, std::string> WindowTexts(const TForm1 &f)
+    {
+        std::map<std::string, std::string> texts;
+        texts["caption"] = f.windowTitle().toStdString();
+        for (const QWidget *w : f.findChildren<QWidget *>()) {
+            const std::string name = w->objectName().toStdString();
+            if (!w->toolTip().isEmpty())
+                texts[name + " hint"] = w->toolTip().toStdString();
+            if (const auto *tab = dynamic_cast<const TabSheet *>(w))
+                texts[name] = tab->Caption();
+            else if (const auto *label = qobject_cast<const QLabel *>(w))
+                texts[name] = label->text().toStdString();
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+                texts[name] = button->text().toStdString();
+            else if (const auto *group = qobject_cast<const QGroupBox *>(w))
+                texts[name] = group->title().toStdString();
+            else if (const auto *menu = qobject_cast<const QMenu *>(w))
+                texts[name] = menu->title().toStdString();
+        }
+        for (const QAction *a : f.findChildren<QAction *>())
+            texts[a->objectName().toStdString() + " item"] = a->text().toStdString();
+        return texts;
+    }
+
+    // The texts of the window started with Japanese asked for and `module`
+    // as its Japanese module (none when absent).
+    std::map<std::string, std::string> TextsWith(const std::optional<std::string> &module)
+    {
+        QFile::remove(QString::fromStdString(prog_ + "/venmora.JPN"));
+        if (module)
+            WriteProgramFile("venmora.JPN", *module);
+        WriteSettings("", 1);
+        const std::map<std::string, std::string> texts = WindowTexts(Start());
+        form_.reset();
+        venmora::ResetToBuiltInTexts();
+        return texts;
+    }
+};
+
+TEST_F(LanguageFallbackTest, AModuleWithoutASingleTextLeavesTheWindowInEnglish)
+{
+    const auto english = TextsWith(std::nullopt);
+    ASSERT_EQ(english.at("TS_1"), venmora::LoadStrEnglish(1119));
+    for (const char *module : {"", "# only a comment\n", "1089=\n", "1089=\n1119=\n1120=\n"}) {
+        EXPECT_EQ(TextsWith(module), english) << "module \"" << module << "\"";
+    }
+}
+
+TEST_F(LanguageFallbackTest, AModuleThatGivesSomeTextsLeavesTheOthersInEnglish)
+{
+    const auto english = TextsWith(std::nullopt);
+    // The duct tab's name given, the outlet tab's given empty.
+    auto expected = english;
+    expected["TS_1"] = "\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88";  // ダクト
+    EXPECT_EQ(TextsWith("1089=JPN\n1119=\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88\n1120=\n"), expected);
+}
+
+} // namespace

@@ -39,9 +39,23 @@ void WriteText(const std::string &path, const std::string &text)
 
 // A program folder with the default style files and a settings file as a
 // second start finds it: window, settings and both style lists saved.
+// The settings a second start finds: window, settings and both style lists
+// saved.
+const char kSavedSettings[] =
+    "[Common]\nLang=0\n"
+    "[Window]\nTop=100\nLeft=120\nWidth=300\nHeight=420\nD_prop=120\nH_prop=110\n"
+    "[Settings]\nS_cnt=1\nK_cnt=2\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n"
+    "[Venmora_Duct.cfg]\n"
+    "0=  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n"
+    "1=  2,\"Quiet\",  2,   5.00,   0.80,   3.00,   0.15,101.32500,  20.00, 0.00, 0, 1, 0, 0, 0, 0\n"
+    "[Venmora_Defu.cfg]\n"
+    "0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
+    "1=  2,\"Grille B\",  70.00,   2.00,   6.00, 0, 0, 0, 0\n"
+    "2=  3,\"Slot\",  50.00,   3.00,  20.00, 0, 0, 0, 0\n";
+
 class Installation {
 public:
-    explicit Installation(std::string extraSettings = {})
+    explicit Installation(std::string extraSettings = {}, std::string settings = kSavedSettings)
     {
         prog_ = dir_.filePath(QStringLiteral("prog")).toStdString();
         QDir().mkpath(QString::fromStdString(prog_));
@@ -49,18 +63,8 @@ public:
             QFile::copy(QCoreApplication::applicationDirPath() + "/" + QString::fromLatin1(name),
                         QString::fromStdString(prog_ + "/" + name));
         settings_ = dir_.filePath(QStringLiteral("settings.ini")).toStdString();
-        WriteText(settings_,
-                  "[Common]\nLang=0\n"
-                  "[Window]\nTop=100\nLeft=120\nWidth=300\nHeight=420\nD_prop=120\nH_prop=110\n"
-                  "[Settings]\nS_cnt=1\nK_cnt=2\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n"
-                  "[Venmora_Duct.cfg]\n"
-                  "0=  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n"
-                  "1=  2,\"Quiet\",  2,   5.00,   0.80,   3.00,   0.15,101.32500,  20.00, 0.00, 0, 1, 0, 0, 0, 0\n"
-                  "[Venmora_Defu.cfg]\n"
-                  "0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
-                  "1=  2,\"Grille B\",  70.00,   2.00,   6.00, 0, 0, 0, 0\n"
-                  "2=  3,\"Slot\",  50.00,   3.00,  20.00, 0, 0, 0, 0\n" +
-                      extraSettings);
+        text_ = settings + extraSettings;
+        Rewrite();
         venmora::SetProgramFolderForTests(prog_);
         venmora::SetSettingsPathForTests(settings_);
         venmora::widgets::SetMessageBoxHandler(
@@ -77,9 +81,13 @@ public:
         venmora::widgets::SetMessageBoxHandler(nullptr);
         venmora::widgets::SetErrorBoxHandler(nullptr);
     }
+    // The settings file as the installation began, before a shut-down
+    // rewrote it.
+    void Rewrite() const { WriteText(settings_, text_); }
     int messages = 0;
 
 private:
+    std::string text_;
     QTemporaryDir dir_;
     std::string prog_;
     std::string settings_;
@@ -218,11 +226,82 @@ void BM_MainWindowLargestSettingsFile(benchmark::State &state)
     state.counters["shutdown_ms"] = benchmark::Counter(shutDown, benchmark::Counter::kAvgIterations);
 }
 
+// A settings file with the most styles a list holds (16,384 duct records of
+// 16 fields, and as many outlet records), as a shared style collection
+// brings them: each with limits of its own, one in eight in inch-pound
+// units. With `window` the window's keys are stored (a later start);
+// without, the start is a first start, which fits the window to the values
+// and summary lines of every style.
+constexpr int kManyStyles = 16384;
+
+std::string ManyStyles(bool window)
+{
+    std::string s = "[Common]\nLang=0\n";
+    if (window)
+        s += "[Window]\nTop=100\nLeft=120\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n";
+    s += "[Settings]\nS_cnt=5\nK_cnt=7\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n[Venmora_Duct.cfg]\n";
+    char line[200];
+    for (int i = 0; i < kManyStyles; ++i) {
+        const bool inch = i % 8 == 7;
+        std::snprintf(line, sizeof line,
+                      inch ? "%d=%d,\"Inch %d\",2,%.2f,%.2f,4.00,0.01,14.69598,68.00,0.00,4,6,1,1,3,1\n"
+                           : "%d=%d,\"Style %d\",2,%.2f,%.2f,%.2f,0.15,101.32500,20.00,0.00,0,%d,0,0,0,0\n",
+                      i, i + 1, i, (inch ? 20.0 : 3.0) + (i % 97) * 0.1, (inch ? 0.05 : 0.5) + (i % 13) * 0.05,
+                      2.0 + (i % 7), i % 2);
+        s += line;
+    }
+    s += "[Venmora_Defu.cfg]\n";
+    for (int i = 0; i < kManyStyles; ++i) {
+        std::snprintf(line, sizeof line,
+                      i % 8 == 7 ? "%d=%d,\"Slot %d\",%.2f,%.2f,20.00,1,0,1,2\n"
+                                 : "%d=%d,\"Grille %d\",%.2f,%.2f,6.00,0,0,0,0\n",
+                      i, i + 1, i, 40.0 + (i % 51), 1.5 + (i % 31) * 0.1);
+        s += line;
+    }
+    return s;
+}
+
+// Time to the first window with that file, a first start against a later
+// one: the fit of the first start may measure each style's texts, but no
+// more.
+void BM_ManyStylesToFirstWindow(benchmark::State &state)
+{
+    const bool first = state.range(0) == 0;
+    Installation install({}, ManyStyles(!first));
+    // Fonts and caches warmed once, untimed, as for every later iteration.
+    install.Rewrite();
+    TForm1::Create().reset();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        install.Rewrite();
+        const auto t0 = Clock::now();
+        std::unique_ptr<TForm1> form = TForm1::Create();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            state.SkipWithError("window not exposed");
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (form->DuctStyleCB->Count() != kManyStyles || form->KiguStyleCB->Count() != kManyStyles ||
+            install.messages != 0)
+            state.SkipWithError("the start-up did not load every style");
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(first ? "first start" : "later start");
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ShutDownWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowLargestSettingsFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ManyStylesToFirstWindow)
+    ->ArgName("window_stored")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -1,7 +1,11 @@
 // Saves pictures of the program's windows for a look before a release: the
 // main window (both tabs, with results shown), the settings dialog (both
 // kinds of style), the style-name dialog and the about box, each opened the
-// way the user opens it.
+// way the user opens it. The main window shows the flows that bring the
+// longest candidate sizes of the shipped styles: 1000 m³/h on both tabs,
+// 100,000 ft³/min under the inch-pound duct style and 10,000 ft³/min under
+// the inch-pound outlet style; a candidate that does not show whole is
+// reported and fails the run.
 //
 //   venmora_screenshots FOLDER LANGUAGE [FONT_SIZE]
 //
@@ -36,6 +40,18 @@ void Settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// Reports the candidates of a list that are shortened: given less room than
+// their text needs (a column out of sight is only scrolled away).
+void CheckCandidates(const venmora::widgets::ListBox *list, const char *picture)
+{
+    for (int row = 0; row < list->Count(); ++row)
+        if (list->visualItemRect(list->item(row)).width() < list->RowWidth(row)) {
+            std::fprintf(stderr, "%s%s: candidate \"%s\" does not show whole\n", picture, qPrintable(g_suffix),
+                         list->ItemText(row).c_str());
+            ++g_failures;
+        }
 }
 
 void Save(QWidget *w, const char *name)
@@ -157,24 +173,44 @@ int main(int argc, char **argv)
     f.show();
     Settle();
 
-    // Results on both tabs, the first candidate's properties shown.
+    // Results on both tabs, the first candidate's properties shown: under
+    // the first shipped style and under the last (inch-pound) one.
+    const auto duct = [&f](int style, const char *flow, const char *name) {
+        f.PC_1->SetActivePage(f.TS_1);
+        f.DuctStyleCB->SetItemIndex(style);
+        f.DuctStyleCBChange(f.DuctStyleCB);
+        f.Q1->SetText(flow);
+        f.SP1Click(f.SP1);
+        if (f.whl->Count() > 0) {
+            f.whl->SetItemIndex(0);
+            f.whlClick(f.whl);
+        }
+        Save(&f, name);
+        CheckCandidates(f.whl, name);
+    };
+    const auto outlet = [&f](int style, const char *flow, const char *name) {
+        f.PC_1->SetActivePage(f.TS_2);
+        f.KiguStyleCB->SetItemIndex(style);
+        f.KiguStyleCBChange(f.KiguStyleCB);
+        f.Q3->SetText(flow);
+        f.HSCalClick(f.HSCal);
+        if (f.hsbox->Count() > 0) {
+            f.hsbox->SetItemIndex(0);
+            f.hsboxClick(f.hsbox);
+        }
+        Save(&f, name);
+        CheckCandidates(f.hsbox, name);
+    };
+    duct(0, "1000", "main_duct");
+    outlet(0, "1000", "main_outlet");
+    duct(f.DuctStyleCB->Count() - 1, "100000", "main_duct_inch");
+    outlet(f.KiguStyleCB->Count() - 1, "10000", "main_outlet_inch");
+    // The settings dialog opens on the first styles again.
+    f.KiguStyleCB->SetItemIndex(0);
+    f.KiguStyleCBChange(f.KiguStyleCB);
     f.PC_1->SetActivePage(f.TS_1);
-    f.Q1->SetText("1000");
-    f.SP1Click(f.SP1);
-    if (f.whl->Count() > 0) {
-        f.whl->SetItemIndex(0);
-        f.whlClick(f.whl);
-    }
-    Save(&f, "main_duct");
-    f.PC_1->SetActivePage(f.TS_2);
-    f.Q3->SetText("500");
-    f.HSCalClick(f.HSCal);
-    if (f.hsbox->Count() > 0) {
-        f.hsbox->SetItemIndex(0);
-        f.hsboxClick(f.hsbox);
-    }
-    Save(&f, "main_outlet");
-    f.PC_1->SetActivePage(f.TS_1);
+    f.DuctStyleCB->SetItemIndex(0);
+    f.DuctStyleCBChange(f.DuctStyleCB);
 
     SettingsDialog(f, f.Set_Button1, "settings_duct", true);
     SettingsDialog(f, f.Set_Button2, "settings_outlet", false);

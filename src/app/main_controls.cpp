@@ -240,6 +240,9 @@ void TForm1::CreateControls()
     SetAlign(Panel1, Align::Top);
     Select = MakeLabel(Panel1, "Select", 7, 1, "Select");
     KeepOwnFont(Select, designFont);
+    // A narrow window cuts the line: "v=1" of "v=10.0m/s" would read as a
+    // limit of its own, so the cut is marked and the whole line is a hover away.
+    Select->SetMarkCut(true);
     Set_Button1 = Make<SpeedButton>(Panel1, "Set_Button1");
     Set_Button1->setGeometry(0, 16, 22, 22);
     Set_Button1->SetGlyph(settingsGlyph);
@@ -331,6 +334,7 @@ void TForm1::CreateControls()
     SetAlign(Panel5, Align::Top);
     Select2 = MakeLabel(Panel5, "Select2", 7, 1, "Select2");
     KeepOwnFont(Select2, designFont);
+    Select2->SetMarkCut(true);
     Set_Button2 = Make<SpeedButton>(Panel5, "Set_Button2");
     Set_Button2->setGeometry(0, 16, 22, 22);
     Set_Button2->SetGlyph(settingsGlyph);

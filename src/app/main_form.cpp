@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/language_module.h"
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
 #include "app/string_table.h"
@@ -40,6 +41,9 @@ TForm1::TForm1()
         if (LocaleDecimalSep != ".")
             LocaleSepNotDot = true;
 
+        // A settings file too large to be read, or one that a write would
+        // carry past that size, is told of once in this run.
+        InstallSettingsSizeNotice();
         {
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);

@@ -2,19 +2,16 @@
 // the flow histories freed when it closes, and the restart that a change of
 // language or font needs.
 #include "app/Main.h"
+#include "app/panel_heights.h"
 
 #include "app/settings_path.h"
 #include "app/shutdown.h"
-#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
-#include "platform/text_file.h"
 #include "platform/widgets/align.h"
 
 #include <QCoreApplication>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 bool g_restartRequested = false;
@@ -33,18 +30,9 @@ void WriteShutdownSettings(TForm1 &form)
         // leaves either the old file or the new one, and the end of the
         // program pays for one flush to disk instead of one per key.
         const std::string path = venmora::GetSettingsPath();
-        venmora::IniDocument settings;
-        std::string bytes;
-        if (venmora::ReadFileBytes(path, bytes)) {
-            settings = venmora::IniDocument::Parse(bytes);
-        } else {
-            // A file that is there but cannot be read must not be replaced
-            // by the few keys written here. A link to a file not yet there
-            // gets its file.
-            std::error_code ec;
-            if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found)
-                throw venmora::IniWriteError(path);
-        }
+        // A file that is there but cannot be read is not replaced by the few
+        // keys written here.
+        venmora::IniDocument settings = venmora::ReadIniDocumentForChange(path);
         const auto integer = [&settings](const char *section, const char *key, int value) {
             settings.WriteString(section, key, std::to_string(value));
         };
@@ -53,19 +41,21 @@ void WriteShutdownSettings(TForm1 &form)
         integer("Window", "Left", bounds.x());
         integer("Window", "Width", bounds.width());
         integer("Window", "Height", bounds.height());
-        integer("Window", "D_prop", form.d_pro->height());
-        integer("Window", "H_prop", form.h_pro->height());
+        integer("Window", "D_prop", venmora::startup::PanelHeightToStore(*form.d_pro));
+        integer("Window", "H_prop", venmora::startup::PanelHeightToStore(*form.h_pro));
         integer("Settings", "S_cnt", form.DuctStyleIndex);
         integer("Settings", "K_cnt", form.DiffuserStyleIndex);
         settings.WriteString("Settings", "S_TOP", form.topview->isChecked() ? "1" : "0");
         settings.WriteString("Settings", "CfgPath", form.CfgPath);
         settings.WriteString("Settings", "SKM_SkinName", form.SKM->Active ? form.SKM->SkinName : std::string());
         integer("Common", "Lang", form.Lang);
-        if (!venmora::WriteFileAtomically(path, settings.Serialize()))
-            throw venmora::IniWriteError(path);
+        // Refused, like a failed write, when the file would grow past what
+        // its readers take.
+        venmora::WriteIniDocument(path, settings);
     } catch (...) {
-        // Settings that cannot be written are lost without a word; the file
-        // stays as it was, and the program ends normally.
+        // Settings that cannot be written are lost without a word (but for a
+        // file too large, of which the user hears once); the file stays as
+        // it was, and the program ends normally.
     }
 }
 

@@ -6,7 +6,8 @@ class TForm1;
 // The settings part of the main window's destroy handler: the window's place
 // and size, the chosen styles, stay on top, the style folder, the theme and
 // the language, in one replacement of the settings file. A failure is
-// dropped without a word. Also run when the desktop session ends, while the
+// dropped without a word, but for a file that is, or would become, too large
+// to be read (see InstallSettingsSizeNotice). Also run when the desktop session ends, while the
 // window still lives.
 void WriteShutdownSettings(TForm1 &form);
 

@@ -4,6 +4,8 @@
 #include "platform/widgets/controls.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -34,14 +36,6 @@ int NeededEditWidth(const QLineEdit &edit, const QString &text)
     return chrome + 2 * 2 + textWidth + 1;
 }
 
-int ValueBoxDeficit(const ui::WidestValues &widest)
-{
-    int deficit = 0;
-    for (const auto &[box, text] : widest)
-        deficit = std::max(deficit, NeededEditWidth(*box, text) - box->width());
-    return deficit;
-}
-
 int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts)
 {
     // The line sizes itself to its text as a label does.
@@ -55,6 +49,51 @@ int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts)
         deficit = std::max(deficit, line.x() + probe.sizeHint().width() - line.parentWidget()->width());
     }
     return deficit;
+}
+
+QString WidestLabelText(const QLabel &line, const std::vector<QString> &texts)
+{
+    const QFontMetricsF fm(line.font());
+    QHash<char16_t, qreal> advances;
+    const auto sum = [&](const QString &t) {
+        qreal width = 0;
+        for (const QChar c : t) {
+            // A character beyond the basic plane has no advance of its
+            // own half: such a text is measured whole.
+            if (c.isSurrogate())
+                return fm.horizontalAdvance(t);
+            auto at = advances.find(c.unicode());
+            if (at == advances.end())
+                at = advances.insert(c.unicode(), fm.horizontalAdvance(c));
+            width += *at;
+        }
+        return width;
+    };
+    std::vector<std::pair<qreal, std::size_t>> bySum;
+    bySum.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        bySum.emplace_back(sum(texts[i]), i);
+    constexpr std::size_t kMeasuredWhole = 16;
+    const std::size_t top = std::min(kMeasuredWhole, bySum.size());
+    std::partial_sort(bySum.begin(), bySum.begin() + static_cast<std::ptrdiff_t>(top), bySum.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    QLabel probe;
+    probe.setFont(line.font());
+    probe.setMargin(line.margin());
+    probe.setIndent(line.indent());
+    int widest = -1;
+    QString result;
+    for (std::size_t k = 0; k < top; ++k) {
+        // Kerning moves a text by a pixel or two, not more.
+        if (bySum[k].first < bySum.front().first - 4)
+            break;
+        probe.setText(texts[bySum[k].second]);
+        if (const int w = probe.sizeHint().width(); w > widest) {
+            widest = w;
+            result = texts[bySum[k].second];
+        }
+    }
+    return result;
 }
 
 int ModeButtonDeficit(const TForm1 &form)

@@ -3,8 +3,6 @@
 // texts need in the controls that show them, in their own fonts and styles.
 // A deficit is how many pixels a control lacks (0 or less: none).
 
-#include "ui/typical_values.h"
-
 #include <QString>
 
 #include <vector>
@@ -24,11 +22,13 @@ namespace venmora::startup {
 // the frame and text margins, the line edit's own 2-pixel margins and the
 // cursor's pixel.
 int NeededEditWidth(const QLineEdit &edit, const QString &text);
-// Over the boxes given, each with its widest value.
-int ValueBoxDeficit(const ui::WidestValues &widest);
 // For the longest of `texts` in a summary line that sizes itself to its
 // text, ending within its parent.
 int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts);
+// The one of `texts` (not empty) that `line` needs the most room for. Many
+// texts are compared by the sum of their characters' advances, and the few
+// that come within a kerning's difference of the widest are measured whole.
+QString WidestLabelText(const QLabel &line, const std::vector<QString> &texts);
 // For the four mode buttons' captions, each ending within its panel.
 int ModeButtonDeficit(const TForm1 &form);
 // For two whole rows of a candidate list above the scroll bar its columns

@@ -16,7 +16,6 @@
 
 #include "app/settings_path.h"
 #include "app/string_table.h"
-#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/text_file.h"
@@ -249,8 +248,12 @@ void WriteList(IniDocument &doc, const char *list, const std::vector<std::string
 
 void Commit(const std::string &path, const IniDocument &doc)
 {
-    // A file that cannot be written stays as it is; nothing is shown.
-    venmora::WriteFileAtomically(path, doc.Serialize());
+    // A file that cannot be written, or would be too large to be read,
+    // stays as it is; nothing is shown but what the writer tells.
+    try {
+        venmora::WriteIniDocument(path, doc);
+    } catch (const venmora::IniWriteError &) {
+    }
 }
 
 // The settings file as it stands, when the import is still to come: it has

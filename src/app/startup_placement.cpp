@@ -80,4 +80,17 @@ OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &scr
     return out;
 }
 
+OuterBounds RaisedBounds(const OuterBounds &restored, int frameHeight, int leastClientHeight,
+                         const ScreenArea &screen, const ScreenArea &available)
+{
+    OuterBounds out = restored;
+    std::int64_t height = std::int64_t{leastClientHeight} + frameHeight;
+    if (available.height > 0)
+        height = std::min<std::int64_t>(height, available.height);
+    out.height = std::max(restored.height, ToInt(height));
+    out.left = PlaceOnAxis(restored.left, out.width, screen.x, screen.width);
+    out.top = PlaceOnAxis(restored.top, out.height, screen.y, screen.height);
+    return out;
+}
+
 } // namespace venmora::startup

@@ -66,4 +66,12 @@ int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight);
 // toward zero (a window larger than the screen overhangs both sides).
 OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &screen);
 
+// After a restart for a new font or language: the restored outer bounds
+// made taller where the client (the outer height less the frame's
+// `frameHeight`) would be lower than `leastClientHeight`, within the height
+// of `available`, and then pulled onto `screen` as a stored placement is.
+// The width stays.
+OuterBounds RaisedBounds(const OuterBounds &restored, int frameHeight, int leastClientHeight,
+                         const ScreenArea &screen, const ScreenArea &available);
+
 } // namespace venmora::startup

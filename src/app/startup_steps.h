@@ -58,6 +58,17 @@ void EmptyTables(TForm1 &form);
 // startup_window.cpp
 // The primary screen's whole area, or the part windows may take.
 ScreenArea PrimaryScreenArea(bool available = false);
+// The window's client size kept and its outer bounds (client and frame)
+// centred on the primary screen: at once, and again once a window manager
+// has framed the window, whose frame is not known before.
+void CentreOnScreen(TForm1 &form);
+// The same, with the window's top-left corner kept (within the screen).
+void KeepOnScreen(TForm1 &form);
+// The outer bounds the placement restored (`restored`, taken before any
+// change made after RestoreWindowPlacement), made taller where the client
+// would be lower than `leastClientHeight` once the frame is taken off: at
+// once, and again once the frame is known.
+void RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientHeight);
 // True when the settings file holds none of the main window's placement
 // keys in [Window] (the settings dialog's keys there do not count).
 bool IsFirstStart(const IniFile &settings);
@@ -66,7 +77,8 @@ bool IsFirstStart(const IniFile &settings);
 // The last step. A first start (IsFirstStart): widens the default window,
 // once the captions are final, until every value box of the properties
 // panels holds the widest value the loaded styles give for typical flows
-// and the tabs hold every summary line; makes both panels as high as their
+// (of a long list, the styles that stand for it: startup_fit_styles.h) and
+// the tabs hold every summary line; makes both panels as high as their
 // last rows need and the window tall enough for two candidate rows (all
 // within the screen's available area), and centres it again. A start with
 // a stored placement after a restart for a new language or font
@@ -74,7 +86,8 @@ bool IsFirstStart(const IniFile &settings);
 void FitWindowToFont(TForm1 &form, const IniFile &settings);
 // Raises each properties panel to the height its last row needs in the
 // window's font, never lowering it, and the window's height where a
-// candidate list would then show less than two rows.
+// candidate list would then show less than two rows once the frame a window
+// manager adds is taken off the restored outer size (RaiseOnScreen).
 void RaisePanelsForFont(TForm1 &form);
 // Whether this run was started by the restart that a change of language or
 // font asks for (the program entry sets it from its command line).

@@ -2,6 +2,7 @@
 // of the settings file or, on a first start, a density-scaled default
 // centred on the primary screen.
 #include "app/Main.h"
+#include "app/panel_heights.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
 #include "platform/ini_file.h"
@@ -51,10 +52,17 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
             // size only, so it runs once.
             ChangeSize(*this, [&] { vw::SetOuterBounds(this, placed.left, placed.top, placed.width, placed.height); });
 
-            vw::SetHeight(d_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "D_prop", d_pro->height()),
-                                                     available.height));
-            vw::SetHeight(h_pro, RestoredPanelHeight(Settings.ReadInteger("Window", "H_prop", h_pro->height()),
-                                                     available.height));
+            // Stored heights taller than the rows are lowered by the next
+            // layout pass, but given back at shut-down (panel_heights.h).
+            const auto restorePanel = [&](vw::GroupBox *panel, vw::Splitter *splitter, const char *key) {
+                const int height =
+                    RestoredPanelHeight(Settings.ReadInteger("Window", key, panel->height()), available.height);
+                vw::SetHeight(panel, height);
+                if (Settings.ValueExists("Window", key))
+                    KeepStoredPanelHeight(*panel, *splitter, height);
+            };
+            restorePanel(d_pro, d_spli, "D_prop");
+            restorePanel(h_pro, h_spli, "H_prop");
         } catch (...) {
         }
         return;
@@ -68,9 +76,45 @@ void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
         FormResize(this);
     vw::SetHeight(d_pro, DefaultPanelHeight(M_wv->y(), M_wv->height()));
     vw::SetHeight(h_pro, d_pro->height());
-    const QRect outer = vw::OuterBounds(this);
-    const OuterBounds centred = CentredBounds(outer.width(), outer.height(), screen);
-    move(centred.left, centred.top);
+    CentreOnScreen(*this);
+}
+
+namespace {
+
+QRect ToRect(const OuterBounds &b) { return {b.left, b.top, b.width, b.height}; }
+
+} // namespace
+
+void venmora::startup::CentreOnScreen(TForm1 &form)
+{
+    // Centred by the outer size: the frame a window manager adds counts.
+    const QSize client = form.size();
+    const ScreenArea screen = PrimaryScreenArea();
+    vw::PlaceByFrame(&form, [client, screen](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        return ToRect(CentredBounds(outer.width(), outer.height(), screen));
+    });
+}
+
+void venmora::startup::KeepOnScreen(TForm1 &form)
+{
+    const QSize client = form.size();
+    const QPoint corner = vw::OuterBounds(&form).topLeft();
+    const ScreenArea screen = PrimaryScreenArea();
+    vw::PlaceByFrame(&form, [client, corner, screen](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        const OuterBounds wanted{corner.x(), corner.y(), outer.width(), outer.height()};
+        return ToRect(RestoredBounds(wanted, wanted, screen, {}));
+    });
+}
+
+void venmora::startup::RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientHeight)
+{
+    const ScreenArea screen = PrimaryScreenArea();
+    const ScreenArea available = PrimaryScreenArea(true);
+    vw::PlaceByFrame(&form, [=](const QMargins &frame) {
+        return ToRect(RaisedBounds(restored, frame.top() + frame.bottom(), leastClientHeight, screen, available));
+    });
 }
 
 ScreenArea venmora::startup::PrimaryScreenArea(bool available)

@@ -5,6 +5,7 @@
 #include "dialogs/Size_Prop.h"
 #include "dialogs/style_tables.h"
 #include "platform/widgets/message_box.h"
+#include "styles/style_name.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -28,6 +29,8 @@ TDuctStyle2::TDuctStyle2(QWidget *owner) : QDialog(owner)
     name->setObjectName(QStringLiteral("name"));
     // The proposed name is not selected: a key typed adds to it.
     name->SetAutoSelect(false);
+    // No longer than a name is kept (both count UTF-16 units).
+    name->setMaxLength(static_cast<int>(venmora::kMaxStyleNameLength));
     Button1 = new venmora::widgets::Button(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new venmora::widgets::Button(this);
@@ -96,7 +99,7 @@ void TDuctStyle2::Layout()
 
 void TDuctStyle2::Button1Click(QObject *)
 {
-    const std::string typed = venmora::dialogs::QuotesToApostrophes(name->Text());
+    const std::string typed = venmora::BoundStyleName(venmora::dialogs::QuotesToApostrophes(name->Text()));
     name->SetText(typed);
     // The names of the kind being edited, as the settings dialog has them now.
     static const std::vector<std::string> none;

@@ -4,6 +4,7 @@
 #include "dialogs/Size_Prop.h"
 
 #include "dialogs/style_tables.h"
+#include "styles/style_name.h"
 
 void TDuctStyle::SGNSelectCell(QObject *, int, int ARow, bool &)
 {
@@ -20,7 +21,7 @@ void TDuctStyle::SGNSetEditText(QObject *, int, int ARow, const std::string &Val
     const venmora::dialogs::StyleKind kind = Kind();
     if (!Has(kind, ARow))
         return;
-    const std::string name = venmora::dialogs::QuotesToApostrophes(Value);
+    const std::string name = venmora::BoundStyleName(venmora::dialogs::QuotesToApostrophes(Value));
     Names(kind)[ARow] = name;
     if (name != Value)
         SGN->SetCell(ARow, name);

@@ -101,19 +101,78 @@ unsigned long NextSuffix() {
   return seed + counter++;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, off_t at = -1) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = at < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     p += n;
     left -= static_cast<std::size_t>(n);
+    if (at >= 0) at += n;
   }
   return true;
+}
+
+// The largest file written in place: its old content is held in memory to
+// be put back when the write fails half way.
+constexpr off_t kMaxInPlaceBytes = off_t{64} << 20;
+
+bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
+  bytes.assign(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `bytes` over the file itself, for a folder that takes no new file
+// while the file in it may be written. No rename can make this atomic, so
+// it guards against what can be foreseen: the room for a longer content is
+// taken before a byte changes (a full disk refuses the write instead of
+// cutting it short), and a write that fails half way puts the old content
+// back. False, with errno set, when the file keeps its old content.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+  int err = 0;
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string old;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = EINVAL;
+  } else if (st.st_size > kMaxInPlaceBytes) {
+    err = EFBIG;
+  } else if (!ReadAllAt(fd, old, static_cast<std::size_t>(st.st_size))) {
+    err = errno ? errno : EIO;
+  } else if (bytes.size() > old.size() &&
+             ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(old.size()),
+                         static_cast<off_t>(bytes.size() - old.size())) != 0 &&
+             errno != EOPNOTSUPP && errno != ENOSYS) {
+    err = errno;  // no room: nothing written
+  } else if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+             ::fsync(fd) != 0) {
+    err = errno ? errno : EIO;
+    // Put back what was there, as far as the disk lets it be.
+    WriteAll(fd, old, 0);
+    ::ftruncate(fd, static_cast<off_t>(old.size()));
+    ::fsync(fd);
+  }
+  ::close(fd);
+  errno = err;
+  return err == 0;
 }
 
 }  // namespace
@@ -159,6 +218,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
+    // A folder that takes no new file for this user, around a file that may
+    // be written: the file is written in place rather than not at all.
+    if (existed && S_ISREG(old.st_mode) && (errno == EACCES || errno == EPERM)) {
+      if (WriteInPlace(target, bytes)) return true;
+    }
     SetError(error, target, errno);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_write.h"
+#include "platform/large_blocks.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -12,10 +13,8 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <unordered_set>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace venmora {
@@ -52,8 +51,38 @@ std::string Clean(std::string_view s) {
 
 }  // namespace
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path), path_(path) {}
+IniWriteError::IniWriteError(const std::string& path, bool tooLarge)
+    : std::runtime_error("Unable to write to " + path), path_(path), tooLarge_(tooLarge) {}
+
+namespace {
+
+std::mutex g_tooLargeMutex;
+IniTooLargeHandler g_tooLarge;
+
+[[noreturn]] void RefuseAsTooLarge(const std::string& path) {
+  IniTooLargeHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(g_tooLargeMutex);
+    handler = g_tooLarge;
+  }
+  if (handler) handler(path);
+  throw IniWriteError(path, true);
+}
+
+// The bytes of `doc` as the file is to hold them; refused when its readers
+// would refuse them.
+std::string CheckedBytes(const std::string& path, const IniDocument& doc) {
+  std::string out = doc.Serialize();
+  if (out.size() > kMaxTextFileSize) RefuseAsTooLarge(path);
+  return out;
+}
+
+}  // namespace
+
+void SetIniTooLargeHandler(IniTooLargeHandler handler) {
+  std::lock_guard<std::mutex> lock(g_tooLargeMutex);
+  g_tooLarge = std::move(handler);
+}
 
 bool ParseIniInteger(std::string_view text, int& value) {
   std::size_t i = 0;
@@ -122,37 +151,6 @@ std::string LowerName(std::string_view s) {
 
 }  // namespace
 
-// Storage for the lines of a large file. Touching fresh memory page by page
-// is much of what a file of millions of lines costs; large blocks are asked
-// for in huge pages where the system offers them.
-template <typename T>
-struct LargeBlockAllocator {
-  using value_type = T;
-  static constexpr std::size_t kLarge = std::size_t{4} << 20;
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  LargeBlockAllocator() = default;
-  template <typename U>
-  LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (!p) throw std::bad_alloc();
-    ::madvise(p, rounded, MADV_HUGEPAGE);
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kLarge) {
-      ::operator delete(p);
-    } else {
-      std::free(p);
-    }
-  }
-  template <typename U>
-  bool operator==(const LargeBlockAllocator<U>&) const { return true; }
-};
-
 // Offsets are 32-bit: a file is at most kMaxTextFileSize bytes, and what the
 // program writes into it is small; a text that would carry the buffer past
 // them is refused (Grow).
@@ -169,7 +167,7 @@ struct IniDocument::Data {
   // The file's bytes as read, then the texts of decoded, changed and new
   // lines.
   std::string buf;
-  std::vector<Line, LargeBlockAllocator<Line>> lines;
+  LargeVector<Line> lines;
   // Where the bytes of each decoded line are, by the offset of its text,
   // ascending: a decoded line is written back as it was read.
   struct Raw {
@@ -601,7 +599,7 @@ void IniDocument::EraseSection(std::string_view section) {
   // become the one that is read. One pass, however many there are.
   if (FindSection(section).first == npos) return;
   Data& d = Mutable();
-  std::vector<Line, LargeBlockAllocator<Line>> kept;
+  LargeVector<Line> kept;
   kept.reserve(d.lines.size());
   bool dropping = false;
   for (const Line& l : d.lines) {
@@ -633,7 +631,7 @@ void IniDocument::ReplaceSection(std::string_view section, const IniValues& valu
   keys.reserve(values.size());
   for (const auto& [k, v] : values) keys.push_back(MakeKey(k, v));
   Data& d = Mutable();
-  std::vector<Line, LargeBlockAllocator<Line>> out;
+  LargeVector<Line> out;
   out.reserve(d.lines.size() + keys.size());
   out.insert(out.end(), d.lines.begin(), d.lines.begin() + static_cast<std::ptrdiff_t>(range.first + 1));
   out.insert(out.end(), keys.begin(), keys.end());
@@ -734,25 +732,38 @@ void IniFile::Update(Change&& change) {
   }
   known_ = false;
   doc_ = IniDocument();
-  IniDocument doc;
-  std::string bytes;
-  if (ReadFileBytes(path_, bytes)) {
-    doc = IniDocument::Parse(std::move(bytes), true);
-  } else {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 || errno != ENOENT) throw IniWriteError(path_);
-  }
+  IniDocument doc = ReadIniDocumentForChange(path_);
   try {
     change(doc);
   } catch (const std::length_error&) {
     throw IniWriteError(path_);
   }
-  const std::string out = doc.Serialize();
+  const std::string out = CheckedBytes(path_, doc);
   if (!WriteFileAtomically(path_, out)) throw IniWriteError(path_);
   // The next reader of these bytes takes this document without parsing.
   // It still reads the file: someone else may have written it right after
   // this write.
   IniDocument::Remember(out, doc);
+}
+
+IniDocument ReadIniDocumentForChange(const std::string& path) {
+  std::string bytes;
+  if (ReadFileBytes(path, bytes)) return IniDocument::Parse(std::move(bytes), true);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A link to a file not yet there gets its file.
+    if (errno == ENOENT) return IniDocument();
+    throw IniWriteError(path);
+  }
+  // Too large to be read: it stays as it is, whatever is written.
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize) {
+    RefuseAsTooLarge(path);
+  }
+  throw IniWriteError(path);
+}
+
+void WriteIniDocument(const std::string& path, const IniDocument& doc) {
+  if (!WriteFileAtomically(path, CheckedBytes(path, doc))) throw IniWriteError(path);
 }
 
 bool IniFile::SectionExists(std::string_view section) const {

@@ -13,7 +13,9 @@
 //
 // Every write reaches the file at once and replaces it atomically; a failed
 // write throws IniWriteError ("Unable to write to <path>") and leaves the
-// file as it was.
+// file as it was. No write makes a file its readers refuse: a file that
+// would grow past kMaxTextFileSize is not written, and one that is past it
+// already is never changed (see SetIniTooLargeHandler).
 
 #include <functional>
 #include <memory>
@@ -31,12 +33,22 @@ using SectionVisitor = std::function<bool(std::string_view key, std::string_view
 
 class IniWriteError : public std::runtime_error {
  public:
-  explicit IniWriteError(const std::string& path);
+  explicit IniWriteError(const std::string& path, bool tooLarge = false);
   const std::string& path() const { return path_; }
+  // The file is, or would become, larger than its readers take.
+  bool tooLarge() const { return tooLarge_; }
 
  private:
   std::string path_;
+  bool tooLarge_;
 };
+
+// Called with the path each time a write is refused because the file is,
+// or would become, larger than kMaxTextFileSize, just before the writer
+// throws IniWriteError: the program tells the user, which no writer's
+// caller does for a failed write. An empty function: nobody is told.
+using IniTooLargeHandler = std::function<void(const std::string& path)>;
+void SetIniTooLargeHandler(IniTooLargeHandler handler);
 
 // Reads an integer as the settings file stores it: optional sign, then
 // decimal digits, or hexadecimal digits after "0x", "0X", "$", "x" or "X"
@@ -98,6 +110,7 @@ class IniDocument {
 
  private:
   friend class IniFile;
+  friend IniDocument ReadIniDocumentForChange(const std::string& path);
   enum class Kind : unsigned char { Other, Section, Key };
   struct Data;
   struct Line;
@@ -128,6 +141,17 @@ class IniDocument {
 
   std::shared_ptr<Data> d_;
 };
+
+// The settings file at `path` as it is now, to be changed and written back
+// with WriteIniDocument: an empty document when there is no file. Throws
+// IniWriteError when there is one that cannot be read (one too large to be
+// read among them): writing it would lose what it holds.
+IniDocument ReadIniDocumentForChange(const std::string& path);
+
+// Replaces the settings file at `path` by `doc` in one atomic write. Throws
+// IniWriteError, the file left as it was, when it cannot be written or
+// when the bytes would be more than kMaxTextFileSize.
+void WriteIniDocument(const std::string& path, const IniDocument& doc);
 
 // One settings file on disk, opened for one use. The object keeps no stale
 // copy: every read sees the file as it is now (it is read again whenever it

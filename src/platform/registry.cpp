@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,8 +167,7 @@ bool ParseEscaped(std::string_view s, std::size_t& i, char close, std::string& u
   return false;
 }
 
-std::string Utf16ToUtf8(std::string_view utf16, bool stopAtNul) {
-  std::string out;
+void AppendUtf16AsUtf8(std::string& out, std::string_view utf16, bool stopAtNul) {
   const std::size_t units = utf16.size() / 2;
   auto at = [&](std::size_t k) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(utf16[2 * k])) |
@@ -184,6 +184,11 @@ std::string Utf16ToUtf8(std::string_view utf16, bool stopAtNul) {
     }
     AppendUtf8(out, u);
   }
+}
+
+std::string Utf16ToUtf8(std::string_view utf16, bool stopAtNul) {
+  std::string out;
+  AppendUtf16AsUtf8(out, utf16, stopAtNul);
   return out;
 }
 
@@ -238,17 +243,30 @@ bool ParseHexBytes(std::string_view s, std::string& bytes) {
 
 enum class LineKind { Complete, NeedsMore, Bad };
 
-// Parses one value line (joined with its continuations so far).
-LineKind ParseValueLine(std::string_view line, RegValue& value) {
+// One value line as parsed, before it is stored. Kept from line to line,
+// so that its texts keep their room.
+struct ParsedValue {
+  std::string name;
+  std::uint32_t type = 0;
+  std::string data;
+  std::string name16;  // the name as read, in UTF-16
+};
+
+// Parses one value line. NeedsMore: a hex value whose line ends in "\",
+// carried on by the lines after it; `value` then has its name and type, and
+// `hexText` the hex text of this line without that "\".
+LineKind ParseValueLine(std::string_view line, ParsedValue& value, std::string& hexText) {
   std::size_t i = 0;
-  value = RegValue{};
+  value.name.clear();
+  value.type = 0;
+  value.data.clear();
   if (line[0] == '@') {
     i = 1;
   } else {
-    std::string name16;
+    value.name16.clear();
     i = 1;
-    if (!ParseEscaped(line, i, '"', name16)) return LineKind::Bad;
-    value.name = Utf16ToUtf8(name16, false);
+    if (!ParseEscaped(line, i, '"', value.name16)) return LineKind::Bad;
+    AppendUtf16AsUtf8(value.name, value.name16, false);
   }
   const std::string_view rest0 = TrimLeft(line.substr(i));
   if (rest0.empty() || rest0[0] != '=') return LineKind::Bad;
@@ -256,12 +274,10 @@ LineKind ParseValueLine(std::string_view line, RegValue& value) {
 
   auto parseText = [&](std::string_view from, std::uint32_t type) {
     std::size_t k = 1;
-    std::string utf16;
-    if (from.empty() || from[0] != '"' || !ParseEscaped(from, k, '"', utf16)) return LineKind::Bad;
+    if (from.empty() || from[0] != '"' || !ParseEscaped(from, k, '"', value.data)) return LineKind::Bad;
     if (!TrimRight(from.substr(k)).empty()) return LineKind::Bad;
-    AppendUnit(utf16, 0);
+    AppendUnit(value.data, 0);
     value.type = type;
-    value.data = std::move(utf16);
     return LineKind::Complete;
   };
 
@@ -295,10 +311,12 @@ LineKind ParseValueLine(std::string_view line, RegValue& value) {
     } else {
       return LineKind::Bad;
     }
-    std::string_view bytes = TrimRight(data.substr(k));
-    const bool more = !bytes.empty() && bytes.back() == '\\';
-    if (more) return LineKind::NeedsMore;
     value.type = type;
+    const std::string_view bytes = TrimRight(data.substr(k));
+    if (!bytes.empty() && bytes.back() == '\\') {
+      hexText.assign(bytes.substr(0, bytes.size() - 1));
+      return LineKind::NeedsMore;
+    }
     if (!ParseHexBytes(bytes, value.data)) return LineKind::Bad;
     return LineKind::Complete;
   }
@@ -345,11 +363,6 @@ class LineReader {
  private:
   bool Fill() {
     pos_ = len_ = 0;
-    if (total_ >= kMaxUserRegBytes) {
-      // The file grew past the limit while being read.
-      failed_ = eof_ = true;
-      return false;
-    }
     for (;;) {
       const ssize_t got = ::read(fd_, buf_, sizeof buf_);
       if (got < 0 && errno == EINTR) continue;
@@ -363,6 +376,11 @@ class LineReader {
       }
       len_ = static_cast<std::size_t>(got);
       total_ += len_;
+      if (total_ > kMaxUserRegBytes) {
+        // The file grew past the limit while being read.
+        failed_ = eof_ = true;
+        return false;
+      }
       return true;
     }
   }
@@ -385,17 +403,93 @@ class Fd {
   int fd_;
 };
 
-void StoreValue(std::vector<RegValue>& values, RegValue&& value) {
-  for (RegValue& v : values) {
-    if (SameName(v.name, value.name)) {
-      v = std::move(value);  // the last line of a name wins, as on loading
-      return;
-    }
+// FNV-1a over the name's bytes with ASCII letters folded, as names compare,
+// folded to 32 bits.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(LowerAscii(c));
+    h *= 1099511628211ull;
   }
-  values.push_back(std::move(value));
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 }  // namespace
+
+void RegistryValues::Reserve(std::size_t fileBytes) {
+  // The shortest line that adds a value of a new name, "\"a\"=\"\"" and its
+  // line end, is seven bytes; a line adds at most twice its length to the
+  // text (texts become UTF-16). Reserved memory that is not filled costs
+  // address space only, and nothing is ever moved while the key is read.
+  records_.reserve(fileBytes / 7 + 1);
+  text_.reserve(2 * fileBytes + 64);
+}
+
+// A slot holds the name's hash in its upper half and the record's index + 1
+// in its lower half: a probe and a growth of the table look at other
+// records only when the hashes are equal.
+std::size_t RegistryValues::Slot(std::string_view name, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) return i;
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
+    const Record& r = records_[static_cast<std::uint32_t>(slot) - 1];
+    if (SameName(std::string_view(text_).substr(r.nameOff, r.nameLen), name)) return i;
+  }
+}
+
+void RegistryValues::Grow() {
+  // At most three quarters full: a probe stays short.
+  LargeVector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+void RegistryValues::Store(std::string_view name, std::uint32_t type, std::string_view data) {
+  // Offsets are 32-bit: a file under the size limit never comes near them.
+  if (text_.size() + name.size() + data.size() > std::numeric_limits<std::uint32_t>::max()) return;
+  if ((records_.size() + 1) * 4 > slots_.size() * 3) Grow();
+  const std::uint32_t hash = NameHash(name);
+  const std::size_t slot = Slot(name, hash);
+  const auto dataOff = static_cast<std::uint32_t>(text_.size());
+  text_.append(data);
+  if (slots_[slot] != 0) {
+    // The last line of a name wins, as on loading; the name keeps the
+    // spelling of its first line.
+    Record& r = records_[static_cast<std::uint32_t>(slots_[slot]) - 1];
+    r.type = type;
+    r.dataOff = dataOff;
+    r.dataLen = static_cast<std::uint32_t>(data.size());
+    return;
+  }
+  const auto nameOff = static_cast<std::uint32_t>(text_.size());
+  text_.append(name);
+  records_.push_back({nameOff, static_cast<std::uint32_t>(name.size()), dataOff,
+                      static_cast<std::uint32_t>(data.size()), type});
+  slots_[slot] = (std::uint64_t{hash} << 32) | records_.size();
+}
+
+std::optional<RegistryValues::Value> RegistryValues::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::uint64_t slot = slots_[Slot(name, NameHash(name))];
+  if (slot == 0) return std::nullopt;
+  const Record& r = records_[static_cast<std::uint32_t>(slot) - 1];
+  const std::string_view text(text_);
+  return Value{text.substr(r.nameOff, r.nameLen), r.type, text.substr(r.dataOff, r.dataLen)};
+}
+
+void RegistryValues::Clear() {
+  text_ = LargeString();
+  records_ = LargeVector<Record>();
+  slots_ = LargeVector<std::uint64_t>();
+}
 
 std::string CurrentUserRegistryFile() {
   const char* prefix = std::getenv("WINEPREFIX");
@@ -409,8 +503,7 @@ std::string CurrentUserRegistryFile() {
   return std::string();
 }
 
-std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
-                                                     std::string_view keyPath) {
+std::optional<RegistryValues> LoadRegistryKey(const std::string& file, std::string_view keyPath) {
   if (file.empty()) return std::nullopt;
   // Non-blocking, so that a FIFO put in the file's place cannot hang the
   // start-up; only regular files are read.
@@ -433,33 +526,35 @@ std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
 
   bool found = target.empty();  // the hive's root always exists
   bool inTarget = false;
-  std::vector<RegValue> values;
-  std::string pending;  // a value line waiting for its continuation
+  RegistryValues values;
+  values.Reserve(static_cast<std::size_t>(st.st_size));
+  // A hex value whose line ended with "\": its name and type, and its hex
+  // text so far, to which each continuation line only adds its own.
+  bool pending = false;
+  ParsedValue value;
+  std::string hexText;
   while (reader.Next(line, tooLong)) {
     if (tooLong) {
-      pending.clear();
+      pending = false;
       continue;
     }
     std::string_view text = TrimRight(TrimLeft(line));
-    if (!pending.empty() && !text.empty() && (text[0] == '[' || text[0] == '"' || text[0] == '@')) {
-      pending.clear();  // a cut-off value: this line is a line of its own
+    if (pending && !text.empty() && (text[0] == '[' || text[0] == '"' || text[0] == '@')) {
+      pending = false;  // a cut-off value: this line is a line of its own
     }
-    if (!pending.empty()) {
+    if (pending) {
       // The previous line ended with "\": this one carries on its hex bytes.
-      pending.pop_back();  // drop that "\"
-      if (pending.size() + text.size() > kMaxLogicalLine) {
-        pending.clear();
+      if (hexText.size() + text.size() > kMaxLogicalLine) {
+        pending = false;
         continue;
       }
-      pending.append(text);
-      RegValue value;
-      const LineKind kind = ParseValueLine(pending, value);
-      if (kind == LineKind::NeedsMore) {
-        pending = std::string(TrimRight(pending));
+      if (!text.empty() && text.back() == '\\') {
+        hexText.append(text.substr(0, text.size() - 1));
         continue;
       }
-      if (kind == LineKind::Complete) StoreValue(values, std::move(value));
-      pending.clear();
+      hexText.append(text);
+      pending = false;
+      if (ParseHexBytes(TrimRight(hexText), value.data)) values.Store(value.name, value.type, value.data);
       continue;
     }
     if (text.empty()) continue;
@@ -478,12 +573,11 @@ std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
       continue;
     }
     if (!inTarget || (text[0] != '"' && text[0] != '@')) continue;
-    RegValue value;
-    const LineKind kind = ParseValueLine(text, value);
+    const LineKind kind = ParseValueLine(text, value, hexText);
     if (kind == LineKind::NeedsMore) {
-      pending = std::string(text);
+      pending = true;
     } else if (kind == LineKind::Complete) {
-      StoreValue(values, std::move(value));
+      values.Store(value.name, value.type, value.data);
     }
   }
   if (reader.failed()) return std::nullopt;
@@ -506,26 +600,19 @@ bool RegistryKey::OpenKeyReadOnly(std::string_view path) {
 
 void RegistryKey::CloseKey() {
   open_ = false;
-  values_.clear();
+  values_.Clear();
 }
 
-const RegValue* RegistryKey::Find(std::string_view name) const {
-  for (const RegValue& v : values_) {
-    if (SameName(v.name, name)) return &v;
-  }
-  return nullptr;
-}
-
-bool RegistryKey::ValueExists(std::string_view name) const { return Find(name) != nullptr; }
+bool RegistryKey::ValueExists(std::string_view name) const { return values_.Find(name).has_value(); }
 
 RegType RegistryKey::GetDataType(std::string_view name) const {
-  const RegValue* v = Find(name);
+  const auto v = values_.Find(name);
   if (!v) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   return static_cast<RegType>(v->type);
 }
 
 int RegistryKey::ReadInteger(std::string_view name) const {
-  const RegValue* v = Find(name);
+  const auto v = values_.Find(name);
   if (!v || v->type != static_cast<std::uint32_t>(RegType::Dword) || v->data.size() != 4) {
     throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   }
@@ -537,7 +624,7 @@ int RegistryKey::ReadInteger(std::string_view name) const {
 bool RegistryKey::ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
 
 std::string RegistryKey::ReadString(std::string_view name) const {
-  const RegValue* v = Find(name);
+  const auto v = values_.Find(name);
   if (!v || v->data.empty()) return std::string();
   if (v->type != static_cast<std::uint32_t>(RegType::String) &&
       v->type != static_cast<std::uint32_t>(RegType::ExpandString)) {

@@ -23,6 +23,8 @@
 // file, larger than kMaxUserRegBytes or without the header holds no keys;
 // a line that cannot be read is skipped, so its value counts as absent.
 
+#include "platform/large_blocks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,12 +55,41 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One value as the file holds it: its type number and its data bytes
-// (texts as UTF-16 LE with their terminating NUL, numbers little-endian).
-struct RegValue {
-  std::string name;  // "" for the default value "@"
-  std::uint32_t type = 0;
-  std::string data;
+// The values of one key as the file holds them: for each name (compared
+// without regard to ASCII letter case; the last line of a name wins) its
+// type number and its data bytes (texts as UTF-16 LE with their terminating
+// NUL, numbers little-endian). Names and data share one block of text and
+// each value is a small record in a table indexed by name, so that a key of
+// millions of values costs a few times the file's size at most and finding
+// a value costs the same however many there are.
+class RegistryValues {
+ public:
+  struct Value {
+    std::string_view name;  // "" for the default value "@"
+    std::uint32_t type = 0;
+    std::string_view data;
+  };
+
+  // Room for the values that a file of `fileBytes` bytes can hold; memory
+  // the values do not fill is never touched.
+  void Reserve(std::size_t fileBytes);
+  void Store(std::string_view name, std::uint32_t type, std::string_view data);
+  // The value of that name; what it refers to stays valid until the next
+  // Store or Clear.
+  std::optional<Value> Find(std::string_view name) const;
+  std::size_t size() const { return records_.size(); }
+  void Clear();
+
+ private:
+  struct Record {
+    std::uint32_t nameOff, nameLen, dataOff, dataLen, type;
+  };
+  std::size_t Slot(std::string_view name, std::uint32_t hash) const;
+  void Grow();
+
+  LargeString text_;
+  LargeVector<Record> records_;
+  LargeVector<std::uint64_t> slots_;  // 0 for none
 };
 
 // Larger files are not read at all: real user.reg files are a few MB.
@@ -71,9 +102,9 @@ std::string CurrentUserRegistryFile();
 // The values of one key of a registry file; std::nullopt when the key does
 // not exist (a key exists when the file names it or one of its subkeys).
 // The path's parts are separated by "\"; empty parts ("Software\\\Brivane")
-// count as none. Never throws for a bad file; only memory can run out.
-std::optional<std::vector<RegValue>> LoadRegistryKey(const std::string& file,
-                                                     std::string_view keyPath);
+// count as none. Never throws for a bad file; only memory can run out. The
+// time it takes grows with the file's size alone.
+std::optional<RegistryValues> LoadRegistryKey(const std::string& file, std::string_view keyPath);
 
 // The registry reader the start-up uses: one hive, one open key at a time,
 // read access only.
@@ -103,11 +134,9 @@ class RegistryKey {
   std::string ReadString(std::string_view name) const;
 
  private:
-  const RegValue* Find(std::string_view name) const;
-
   std::string file_;
   bool open_ = false;
-  std::vector<RegValue> values_;
+  RegistryValues values_;
 };
 
 }  // namespace venmora

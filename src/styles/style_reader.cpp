@@ -1,5 +1,6 @@
 #include "styles/style_reader.h"
 
+#include "styles/style_name.h"
 #include "units/number_text.h"
 #include "units/utf16_length.h"
 
@@ -15,9 +16,10 @@ class FieldCursor {
   FieldCursor(const FieldList& fields, std::size_t pos, FieldError& error)
       : fields_(fields), pos_(pos), error_(error) {}
 
-  bool Text(std::string& out) {
+  // A style name, cut to the length names are kept in.
+  bool Name(std::string& out) {
     if (!Present()) return false;
-    out = fields_[pos_++];
+    out = BoundStyleName(fields_[pos_++]);
     return true;
   }
   bool Integer(int& out) {
@@ -112,7 +114,7 @@ bool ReadDuctRecord(const FieldList& fields, std::size_t pos, const UnitTable& u
                     int materialCount, DuctSelectionStyle& style, FieldError& error) {
   DuctSelectionStyle s;
   FieldCursor c(fields, pos + 1, error);
-  if (!(c.Text(s.StyleName) && c.Integer(s.Material) && c.Float(s.MaxVelocity) &&
+  if (!(c.Name(s.StyleName) && c.Integer(s.Material) && c.Float(s.MaxVelocity) &&
         c.Float(s.MaxLoss) && c.Float(s.MaxAspect) && c.Float(s.Roughness) &&
         c.Float(s.Pressure) && c.Float(s.Temperature) && c.Float(s.Humidity) &&
         c.Integer(s.FlowUnit) && c.Integer(s.LossUnit) && c.Integer(s.VelocityUnit) &&
@@ -147,7 +149,7 @@ bool ReadDiffuserRecord(const FieldList& fields, std::size_t pos, DiffuserForm f
                         FieldError& error) {
   DiffuserSelectionStyle s;
   FieldCursor c(fields, pos + 1, error);
-  if (!(c.Text(s.StyleName) && c.Float(s.FreeArea) && c.Float(s.MaxVelocity))) return false;
+  if (!(c.Name(s.StyleName) && c.Float(s.FreeArea) && c.Float(s.MaxVelocity))) return false;
   if (form == DiffuserForm::Current) {
     if (!c.Float(s.MaxAspect)) return false;
   } else {

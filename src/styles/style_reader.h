@@ -4,7 +4,8 @@
 // The fields of all lines of a list follow one another with nothing to mark
 // where a record ends: a duct record is 16 fields, an outlet record 9, or 8
 // in the older form without the aspect-ratio limit (read as 10.0). A record
-// is converted to internal units with its own unit fields. A record whose
+// is converted to internal units with its own unit fields, and its name is
+// cut to the length names are kept in (BoundStyleName). A record whose
 // material or unit offset lies outside its table cannot be read: such an
 // offset never reaches the unit table.
 //

@@ -6,6 +6,7 @@
 #include "styles/comma_text.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace venmora {
@@ -13,6 +14,13 @@ namespace venmora {
 namespace {
 
 bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line[0] == ';'; }
+
+// A regular file too large to be loaded, told by its size alone.
+bool LargerThanLoaded(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize;
+}
 
 // A line must stay one line in the file it is written to.
 std::string OneLine(std::string line) {
@@ -71,10 +79,13 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
 
 bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& fields,
                             std::vector<StyleMessage>& messages) {
-  if (CheckTextFile(path) != 1) return false;
+  // The size first: a file of gigabytes is refused at once instead of being
+  // scanned whole for control bytes.
+  const bool tooLarge = LargerThanLoaded(path);
+  if (!tooLarge && CheckTextFile(path) != 1) return false;
   const std::size_t before = fields.size();
   std::string bytes;
-  bool read = ReadFileBytes(path, bytes);
+  bool read = !tooLarge && ReadFileBytes(path, bytes);
   if (read) {
     // Line by line, so that a file of many lines costs no string per line.
     VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {

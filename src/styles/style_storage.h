@@ -30,11 +30,13 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
                                std::vector<StyleMessage>* messages = nullptr);
 
 // Appends the fields of every line of a style file that is neither empty nor
-// starts with ";". False at once, without a message, unless CheckTextFile
-// gives 1. A file that passes that test but cannot be loaded (a read error,
-// larger than a text file can be, more than kMaxStyleListFields fields)
-// gives false, `fields` as it was, and message 1110 + path + 1111, appended
-// to `messages`. True when `fields` then holds an entry.
+// starts with ";". A file larger than a text file can be gives false,
+// `fields` as it was, and message 1110 + path + 1111, appended to
+// `messages`, before any of its bytes is read. Otherwise false at once,
+// without a message, unless CheckTextFile gives 1; and a file that passes
+// that test but cannot be loaded (a read error, more than
+// kMaxStyleListFields fields) gives false and the same message. True when
+// `fields` then holds an entry.
 bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& fields,
                             std::vector<StyleMessage>& messages);
 

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 
 #include "platform/widgets/align.h"
+#include "platform/widgets/value_box.h"
 #include "ui/layout.h"
 
 #include <QPainter>
@@ -77,7 +78,8 @@ void SetColumns(TForm1 &f, venmora::widgets::ListBox *list)
 {
     const int n = list->Count();
     const int fourth = n >= 4 ? f.TextWidthInListFont(list->ItemText(3)) : 0;
-    const int columns = ListColumnCount(list->viewport()->width(), ListColumnWidth(n, fourth));
+    const int columns =
+        ListColumnCount(list->viewport()->width(), ListColumnWidth(n, fourth, list->WidestRowWidth()));
     if (columns != list->Columns())
         list->SetColumns(columns);
 }
@@ -163,6 +165,21 @@ void TForm1::FormResize(QObject *)
     pin.stdFlow2LabelH = L_sf2->height();
     pin.needAreaLabelW = l_hm->width();
     pin.effAreaLabelW = l_ym->width();
+    // The value boxes share their font and height, so one baseline.
+    if (const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(E_as))
+        pin.valueBaseline = box->TextBaseline(pin.radioHeight);
+    pin.aspectLabelB = L_ap->TextBaseline();
+    pin.velLabelB = L_ve->TextBaseline();
+    pin.dynLabelB = L_dy->TextBaseline();
+    pin.lossLabelB = L_dp->TextBaseline();
+    pin.stdFlowLabelB = L_sf->TextBaseline();
+    pin.eqDiamLabelB = L_ed->TextBaseline();
+    pin.eqVelLabelB = L_da->TextBaseline();
+    pin.freeLabelB = L_fa->TextBaseline();
+    pin.needLabelB = l_hm->TextBaseline();
+    pin.surfVelLabelB = L_sv2->TextBaseline();
+    pin.effLabelB = l_ym->TextBaseline();
+    pin.stdFlow2LabelB = L_sf2->TextBaseline();
     const PropsLayout pl = LayoutProps(pin);
     const DuctProps &d = pl.duct;
     Move(L_sz, d.sizeLabel);

@@ -10,6 +10,12 @@ int Trunc(double x) { return static_cast<int>(x); }
 int CentreOn(int top, int boxH, int h) { return Trunc(top + 0.5 * (boxH - h)); }
 // A label that ends at x (right-justified against its box).
 Rect EndingAt(int x, int top, int width, int height = 0) { return {x - width, top, width, height}; }
+// Top of a label whose caption stands on the line of its box's value; the
+// top `otherwise` where the baselines are not known.
+int OnValueLine(int boxTop, int valueBaseline, int labelBaseline, int otherwise)
+{
+    return valueBaseline > 0 && labelBaseline > 0 ? boxTop + valueBaseline - labelBaseline : otherwise;
+}
 } // namespace
 
 int SmallFontSize(int windowFontPt)
@@ -28,11 +34,10 @@ GlyphSize GlyphBitmapSize(int ppi)
     return {ppi / 3, ppi / 6};
 }
 
-int ListColumnWidth(int itemCount, int fourthItemWidth)
+int ListColumnWidth(int itemCount, int fourthItemWidth, int widestRowWidth)
 {
-    if (itemCount < 4)
-        return 60;
-    return std::max(30, fourthItemWidth) + 10;
+    const int byFourth = itemCount < 4 ? 60 : std::max(30, fourthItemWidth) + 10;
+    return std::max(byFourth, widestRowWidth);
 }
 
 int ListColumnCount(int clientWidth, int columnWidth)
@@ -81,7 +86,9 @@ PropsLayout LayoutProps(const PropsInput &in)
     const int button = Trunc(0.8 * sizeH);
     const int sizeW = Trunc(0.2 * in.panelClientWidth);
 
-    // Rows, top to bottom; only the labels of rows 1 and 2 are centred.
+    // Rows, top to bottom. The labels of rows 2 to 5 stand on the line of
+    // their values: a box is taller than its label and centres its text, so
+    // a label at the box's top would read a few pixels above its value.
     const int row1 = r;
     const int sizeLabelTop = CentreOn(row1, sizeH, in.sizeLabelH);
     const int buttonTop = row1 + sizeH - button;
@@ -90,6 +97,11 @@ PropsLayout LayoutProps(const PropsInput &in)
     const int row3 = row2 + r;
     const int row4 = row3 + r;
     const int row5 = row4 + r;
+    const auto label = [&](int rowTop, int labelBaseline, int otherwise) {
+        return OnValueLine(rowTop, in.valueBaseline, labelBaseline, otherwise);
+    };
+    // The limits stay those of the rows: a label stands at most a few
+    // pixels lower, still inside its box's height.
     out.ductMaxHeight = row5 + in.eqVelLabelH + 6;
     out.outletMaxHeight = row4 + in.stdFlow2LabelH + 6;
 
@@ -107,19 +119,19 @@ PropsLayout LayoutProps(const PropsInput &in)
     d.height = {d.shapeButton.left + button + 2, row1, sizeW, sizeH};
     d.recalc = {d.height.left + sizeW + 2, row1, sizeH, sizeH};
 
-    d.aspectLabel = EndingAt(x1, row2Label, in.aspectLabelW, in.aspectLabelH);
+    d.aspectLabel = EndingAt(x1, label(row2, in.aspectLabelB, row2Label), in.aspectLabelW, in.aspectLabelH);
     d.aspect = {x1, row2, leftBoxW, r};
-    d.velLabel = EndingAt(x2, row2Label, in.velLabelW);
+    d.velLabel = EndingAt(x2, label(row2, in.velLabelB, row2Label), in.velLabelW);
     d.vel = {x2, row2, rightBoxW, r};
-    d.dynLabel = EndingAt(x1, row3, in.dynLabelW);
+    d.dynLabel = EndingAt(x1, label(row3, in.dynLabelB, row3), in.dynLabelW);
     d.dyn = {x1, row3, leftBoxW, r};
-    d.lossLabel = EndingAt(x2, row3, in.lossLabelW);
+    d.lossLabel = EndingAt(x2, label(row3, in.lossLabelB, row3), in.lossLabelW);
     d.loss = {x2, row3, rightBoxW, r};
-    d.stdFlowLabel = EndingAt(x1, row4, in.stdFlowLabelW);
+    d.stdFlowLabel = EndingAt(x1, label(row4, in.stdFlowLabelB, row4), in.stdFlowLabelW);
     d.stdFlow = {x1, row4, leftBoxW, r};
-    d.eqDiamLabel = EndingAt(x2, row4, in.eqDiamLabelW);
+    d.eqDiamLabel = EndingAt(x2, label(row4, in.eqDiamLabelB, row4), in.eqDiamLabelW);
     d.eqDiam = {x2, row4, rightBoxW, r};
-    d.eqVelLabel = EndingAt(x2, row5, in.eqVelLabelW, in.eqVelLabelH);
+    d.eqVelLabel = EndingAt(x2, label(row5, in.eqVelLabelB, row5), in.eqVelLabelW, in.eqVelLabelH);
     d.eqVel = {x2, row5, rightBoxW, r};
 
     // Outlet columns, from the duct panel's width as well.
@@ -134,15 +146,15 @@ PropsLayout LayoutProps(const PropsInput &in)
     o.height = {o.shapeButton.left + button + 2, row1, sizeW, sizeH};
     o.recalc = {o.height.left + sizeW + 2, row1, sizeH, sizeH};
 
-    o.freeLabel = EndingAt(ox1, row2Label, in.freeLabelW);
+    o.freeLabel = EndingAt(ox1, label(row2, in.freeLabelB, row2Label), in.freeLabelW);
     o.free = {ox1, row2, oLeftW, r};
-    o.needLabel = EndingAt(ox2, row2Label, in.needAreaLabelW);
+    o.needLabel = EndingAt(ox2, label(row2, in.needLabelB, row2Label), in.needAreaLabelW);
     o.need = {ox2, row2, oRightW, r};
-    o.surfVelLabel = EndingAt(ox1, row3, in.surfVelLabelW);
+    o.surfVelLabel = EndingAt(ox1, label(row3, in.surfVelLabelB, row3), in.surfVelLabelW);
     o.surfVel = {ox1, row3, oLeftW, r};
-    o.effLabel = EndingAt(ox2, row3, in.effAreaLabelW);
+    o.effLabel = EndingAt(ox2, label(row3, in.effLabelB, row3), in.effAreaLabelW);
     o.eff = {ox2, row3, oRightW, r};
-    o.stdFlowLabel = EndingAt(ox1, row4, in.stdFlow2LabelW, in.stdFlow2LabelH);
+    o.stdFlowLabel = EndingAt(ox1, label(row4, in.stdFlow2LabelB, row4), in.stdFlow2LabelW, in.stdFlow2LabelH);
     o.stdFlow = {ox1, row4, oLeftW, r};
     return out;
 }

@@ -26,8 +26,11 @@ struct GlyphSize {
 GlyphSize GlyphBitmapSize(int ppi);
 
 // Candidate lists flow in columns: 60 pixels while the list holds fewer than
-// four rows, else the width of its fourth row (at least 30) plus 10.
-int ListColumnWidth(int itemCount, int fourthItemWidth);
+// four rows, else the width of its fourth row (at least 30) plus 10; and
+// never narrower than the widest row needs with its margins
+// (`widestRowWidth`), since a candidate size shortened to "1000x2…" hides
+// the answer the user came for.
+int ListColumnWidth(int itemCount, int fourthItemWidth, int widestRowWidth = 0);
 // 0 means an ordinary single-column list (narrower than one column).
 int ListColumnCount(int clientWidth, int columnWidth);
 
@@ -76,6 +79,14 @@ struct PropsInput {
     int sizeLabel2W = 0;                    // L_sz2
     int freeLabelW = 0, surfVelLabelW = 0, stdFlow2LabelW = 0, stdFlow2LabelH = 0;
     int needAreaLabelW = 0, effAreaLabelW = 0;
+    // Baselines, from each control's top, for rows 2 to 5: the value
+    // boxes' text at their height, and each label's caption (its faces may
+    // differ from its neighbours'). With the value baseline 0 the labels
+    // are centred on row 2 and stand at their box's top below it.
+    int valueBaseline = 0;
+    int aspectLabelB = 0, velLabelB = 0, dynLabelB = 0, lossLabelB = 0;
+    int stdFlowLabelB = 0, eqDiamLabelB = 0, eqVelLabelB = 0;
+    int freeLabelB = 0, needLabelB = 0, surfVelLabelB = 0, effLabelB = 0, stdFlow2LabelB = 0;
 };
 struct DuctProps {
     Rect sizeLabel, width, shapeButton, height, recalc;   // row 1

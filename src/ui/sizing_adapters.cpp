@@ -222,5 +222,5 @@ void TForm1::CalcDiffuserStdFlow()
 
 int TForm1::TextWidthInListFont(const std::string &Text)
 {
-    return QFontMetrics(whl->font()).horizontalAdvance(Q(Text));
+    return QFontMetrics(whl->RowFont()).horizontalAdvance(Q(Text));
 }

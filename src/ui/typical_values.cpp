@@ -10,9 +10,9 @@
 #include "ui/tab_support.h"
 #include "units/number_text.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 
-#include <set>
+#include <array>
 #include <utility>
 
 namespace venmora::ui {
@@ -21,10 +21,14 @@ namespace {
 
 using widgets::Edit;
 
-// The widest text seen for one box, in the box's font.
+// The widest text seen for one box, in the box's font. A sweep sees
+// thousands of texts, so each is measured as the sum of its characters' own
+// (fractional) advances, each looked up once: the texts are numbers, and
+// the digits and separators of interface fonts are not kerned. A text with
+// other characters is measured whole.
 class Widest {
 public:
-    explicit Widest(const Edit *box) : box_(box), fm_(box->font()) {}
+    explicit Widest(const Edit *box) : box_(box), fm_(box->font()) { advances_.fill(-1); }
     void See(std::string_view text)
     {
         // Texts of one length in digits are equally wide, but a separator
@@ -33,23 +37,41 @@ public:
         // shorter still is passed over.
         if (text.size() + 1 < longest_)
             return;
-        const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        const int w = fm_.horizontalAdvance(q);
+        const qreal w = Width(text);
         if (w > width_) {
             width_ = w;
-            text_ = q;
+            text_.assign(text);
         }
         longest_ = std::max(longest_, text.size());
     }
-    std::pair<const Edit *, QString> Result() const { return {box_, text_}; }
+    std::pair<const Edit *, QString> Result() const
+    {
+        return {box_, QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()))};
+    }
     bool Seen() const { return width_ > 0; }
 
 private:
+    qreal Width(std::string_view text)
+    {
+        qreal sum = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= advances_.size())
+                return fm_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            qreal &advance = advances_[byte];
+            if (advance < 0)
+                advance = fm_.horizontalAdvance(QChar(byte));
+            sum += advance;
+        }
+        return sum;
+    }
+
     const Edit *box_;
-    QFontMetrics fm_;
+    QFontMetricsF fm_;
+    std::array<qreal, 128> advances_;
     std::size_t longest_ = 0;
-    int width_ = 0;
-    QString text_;
+    qreal width_ = 0;
+    std::string text_;
 };
 
 // A candidate's size text ("400x200", "250φ") as the pick puts it in the
@@ -83,7 +105,6 @@ void SweepDuctStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     env.viscosity = air.viscosity;
     const UnitTable units = Units(f);
     const DuctStyleValues style = DuctStyleAt(f, i);
-    std::set<std::string> sizesSeen;
     for (double flow : TypicalFlows()) {
         const std::string flowText = FlowText(flow);
         const DuctSizesResult r = CalcDuctSizes(flowText, style, env, units);
@@ -97,9 +118,8 @@ void SweepDuctStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
             const DuctStdFlowResult s =
                 CalcDuctStdFlow(EntryOfSize<DuctSizeEntry>(row.size, env.roundMark, flowText), style, env, units);
             roundVelocity.See(s.roundVelocity);
-            // The standard flow and the equivalent diameter are the size's own.
-            if (!sizesSeen.insert(std::string(row.size)).second)
-                continue;
+            // A size seen at another flow gives the same texts again, which
+            // costs less to see than to look up.
             stdFlow.See(s.stdFlow);
             eqDiam.See(s.equivalentDiameter);
         }
@@ -112,7 +132,6 @@ void SweepOutletStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     const CalcEnv env = Environment(f);
     const UnitTable units = Units(f);
     const OutletStyleValues style = OutletStyleAt(f, i);
-    std::set<std::string> sizesSeen;
     for (double flow : TypicalFlows()) {
         const std::string flowText = FlowText(flow);
         const OutletSizesResult r = CalcDiffuserSizes(flowText, style, env, units);
@@ -123,8 +142,6 @@ void SweepOutletStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
         eff.See(r.effectiveArea);
         for (const OutletRow &row : r.rows) {
             surfVelocity.See(row.surfaceVelocity);
-            if (!sizesSeen.insert(row.size).second)
-                continue;
             const OutletStdFlowResult s = CalcDiffuserStdFlow(
                 EntryOfSize<OutletSizeEntry>(row.size, env.roundMark, flowText), style, env, units);
             if (s.status != CalcStatus::Ok)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace venmora::ui::layout;
 
 TEST(Layout, FontSizesFollowTheWindowFont)
@@ -32,6 +34,12 @@ TEST(Layout, CandidateListColumns)
     EXPECT_EQ(ListColumnCount(280, 55), 5);
     EXPECT_EQ(ListColumnCount(50, 60), 0);   // narrower than one column: a plain list
     EXPECT_EQ(ListColumnCount(0, 60), 0);
+    // A row wider than the fourth one widens every column to it, margins
+    // and all; a narrower one changes nothing.
+    EXPECT_EQ(ListColumnWidth(10, 45, 71), 71);
+    EXPECT_EQ(ListColumnWidth(10, 45, 40), 55);
+    EXPECT_EQ(ListColumnWidth(3, 0, 75), 75);
+    EXPECT_EQ(ListColumnCount(280, ListColumnWidth(10, 45, 71)), 3);
 }
 
 TEST(Layout, SplitterGuardAndPanelHeights)
@@ -148,4 +156,30 @@ TEST(Layout, PropertiesPanelAt96And144Dpi)
         EXPECT_EQ(p.outlet.shapeButton.top, d.shapeButton.top);
         EXPECT_EQ(p.outlet.stdFlow.top, d.stdFlow.top);
     }
+}
+
+// With the baselines known, the labels of rows 2 to 5 stand on the line of
+// their values, each by its own caption's baseline; the boxes, the first
+// row and the panels' limits stay where the rows put them.
+TEST(Layout, LabelsStandOnTheLineOfTheirValues)
+{
+    PropsInput in = Measured(96);
+    const PropsLayout centred = LayoutProps(in);
+    in.valueBaseline = 14;
+    in.aspectLabelB = in.velLabelB = in.dynLabelB = in.lossLabelB = in.stdFlowLabelB = in.eqDiamLabelB = 11;
+    in.eqVelLabelB = 12;
+    in.freeLabelB = in.needLabelB = in.surfVelLabelB = in.effLabelB = in.stdFlow2LabelB = 10;
+    const PropsLayout p = LayoutProps(in);
+    const DuctProps &d = p.duct;
+    const OutletProps &o = p.outlet;
+    for (const auto &[label, box, base] :
+         {std::tuple{d.aspectLabel, d.aspect, 11}, {d.velLabel, d.vel, 11}, {d.dynLabel, d.dyn, 11},
+          {d.lossLabel, d.loss, 11}, {d.stdFlowLabel, d.stdFlow, 11}, {d.eqDiamLabel, d.eqDiam, 11},
+          {d.eqVelLabel, d.eqVel, 12}, {o.freeLabel, o.free, 10}, {o.needLabel, o.need, 10},
+          {o.surfVelLabel, o.surfVel, 10}, {o.effLabel, o.eff, 10}, {o.stdFlowLabel, o.stdFlow, 10}})
+        EXPECT_EQ(label.top + base, box.top + 14);
+    EXPECT_EQ(d.eqVel, centred.duct.eqVel);
+    EXPECT_EQ(d.sizeLabel, centred.duct.sizeLabel);
+    EXPECT_EQ(p.ductMaxHeight, centred.ductMaxHeight);
+    EXPECT_EQ(p.outletMaxHeight, centred.outletMaxHeight);
 }

@@ -335,8 +335,8 @@ TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
     const std::string help((std::istreambuf_iterator<char>(helpFile)), std::istreambuf_iterator<char>());
     ASSERT_NE(help.find("スタイルファイル"), std::string::npos);
 
-    // The one entry that names the settings file.
-    const int settingsFileEntries[] = {1321};
+    // The entries that name the settings file.
+    const int settingsFileEntries[] = {1321, 1340};
     for (const auto &[id, text] : *entries) {
         for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "：", "℃"})
             EXPECT_EQ(text.find(word), std::string::npos) << id << " says " << word << ": " << text;

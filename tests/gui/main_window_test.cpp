@@ -3,13 +3,17 @@
 // program entry.
 #include "platform/test_temp_dir.h"
 #include "startup_fixture.h"
+#include "real_boxes.h"
 #include "waits.h"
 #include "app/Main.h"
+#include "app/message_format.h"
 #include "app/settings_path.h"
+#include "app/shutdown.h"
 #include "app/string_table.h"
 #include "app/version.h"
 #include "platform/fp_env.h"
 #include "platform/ini_file.h"
+#include "platform/text_file.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/system_locale.h"
@@ -459,6 +463,44 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
     EXPECT_EQ(ReadBytes(settingsPath_), now);
     EXPECT_TRUE(errorBoxes_.empty());
     QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A settings file a few bytes under the size its readers take: the shut-down
+// that would carry it past that size writes nothing (every later start would
+// read an empty file), and the user hears of it once in the run, in the
+// program's own box, whichever writes are refused after it. A file past that
+// size already is never changed, and that is told once too.
+TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAndToldOnce)
+{
+    UseProgramFolder(false);
+    real_boxes::RealBoxes boxes;
+    const auto fileOfSize = [](std::size_t size) {
+        std::string s = "[Common]\nLang=0\n[Window]\nTop=5\n[Settings]\nCfgPath=/tmp/\n;";
+        s.append(size - s.size() - 1, ';');
+        return s + "\n";
+    };
+    const std::string near = fileOfSize(venmora::kMaxTextFileSize - 4);
+    WriteFile(settingsPath_, near);
+    {
+        TForm1 form;
+        form.CfgPath = "/home/user/styles/";
+        WriteShutdownSettings(form);
+        EXPECT_THROW(Settings().WriteInteger("Window", "CfgTop", 12345), venmora::IniWriteError);
+    }
+    EXPECT_EQ(ReadBytes(settingsPath_), near);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, venmora::LoadStr(1094));
+    EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1340, {settingsPath_}));
+    EXPECT_EQ(Settings().ReadInteger("Window", "Top", -1), 5) << "still read";
+
+    // Over the size: the construction's choice of language cannot be stored.
+    const std::string over = fileOfSize(venmora::kMaxTextFileSize + 1);
+    WriteFile(settingsPath_, over);
+    {
+        TForm1 form;
+    }
+    EXPECT_EQ(ReadBytes(settingsPath_), over);
+    EXPECT_EQ(boxes.seen.size(), 2u);
 }
 
 TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)

@@ -50,6 +50,16 @@ public:
     // handling is in place from then on.
     bool StartAndWaitUntilReady(const QStringList &arguments = {})
     {
+        if (!Start(arguments))
+            return false;
+        return QTest::qWaitFor([&] { return ReadBytes(Settings()).find("Lang=0") != std::string::npos; },
+                               gui_wait::kDeadlineMs);
+    }
+
+    // Starts the program with `arguments`, in English unless the settings
+    // say otherwise.
+    bool Start(const QStringList &arguments = {})
+    {
         const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
         if (!QFile::exists(program))
             return false;
@@ -58,9 +68,18 @@ public:
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), display_.empty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-        if (!display_.empty())
+        if (!display_.empty()) {
             env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+            // The X server's own density, as a desktop gives it.
+            env.remove(QStringLiteral("QT_FONT_DPI"));
+            env.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+        }
         process_.setProcessEnvironment(env);
+        // Its output is dropped: a new instance it starts of itself (a
+        // restart) keeps the same output, and a pipe this process closes
+        // would end that instance at its first warning.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
         // The program keeps a stop signal ignored that it was started with
         // ignored (as nohup does): the test may itself run so.
         struct sigaction dflt {}, saved[3];
@@ -74,10 +93,15 @@ public:
         process_.start(program, arguments);
         for (int i = 0; i < 3; ++i)
             ::sigaction(stops[i], &saved[i], nullptr);
-        if (!process_.waitForStarted())
-            return false;
-        return QTest::qWaitFor([&] { return ReadBytes(Settings()).find("Lang=0") != std::string::npos; },
-                               gui_wait::kDeadlineMs);
+        return process_.waitForStarted();
+    }
+
+    // Waits until the program ends by itself; true when it did, with exit
+    // code 0, within `ms`.
+    bool WaitForEnd(int ms)
+    {
+        return process_.waitForFinished(ms) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
     }
 
     pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }

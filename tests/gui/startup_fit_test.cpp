@@ -17,6 +17,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 
 using namespace startup_test;
@@ -101,6 +103,29 @@ protected:
     {
         StartupTest::SetUp();
         CopyDefaultStyleFiles();
+    }
+
+    // A long style list, as a shared collection brings it: each style with
+    // limits of its own, one in eight in inch-pound units.
+    static std::string ManyStyles(int count)
+    {
+        std::vector<std::string> duct, outlet;
+        char line[160];
+        for (int i = 0; i < count; ++i) {
+            const bool inch = i % 8 == 7;
+            std::snprintf(line, sizeof line,
+                          inch ? "%d,\"Inch %d\",2,%.2f,%.2f,4.00,0.01,14.69598,68.00,0.00,4,6,1,1,3,1"
+                               : "%d,\"Style %d\",2,%.2f,%.2f,%.2f,0.15,101.32500,20.00,0.00,0,%d,0,0,0,0",
+                          i + 1, i, (inch ? 20.0 : 3.0) + (i % 97) * 0.1, (inch ? 0.05 : 0.5) + (i % 13) * 0.05,
+                          2.0 + (i % 7), i % 2);
+            duct.emplace_back(line);
+            std::snprintf(line, sizeof line,
+                          i % 8 == 7 ? "%d,\"Slot %d\",%.2f,%.2f,20.00,1,0,1,2"
+                                     : "%d,\"Grille %d\",%.2f,%.2f,6.00,0,0,0,0",
+                          i + 1, i, 40.0 + (i % 51), 1.5 + (i % 31) * 0.1);
+            outlet.emplace_back(line);
+        }
+        return Section("Venmora_Duct.cfg", duct) + Section("Venmora_Defu.cfg", outlet);
     }
 };
 
@@ -195,6 +220,58 @@ TEST_F(StartupFitTest, LargerFontWidensFurther)
     EXPECT_GT(f.width(), normal);
     for (Edit *e : ValueBoxes(f))
         EXPECT_TRUE(ShowsWhole(*e, "0.0000"));
+}
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStartDoes)
+{
+    // The fit measures each style's texts at most once and lays the window
+    // out once per set of captions, not once per style: with 4,000 styles
+    // of each kind a first start costs a later one's time and a little
+    // more, where it once took a minute.
+    const std::string styles = ManyStyles(4000);
+    const auto cost = [&](const std::string &window) {
+        WriteSettings(window + styles);
+        const double t0 = ThreadSeconds();
+        TForm1 &f = Start();
+        const double seconds = ThreadSeconds() - t0;
+        EXPECT_EQ(f.DuctStyleCB->Count(), 4000);
+        EXPECT_EQ(f.KiguStyleCB->Count(), 4000);
+        form_.reset();
+        return seconds;
+    };
+    const double later = cost("[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n");
+    const double first = cost("");
+    RecordProperty("later_start_ms", static_cast<int>(later * 1000));
+    RecordProperty("first_start_ms", static_cast<int>(first * 1000));
+    EXPECT_LT(first, 2 * later + 0.5) << "first start " << first << " s, later start " << later << " s";
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(StartupFitTest, InALongListTheStylesWhoseValuesRunWidestStillFit)
+{
+    // Far more styles than the fit sweeps, and deep in the list the one
+    // with the lowest velocity limit, whose large ducts give the widest
+    // values: the first start holds its values and its summary line.
+    std::string styles = ManyStyles(600);
+    const std::string slow = "901,\"Slow\",2,0.80,0.05,8.00,0.15,101.32500,20.00,0.00,0,0,0,0,0,0";
+    styles.insert(styles.find("[Venmora_Defu.cfg]"), "600=" + slow + "\n");
+    WriteSettings(styles);
+    TForm1 &f = Start();
+    ASSERT_EQ(f.DuctStyleCB->Count(), 601);
+    const Tab duct = Tabs(f).front();
+    Choose(f, duct, 600);
+    const auto widest = venmora::ui::WidestDuctValues(f, 600);
+    ASSERT_FALSE(widest.empty());
+    for (const auto &[box, text] : widest)
+        EXPECT_TRUE(ShowsWhole(*box, text.toStdString()));
+    EXPECT_TRUE(LineFits(*duct.summary, duct.summary->Caption()));
 }
 
 TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeValueOnHover)

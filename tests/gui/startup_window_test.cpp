@@ -159,6 +159,44 @@ TEST_F(StartupWindowTest, PlacementHoldsThroughRepeatedStartsAndCloses)
     }
 }
 
+TEST_F(StartupWindowTest, TallPanelsHoldThroughAStartAndClose)
+{
+    // Panels stored taller than their rows (the outlet panel has a row fewer
+    // than the duct panel) are shown lowered to their rows; a start and
+    // close that leaves them alone gives every key back as it was, also
+    // when the outlet tab was shown. A panel the user resizes keeps the new
+    // height.
+    for (const int height : {500, 700}) {
+        for (const int panel : {90, 110, 150, 200, 300}) {
+            const std::vector<int> seeded{100, 120, 330, height, panel, panel};
+            const std::string section = "[Window]\nTop=100\nLeft=120\nWidth=330\nHeight=" +
+                                        std::to_string(height) + "\nD_prop=" + std::to_string(panel) +
+                                        "\nH_prop=" + std::to_string(panel) + "\n";
+            SCOPED_TRACE(section);
+            for (const bool outletShown : {false, true}) {
+                WriteSettings(section);
+                TForm1 &f = Start();
+                f.show();
+                ASSERT_TRUE(gui_wait::Exposed(&f));
+                if (outletShown) {
+                    f.PC_1->SetActivePage(f.TS_2);
+                    QCoreApplication::processEvents();
+                }
+                EXPECT_LE(f.h_pro->height(), f.DiffuserPropsMaxHeight);
+                form_.reset();
+                EXPECT_EQ(StoredPlacement(settings_), seeded);
+            }
+        }
+    }
+    WriteSettings("[Window]\nTop=100\nLeft=120\nWidth=330\nHeight=500\nD_prop=300\nH_prop=300\n");
+    TForm1 &f = Start();
+    f.show();
+    ASSERT_TRUE(gui_wait::Exposed(&f));
+    ASSERT_TRUE(f.h_spli->ResizeTo(80));
+    form_.reset();
+    EXPECT_EQ(StoredPlacement(settings_), (std::vector<int>{100, 120, 330, 500, 300, 80}));
+}
+
 TEST_F(StartupWindowTest, SectionWithoutKeysIsAFirstStart)
 {
     WriteSettings("[Window]\n");

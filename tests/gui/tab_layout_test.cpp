@@ -69,8 +69,9 @@ TEST_F(TabTest, HeaderAndPanelPlacesLineUp)
     EXPECT_EQ(f.E_w->height(), f.RBT2->height() + 2);
     EXPECT_EQ(f.E_as->height(), f.RBT2->height());
     EXPECT_EQ(f.haq->y(), f.E_aq->y());
-    EXPECT_EQ(f.DuctPropsMaxHeight, f.L_da->y() + f.L_da->height() + 6);
-    EXPECT_EQ(f.DiffuserPropsMaxHeight, f.L_sf2->y() + f.L_sf2->height() + 6);
+    // The limits: the last label row's height below its row's top, and 6.
+    EXPECT_EQ(f.DuctPropsMaxHeight, f.M_wv->y() + f.L_da->height() + 6);
+    EXPECT_EQ(f.DiffuserPropsMaxHeight, f.haq->y() + f.L_sf2->height() + 6);
 }
 
 TEST_F(TabTest, CandidateListsFlowInColumnsThatFitTheirTexts)
@@ -79,7 +80,8 @@ TEST_F(TabTest, CandidateListsFlowInColumnsThatFitTheirTexts)
     f.resize(420, 460);
     Type(f.Q1, "1000");
     Enter(f.Q1);
-    const int c = ListColumnWidth(f.whl->Count(), f.TextWidthInListFont(f.whl->ItemText(3)));
+    const int c =
+        ListColumnWidth(f.whl->Count(), f.TextWidthInListFont(f.whl->ItemText(3)), f.whl->WidestRowWidth());
     EXPECT_EQ(f.whl->Columns(), ListColumnCount(f.whl->viewport()->width(), c));
     EXPECT_GT(f.whl->Columns(), 1);
     f.resize(600, 460);

@@ -2,12 +2,15 @@
 // Japanese, at every interface font size the settings dialog offers (CMake
 // runs these again at 144 pixels per inch and in the Japanese locale),
 // every row of both properties panels shows, both candidate lists show two
-// whole rows, and a table of typical results shows whole in every value
-// box. A restart for a new language or font raises the stored panel heights
-// to what the new font needs, and only then.
+// whole rows and every candidate whole, a table of typical results shows
+// whole in every value box, each label of a properties panel stands on the
+// line of its value, and a round candidate is drawn as the rectangles are.
+// A restart for a new language or font raises the stored panel heights to
+// what the new font needs, and only then.
 #include "program_process.h"
 #include "waits.h"
 #include "startup_fixture.h"
+#include "text_look.h"
 #include "value_fit.h"
 #include "app/shutdown.h"
 #include "app/startup_steps.h"
@@ -138,8 +141,11 @@ std::string Joined(const std::vector<std::string> &faults)
 }
 
 // Flows of the table, in each style's own unit: the ends of the range
-// designers size for and one between.
-constexpr const char *kFlows[] = {"100", "1000", "100000"};
+// designers size for and two between. Among them the flows at which the
+// longest candidate sizes come: 1000 m³/h on the outlet tab ("1050x250"),
+// 10,000 ft³/min on the inch-pound outlet style ("108x12"), 100,000 ft³/min
+// on the inch-pound duct style ("102x66").
+constexpr const char *kFlows[] = {"100", "1000", "10000", "100000"};
 
 TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
 {
@@ -192,6 +198,9 @@ TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
                 QCoreApplication::processEvents();
                 const std::string state = t.styles->ItemText(i) + " at " + flow;
                 LookAtRows(f, state, faults);
+                for (const std::string &cut : text_look::CutRows(*t.list))
+                    faults.push_back(state + ": " + t.name + " list cuts " + cut + " (" +
+                                     std::to_string(t.list->viewport()->width()) + " px wide)");
                 for (int row : {0, t.list->Count() - 1}) {
                     t.list->SetItemIndex(row);
                     (f.*t.listClick)(t.list);
@@ -202,6 +211,69 @@ TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
     }
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     RecordProperty("client_size", std::to_string(f.width()) + "x" + std::to_string(f.height()));
+}
+
+TEST_P(WindowFitTest, EachLabelStandsOnTheLineOfItsValue)
+{
+    // Rows 2 to 5 of both panels: a box is taller than its label and
+    // centres its text, the label's caption (ending in a colon, which
+    // stands on the baseline) must still read on the value's line.
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    TForm1 &f = Shown(Start());
+    struct Row {
+        venmora::widgets::Label *label;
+        Edit *value;
+    };
+    const std::vector<std::pair<venmora::widgets::TabSheet *, std::vector<Row>>> panels = {
+        {f.TS_1,
+         {{f.L_ap, f.E_as}, {f.L_ve, f.E_wv}, {f.L_dy, f.E_ap}, {f.L_dp, f.E_dp}, {f.L_sf, f.E_aq},
+          {f.L_ed, f.E_fai}, {f.L_da, f.M_wv}}},
+        {f.TS_2, {{f.L_fa, f.hsk}, {f.l_hm, f.hsj}, {f.L_sv2, f.hsv}, {f.l_ym, f.hsy}, {f.L_sf2, f.haq}}},
+    };
+    std::vector<std::string> faults;
+    for (const auto &[page, rows] : panels) {
+        f.PC_1->SetActivePage(page);
+        for (const Row &r : rows)
+            r.value->SetText("111");  // digits with flat feet
+        QCoreApplication::processEvents();
+        for (const Row &r : rows) {
+            const int caption = text_look::LowestInkOfLastCharacter(r.label->grab().toImage());
+            const QImage box = r.value->grab().toImage();
+            const int value = text_look::LowestInk(box, 0, box.width() - 1);
+            ASSERT_GE(caption, 0) << r.label->objectName().toStdString();
+            ASSERT_GE(value, 0) << r.value->objectName().toStdString();
+            const int off = (r.label->y() + caption) - (r.value->y() + value);
+            if (std::abs(off) > 1)
+                faults.push_back(r.label->Caption() + " stands " + std::to_string(-off) + " px above its value");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST_P(WindowFitTest, RoundCandidatesAreDrawnInTheFaceAndOnTheLineOfTheOthers)
+{
+    // The digits of a round size ("276φ") look as those of a rectangle
+    // ("276x100") do: one face, one baseline.
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    TForm1 &f = Shown(Start());
+    ListBox &list = *f.whl;
+    list.Clear();
+    for (const char *size : {"276", "276\u03C6", "276x100"})
+        list.AddItem(size);
+    QCoreApplication::processEvents();
+    const int width = 8 * QFontMetrics(list.font()).horizontalAdvance(QStringLiteral("276x100"));
+    // Up to where the digits' ink ends, short of the next character's.
+    const int digits = text_look::RightmostInk(text_look::PaintedRow(list, 0, width)) - 1;
+    ASSERT_GT(digits, 0);
+    const QImage round = text_look::PaintedRow(list, 1, width);
+    const QImage rectangle = text_look::PaintedRow(list, 2, width);
+    EXPECT_EQ(round.copy(0, 0, digits, round.height()), rectangle.copy(0, 0, digits, rectangle.height()));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FitCase> &info)

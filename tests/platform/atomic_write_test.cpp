@@ -1,8 +1,10 @@
 // The atomic writer's edges: a symbolic link that points at nothing yet, a
-// loop of links, and the temporary files of writers killed half way.
+// loop of links, the temporary files of writers killed half way, and a
+// folder that takes no new file.
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
+#include "bound_by_permissions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +168,65 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
     EXPECT_EQ(test::CountEntries(dir.path()), 1u) << "round " << round;
   }
   EXPECT_EQ(ReadBytes(settings), "[Window]\n");
+}
+
+// A settings folder that takes no new file (mode 555) around a settings
+// file that may be written: no temporary file can be made there, so the
+// file is written in place, as writers did before the atomic write, rather
+// than not at all. Shown as a user whom the folder's mode binds (root is
+// not bound by it): see bound_by_permissions.h.
+TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string folder = dir.File("Venmora");
+  const std::string file = folder + "/settings.ini";
+  const std::string readOnly = folder + "/read-only.ini";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  WriteBytes(file, "[Common]\nLang=0\n");
+  WriteBytes(readOnly, "old\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const std::string failure = test::RunBoundByPermissions({folder, file, readOnly}, [&]() -> std::string {
+    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      return "the folder still takes new files: the fault cannot be shown";
+    }
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    std::string error;
+    const std::string longer = "[Common]\nLang=0\n[Window]\nTop=10\nLeft=20\nWidth=300\n";
+    if (!WriteFileAtomically(file, longer, &error)) return "a longer content was not written: " + error;
+    if (ReadBytes(file) != longer) return "the longer content reads back as \"" + ReadBytes(file) + "\"";
+    if (!WriteFileAtomically(file, "[Common]\nLang=1\n")) return "a shorter content was not written";
+    if (ReadBytes(file) != "[Common]\nLang=1\n") return "the shorter content was not cut to its length";
+    try {
+      IniFile(file).WriteInteger("Window", "Top", 7);
+    } catch (const IniWriteError&) {
+      return "the settings writer's write was refused";
+    }
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    if (after.st_ino != before.st_ino || (after.st_mode & 07777) != 0644) return "the file was not written in place";
+    const std::string kept = ReadBytes(file);
+    if (kept != "[Common]\nLang=1\n\n[Window]\nTop=7\n") return "the key reads back as \"" + kept + "\"";
+
+    // What may not be written, or what a limit on file sizes would cut
+    // short half way, keeps its old content.
+    if (WriteFileAtomically(readOnly, "new\n") || ReadBytes(readOnly) != "old\n") return "a read-only file was written";
+    const struct rlimit limit = {4096, 4096};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file-size limit";
+    if (WriteFileAtomically(file, std::string(20000, 'x'))) return "a write past the file-size limit succeeded";
+    if (ReadBytes(file) != kept) return "a write cut short did not leave the old content";
+    if (test::CountEntries(folder) != 2) return "a file was left in the folder";
+    return {};
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(failure, "");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // the reader alone can be measured (the child's maximum resident set, less
 // that of a child that reads nothing).
 #include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
+#include "styles/style_reader.h"
 #include "styles/style_commands.h"
 #include "styles/style_storage.h"
 #include "units/unit_table.h"
@@ -19,9 +21,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -193,6 +197,116 @@ std::string LargestSettingsFile() {
   return s;
 }
 
+// A settings file of `size` bytes: the keys of a normal file, then a
+// comment line to the last byte.
+std::string SettingsFileOfSize(std::size_t size) {
+  std::string s = std::string("[Common]\nLang=0\n[Window]\nTop=100\nLeft=120\nWidth=300\nHeight=420\n") +
+                  "[Settings]\nS_cnt=0\nK_cnt=0\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n[Venmora_Duct.cfg]\n0=" +
+                  kDuctLine + "\n[Venmora_Defu.cfg]\n0=" + kDefuLine + "\n;";
+  s.append(size - s.size() - 1, ';');
+  return s + "\n";
+}
+
+// The settings file's writers, each the way the program uses it: a key of
+// the settings dialog, a style list, and the shut-down's one replacement of
+// the whole file. Each must be refused for the file's size, told through the
+// handler, and leave the file as it was.
+std::string WritesRefusedForSize(const std::string& path) {
+  std::string before, after;
+  ReadFileBytes(path, before, 2 * kMaxTextFileSize);
+  int told = 0, refused = 0;
+  SetIniTooLargeHandler([&](const std::string& p) { told += p == path; });
+  const auto attempt = [&](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const IniWriteError& e) {
+      refused += e.tooLarge();
+    }
+  };
+  attempt([&] { IniFile(path).WriteString("Settings", "CfgPath", "/home/user/styles/"); });
+  attempt([&] { IniFile(path).ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}, {"1", kDuctLine}}); });
+  attempt([&] {
+    IniDocument doc = ReadIniDocumentForChange(path);
+    doc.WriteString("Window", "Top", "1234");
+    doc.WriteString("Settings", "SKM_SkinName", "Blue");
+    WriteIniDocument(path, doc);
+  });
+  SetIniTooLargeHandler(nullptr);
+  if (refused != 3 || told != 3) {
+    return "refused for the size: " + std::to_string(refused) + " of 3, told " + std::to_string(told);
+  }
+  ReadFileBytes(path, after, 2 * kMaxTextFileSize);
+  return Expect(after == before, "a refused write changed the file");
+}
+
+// The largest user.reg the legacy import reads (128 MiB): the older
+// version's key holding its settings, hex values carried over tens of
+// thousands of continuation lines each and millions of short values of
+// their own names, then a style list of some 400,000 lines and the
+// outlet list; a comment line to the last byte.
+std::string LargestRegistryFile() {
+  std::string s =
+      "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n#arch=win64\n\n"
+      "[Software\\\\Brivane\\\\Venmora] 1700000000\n#time=1d9a2b3c4d5e6f7\n"
+      "\"Top\"=dword:00000064\n\"Left\"=dword:00000078\n\"Width\"=dword:0000012c\n"
+      "\"Height\"=dword:000001a4\n\"S_TOP\"=dword:00000001\n\"CfgPath\"=\"C:\\\\Styles\"\n"
+      "\"Lang\"=dword:00000000\n";
+  s.reserve(kMaxUserRegBytes);
+  std::string bytesLine = "  ";
+  for (int i = 0; i < 25; ++i) bytesLine += "4a,";
+  bytesLine += "\\\n";  // 25 bytes a line, carried on by "\"
+  for (int blob = 0; blob < 8; ++blob) {
+    s += "\"Blob" + std::to_string(blob) + "\"=hex:01,\\\n";
+    for (int line = 0; line < 50000; ++line) s += bytesLine;
+    s += "  02\n";
+  }
+  char line[64];
+  for (int i = 0; s.size() < std::size_t{72} << 20; ++i) {
+    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"v%d\"=\"\"\n", i)));
+  }
+  // A style line as a registry text: its quotes escaped.
+  const auto quoted = [](std::string_view text) {
+    std::string q = "\"";
+    for (const char c : text) {
+      if (c == '"') q += '\\';
+      q += c;
+    }
+    return q + "\"\n";
+  };
+  const std::string ductLine = quoted(kDuctLine);
+  s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1700000000\n";
+  for (int i = 0; s.size() < std::size_t{120} << 20; ++i) {
+    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"%d\"=", i)));
+    s += ductLine;
+  }
+  s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Defu.cfg] 1700000000\n\"0\"=" + quoted(kDefuLine) + ";";
+  s.append(kMaxUserRegBytes - 1 - s.size(), ';');
+  s += "\n";
+  return s;
+}
+
+// What the legacy import reads of that file: the settings, then the two
+// style lists line by line up to the first that is missing.
+std::string LegacyImportReads(const std::string& path) {
+  RegistryKey reg(path);
+  if (!reg.OpenKeyReadOnly("Software\\Brivane\\Venmora")) return "the key did not open";
+  const bool settings = reg.ReadInteger("Top") == 100 && reg.ReadInteger("Width") == 300 &&
+                        reg.ReadBool("S_TOP") && reg.ReadString("CfgPath") == "C:\\Styles" &&
+                        reg.ReadInteger("Lang") == 0 && !reg.ValueExists("Font_Name") &&
+                        reg.GetDataType("Blob7") == RegType::Binary && reg.ValueExists("v1000000");
+  if (!settings) return "the settings were not read";
+  std::size_t lines[2] = {0, 0};
+  const char* lists[2] = {"Venmora_Duct.cfg", "Venmora_Defu.cfg"};
+  for (int k = 0; k < 2; ++k) {
+    RegistryKey list(path);
+    if (!list.OpenKeyReadOnly(std::string("Software\\Brivane\\Venmora\\") + lists[k]))
+      return std::string("no key ") + lists[k];
+    if (list.ReadString("0") != (k == 0 ? kDuctLine : kDefuLine)) return "a style line was not read as stored";
+    while (!list.ReadString(std::to_string(lines[k])).empty()) ++lines[k];
+  }
+  return Expect(lines[0] > 400000 && lines[1] == 1, "the style lists were not read whole");
+}
+
 const std::vector<HostileCase>& Cases() {
   static const std::vector<HostileCase> cases = {
       // A named pipe with no writer: opened without waiting and refused as
@@ -253,6 +367,53 @@ const std::vector<HostileCase>& Cases() {
                        "the list was not refused with its message");
        },
        0.5},
+      // Larger than a style list may be: refused by its size, with message
+      // 1110/1111, before a byte of it is read (a file of gigabytes was
+      // scanned whole for control bytes first).
+      {"style file over the size limit",
+       [](const TempDir& d) {
+         WriteBytes(d.File("large.cfg"), std::string(kMaxTextFileSize + 1, 'x'));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("large.cfg");
+         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+         if (watch < 0 || ::inotify_add_watch(watch, path.c_str(), IN_ACCESS) < 0) return std::string("no inotify");
+         const auto result = ImportDuctStyles(path, Units(), kMaterialCount);
+         alignas(inotify_event) char events[4096];
+         const bool read = ::read(watch, events, sizeof events) > 0;
+         ::close(watch);
+         return Expect(!result.ok && result.messages.size() == 2 && result.messages[0].id == kMsgNeedFiles &&
+                           result.messages[0].arg == path && result.messages[1].id == kMsgUnableToOpen && !read,
+                       read ? "the file was read" : "the import was not refused with 1110/1111 and 1149");
+       },
+       0.5},
+      // One record whose name takes all the room: taken, with the name cut
+      // to the length names are kept in, from a style file and from the
+      // settings file alike.
+      {"longest style name",
+       [](const TempDir& d) {
+         const std::string head = "\xEF\xBB\xBF  1,\"";
+         const std::string tail = std::string("\"") + (kDuctLine + 14) + "\r\n";
+         WriteBytes(d.File("name.cfg"), head + std::string(kMaxTextFileSize - head.size() - tail.size(), 'W') + tail);
+         const std::string key = "[Venmora_Duct.cfg]\n0=  1,\"";
+         WriteBytes(d.File("settings.ini"),
+                    key + std::string(kMaxTextFileSize - key.size() - tail.size(), 'W') + tail);
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string cut = std::string(254, 'W') + "\xE2\x80\xA6";
+         const auto imported = ImportDuctStyles(d.File("name.cfg"), Units(), kMaterialCount);
+         std::vector<std::string> fields;
+         std::vector<StyleMessage> messages;
+         LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields, &messages);
+         const auto started = ReadDuctStylesAtStartup(fields, Units());
+         return Expect(imported.ok && imported.styles.size() == 1 && imported.styles[0].StyleName == cut &&
+                           imported.styles[0].MaxVelocity == 10.0 && started.styles.size() == 1 &&
+                           started.styles[0].StyleName == cut && started.messages.empty(),
+                       "the record was not taken with its name cut");
+       },
+       0.5},
       {"32 MiB of empty lines as style file",
        [](const TempDir& d) {
          WriteBytes(d.File("lines.cfg"), std::string(kMaxTextFileSize, '\n'));
@@ -292,6 +453,31 @@ const std::vector<HostileCase>& Cases() {
          return failure;
        },
        0.5},
+      // Four bytes under the limit: every write that would carry the file
+      // past it is refused (the readers would see an empty file from then
+      // on), one that keeps it within the limit is not.
+      {"settings file 4 bytes under the limit, written",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize - 4));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) {
+         const std::string path = d.File("settings.ini");
+         std::string failure = WritesRefusedForSize(path);
+         if (failure.empty()) {
+           IniFile(path).WriteInteger("Window", "Top", 7);
+           failure = StartUpReads(path, 7);
+         }
+         return failure;
+       },
+       0.5},
+      // Past the limit already: never made larger, nor changed at all.
+      {"settings file over the limit, written",
+       [](const TempDir& d) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize + 1));
+         return kMaxTextFileSize;
+       },
+       [](const TempDir& d) { return WritesRefusedForSize(d.File("settings.ini")); }, 0.5},
       {"settings file one byte over the limit",
        [](const TempDir& d) {
          WriteBytes(d.File("settings.ini"), LargestSettingsFile() + "\n");
@@ -322,6 +508,13 @@ const std::vector<HostileCase>& Cases() {
                        "the lines were not read in their encodings or not kept");
        },
        0.5},
+      {"largest accepted user.reg",
+       [](const TempDir& d) {
+         const std::string bytes = LargestRegistryFile();
+         WriteBytes(d.File("user.reg"), bytes);
+         return bytes.size() == kMaxUserRegBytes ? bytes.size() : 0;
+       },
+       [](const TempDir& d) { return LegacyImportReads(d.File("user.reg")); }, 0.5},
   };
   return cases;
 }

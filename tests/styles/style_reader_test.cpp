@@ -195,6 +195,38 @@ TEST(ImportReader, TakesAListOnlyWhenEveryRecordReads) {
   }
 }
 
+// Names longer than 255 UTF-16 units are kept as their first characters and
+// "…", 255 units in all, by both readers; a character beyond U+FFFF (two
+// units) is never split, and a cut name reads back as it is.
+TEST(StyleNames, LongNamesAreCutWithAMarkToTheLengthNamesAreKeptIn) {
+  const std::string mark = "\xE2\x80\xA6";
+  const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, two units
+  const std::string ka = "\xE3\x81\x8B";         // U+304B, one unit of three bytes
+  struct Case {
+    const char* what;
+    std::string name, kept;
+  } const cases[] = {
+      {"255 units", std::string(255, 'a'), std::string(255, 'a')},
+      {"256 units", std::string(256, 'a'), std::string(254, 'a') + mark},
+      {"a pair across the cut", std::string(253, 'a') + clef + "bb", std::string(253, 'a') + mark},
+      {"a pair before the cut", std::string(252, 'a') + clef + "bb", std::string(252, 'a') + clef + mark},
+      {"255 kana, 765 bytes", [&] { std::string k; for (int i = 0; i < 255; ++i) k += ka; return k; }(),
+       [&] { std::string k; for (int i = 0; i < 255; ++i) k += ka; return k; }()},
+      {"a cut name", std::string(254, 'a') + mark, std::string(254, 'a') + mark},
+      {"a million units", std::string(1000000, 'W'), std::string(254, 'W') + mark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuctStyleList imported;
+    ASSERT_TRUE(ReadDuctStylesForImport(Fields({Duct("  1", c.name)}), Units(), kMaterialCount, imported));
+    EXPECT_TRUE(imported[0].StyleName == c.kept) << imported[0].StyleName.size() << " bytes";
+    const auto started = ReadDiffuserStylesAtStartup(
+        Fields({"  1,\"" + c.name + "\",  75.00,   2.50,   6.00, 0, 0, 0, 0"}), Units());
+    ASSERT_EQ(started.styles.size(), 1u);
+    EXPECT_TRUE(started.styles[0].StyleName == c.kept) << started.styles[0].StyleName.size() << " bytes";
+  }
+}
+
 TEST(ParseWholeNumber, AcceptsSignAndDigitsOnly) {
   int v = 0;
   EXPECT_TRUE(ParseWholeNumber("-12", v));

@@ -103,12 +103,12 @@ TEST_F(FirstKeysTest, AFlowTypedRightAfterTheStartListsTheCandidates)
                          {"QT_FONT_DPI", ""}},
                         folder + "/prog/venmora", c.arguments);
         if (c.startBox) {
-            const unsigned long box = session_->WaitForWindow(program.Pid(), 30000, c.startBox);
+            const unsigned long box = session_->WaitForWindowTitled(program.Pid(), 30000, c.startBox);
             ASSERT_NE(box, 0u);
             ASSERT_TRUE(Enter(box));
             ASSERT_TRUE(session_->Key("Return"));
         }
-        const unsigned long window = session_->WaitForWindow(program.Pid(), 30000, "Venmora");
+        const unsigned long window = session_->WaitForWindowTitled(program.Pid(), 30000, "Venmora");
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(Enter(window));
         // The flow and Enter; then Tab to the candidate list, whose first

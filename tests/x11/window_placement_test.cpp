@@ -165,6 +165,46 @@ TEST_F(WindowPlacementTest, PlacementHoldsThroughRepeatedStarts)
     }
 }
 
+// A first start centres the window as the user sees it, its frame and
+// caption included, on the screen, at either density.
+TEST_F(WindowPlacementTest, AFirstStartIsCentredByItsFrame)
+{
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        SessionOptions options;
+        options.dpi = dpi;
+        session_.reset();
+        session_ = std::make_unique<XSession>(options);
+        ASSERT_TRUE(session_->Ready()) << session_->Error();
+        std::ofstream(settings_, std::ios::binary) << "[Common]\nLang=0\n";
+        const StartRecord run = StartAndClose();
+        ASSERT_TRUE(run.windowShown);
+        ASSERT_TRUE(run.end.exited);
+        EXPECT_EQ(run.frame.x, (1280 - run.frame.width) / 2) << run.frame.width;
+        EXPECT_EQ(run.frame.y, (1024 - run.frame.height) / 2) << run.frame.height;
+    }
+}
+
+// Panels the user left taller than their rows need (the outlet panel has a
+// row fewer than the duct panel): a start and close with nothing changed
+// gives every key back as it was.
+TEST_F(WindowPlacementTest, TallPanelsHoldThroughAPlainStartAndClose)
+{
+    for (const int height : {500, 700})
+        for (const int panel : {90, 110, 150, 200, 300}) {
+            const std::string section = "Top=100\nLeft=120\nWidth=330\nHeight=" + std::to_string(height) +
+                                        "\nD_prop=" + std::to_string(panel) + "\nH_prop=" + std::to_string(panel) +
+                                        "\n";
+            SCOPED_TRACE(section);
+            WriteSettings(section);
+            const Placement seeded = Stored();
+            const StartRecord run = StartAndClose();
+            ASSERT_TRUE(run.windowShown);
+            ASSERT_TRUE(run.end.exited);
+            EXPECT_EQ(Stored(), seeded);
+        }
+}
+
 TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
 {
     struct Case {

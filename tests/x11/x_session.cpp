@@ -295,7 +295,101 @@ bool XSession::WaitForWindowManager(int timeoutMs)
     return false;
 }
 
-unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs) { return WaitForWindow(pid, timeoutMs, {}); }
+unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, unsigned long besides)
+{
+    return WaitForWindowWhere([](unsigned long owner, pid_t p) { return owner == static_cast<unsigned long>(p); },
+                              pid, timeoutMs, besides);
+}
+
+unsigned long XSession::WaitForWindowOfAnotherProcess(pid_t pid, int timeoutMs)
+{
+    return WaitForWindowWhere(
+        [](unsigned long owner, pid_t p) { return owner != 0 && owner != static_cast<unsigned long>(p); }, pid,
+        timeoutMs, 0);
+}
+
+pid_t XSession::WindowPid(unsigned long window)
+{
+    Display *d = Connection();
+    unsigned long owner = 0;
+    if (!d || !ReadCardinal(d, window, XInternAtom(d, "_NET_WM_PID", False), owner))
+        return 0;
+    return static_cast<pid_t>(owner);
+}
+
+unsigned long XSession::WaitForPopup(pid_t pid, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    const Atom netPid = XInternAtom(d, "_NET_WM_PID", False);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        for (Window c : Children(d, DefaultRootWindow(d))) {
+            unsigned long owner = 0;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, c, &a) && a.override_redirect && a.map_state == IsViewable &&
+                ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid))
+                return c;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+bool XSession::WaitUntilGone(unsigned long window, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+unsigned long XSession::WaitForWindowWhere(bool (*owned)(unsigned long owner, pid_t pid), pid_t pid, int timeoutMs,
+                                           unsigned long besides, const std::string &title)
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    const Atom netPid = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const bool framed = windowManager_ > 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        // Client windows are the root's children, or their children and
+        // grandchildren once a window manager has framed them.
+        std::vector<Window> level{DefaultRootWindow(d)};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<Window> next;
+            for (Window w : level)
+                for (Window c : Children(d, w)) {
+                    next.push_back(c);
+                    unsigned long owner = 0;
+                    XWindowAttributes a;
+                    if (c != besides && ReadCardinal(d, c, netPid, owner) && owned(owner, pid) &&
+                        XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable &&
+                        (!framed || HasProperty(d, c, wmState)) && (title.empty() || TitleOf(d, c) == title))
+                        return c;
+                }
+            level.swap(next);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+unsigned long XSession::WaitForWindowTitled(pid_t pid, int timeoutMs, const std::string &title)
+{
+    return WaitForWindowWhere([](unsigned long owner, pid_t p) { return owner == static_cast<unsigned long>(p); },
+                              pid, timeoutMs, 0, title);
+}
 
 bool XSession::HasFocus(unsigned long window)
 {
@@ -334,38 +428,6 @@ unsigned long XSession::FocusWindow()
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
     return focus;
-}
-
-unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, const std::string &title)
-{
-    Display *d = Connection();
-    if (!d)
-        return 0;
-    const Atom netPid = XInternAtom(d, "_NET_WM_PID", False);
-    const Atom wmState = XInternAtom(d, "WM_STATE", False);
-    const bool framed = windowManager_ > 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < deadline) {
-        // Client windows are the root's children, or their children and
-        // grandchildren once a window manager has framed them.
-        std::vector<Window> level{DefaultRootWindow(d)};
-        for (int depth = 0; depth < 3; ++depth) {
-            std::vector<Window> next;
-            for (Window w : level)
-                for (Window c : Children(d, w)) {
-                    next.push_back(c);
-                    unsigned long owner = 0;
-                    XWindowAttributes a;
-                    if (ReadCardinal(d, c, netPid, owner) && owner == static_cast<unsigned long>(pid) &&
-                        XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable &&
-                        (!framed || HasProperty(d, c, wmState)) && (title.empty() || TitleOf(d, c) == title))
-                        return c;
-                }
-            level.swap(next);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
 }
 
 Rect XSession::Frame(unsigned long window)

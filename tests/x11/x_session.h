@@ -74,11 +74,24 @@ public:
     const std::string &Name() const { return name_; }
 
     // The top-level window of process `pid` (the client window a window
-    // manager frames) once it is mapped and has been framed; 0 when none
-    // came up within the time.
-    unsigned long WaitForWindow(pid_t pid, int timeoutMs);
-    // The same for the one whose title (WM_NAME) is `title`.
-    unsigned long WaitForWindow(pid_t pid, int timeoutMs, const std::string &title);
+    // manager frames) once it is mapped and has been framed, other than
+    // `besides` (a dialog beside the main window); 0 when none came up
+    // within the time.
+    unsigned long WaitForWindow(pid_t pid, int timeoutMs, unsigned long besides = 0);
+    // The same for a window of any process but `pid` (the new instance a
+    // program starts of itself).
+    unsigned long WaitForWindowOfAnotherProcess(pid_t pid, int timeoutMs);
+    // The process that owns a window (_NET_WM_PID), or 0.
+    pid_t WindowPid(unsigned long window);
+    // A pop-up of process `pid` (an open drop-down list, a menu: a window
+    // the window manager leaves alone) once it is mapped; 0 when none came
+    // up within the time.
+    unsigned long WaitForPopup(pid_t pid, int timeoutMs);
+    // Waits until `window` is no longer shown; false when it still is.
+    bool WaitUntilGone(unsigned long window, int timeoutMs);
+    // The same as WaitForWindow for the one whose title (WM_NAME) is
+    // `title`.
+    unsigned long WaitForWindowTitled(pid_t pid, int timeoutMs, const std::string &title);
     // Whether the keyboard focus is in `window`: on it or on a window inside
     // it.
     bool HasFocus(unsigned long window);
@@ -132,6 +145,8 @@ public:
 
 private:
     _XDisplay *Connection();
+    unsigned long WaitForWindowWhere(bool (*owned)(unsigned long owner, pid_t pid), pid_t pid, int timeoutMs,
+                                     unsigned long besides, const std::string &title = {});
     bool WaitForWindowManager(int timeoutMs);
 
     std::string name_;

@@ -1,10 +1,12 @@
 #include "platform/widgets/align.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace venmora::widgets {
@@ -163,28 +165,57 @@ Arranger *FindArranger(QWidget *container)
     return container->findChild<Arranger *>(QStringLiteral("venmoraArranger"), Qt::FindDirectChildrenOnly);
 }
 
-// Outer bounds asked for before the window manager framed the window: the
+// The frame the window manager put round the window, as far as the platform
+// knows it: none before a window manager has framed it, and none without
+// one.
+QMargins FrameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+bool Framed(const QWidget *window) { return !FrameOf(window).isNull(); }
+
+// Outer bounds given a frame: the frame's top-left corner goes to the
+// bounds' corner and the client gets the rest.
+void ApplyOuter(QWidget *window, const QRect &outer, const QMargins &frame)
+{
+    const QSize size(std::max(0, outer.width() - frame.left() - frame.right()),
+                     std::max(0, outer.height() - frame.top() - frame.bottom()));
+    // A framed window already in place is left there: a move would be a
+    // request to the window manager for nothing.
+    if (frame.isNull() || window->frameGeometry().topLeft() != outer.topLeft())
+        window->move(outer.topLeft());
+    if (window->size() != size)
+        window->resize(size);
+    ArrangeTree(window);
+}
+
+// A placement asked for before the window manager framed the window: the
 // frame's size is known only once the window is shown and framed, so the
-// client is sized to the whole request first and shrunk by the frame as soon
-// as it is known. Without this a window would grow by its frame at every
-// start that restores a stored outer size.
-class PendingOuterBounds : public QObject {
+// rule is applied first without a frame and once more as soon as the frame
+// is known. Without this a window would grow by its frame at every start
+// that restores a stored outer size.
+class PendingPlacement : public QObject {
 public:
-    PendingOuterBounds(QWidget *window, const QRect &outer) : QObject(window), window_(window), outer_(outer)
+    PendingPlacement(QWidget *window, OuterBoundsRule rule)
+        : QObject(window), window_(window), rule_(std::move(rule))
     {
-        setObjectName(QStringLiteral("venmoraPendingOuterBounds"));
+        setObjectName(QStringLiteral("venmoraPendingPlacement"));
         window->installEventFilter(this);
     }
 
-    static PendingOuterBounds *Of(QWidget *window)
+    static PendingPlacement *Of(QWidget *window)
     {
-        return window->findChild<PendingOuterBounds *>(QStringLiteral("venmoraPendingOuterBounds"),
-                                                       Qt::FindDirectChildrenOnly);
+        return window->findChild<PendingPlacement *>(QStringLiteral("venmoraPendingPlacement"),
+                                                     Qt::FindDirectChildrenOnly);
     }
 
     static void Cancel(QWidget *window)
     {
-        if (PendingOuterBounds *p = Of(window)) {
+        if (PendingPlacement *p = Of(window)) {
             // It may be running its own event filter: gone once that ends.
             window->removeEventFilter(p);
             p->setObjectName(QString());
@@ -196,33 +227,19 @@ public:
     {
         const QEvent::Type t = event->type();
         if (watched == window_ && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) &&
-            window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
+            Framed(window_)) {
             QWidget *window = window_;
-            const QRect outer = outer_;
+            const OuterBoundsRule rule = std::move(rule_);
             Cancel(window);
-            ApplyOuter(window, outer);
+            const QMargins frame = FrameOf(window);
+            ApplyOuter(window, rule(frame), frame);
         }
         return false;
     }
 
-    static void ApplyOuter(QWidget *window, const QRect &outer)
-    {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        const QSize size(std::max(0, outer.width() - (frame.width() - client.width())),
-                         std::max(0, outer.height() - (frame.height() - client.height())));
-        // A framed window already in place is left there: a move would be a
-        // request to the window manager for nothing.
-        if (frame == client || frame.topLeft() != outer.topLeft())
-            window->move(outer.topLeft());
-        if (client.size() != size)
-            window->resize(size);
-        ArrangeTree(window);
-    }
-
 private:
     QWidget *window_;
-    QRect outer_;
+    OuterBoundsRule rule_;
 };
 
 } // namespace
@@ -292,21 +309,24 @@ void SetHeight(QWidget *w, int height) { SetBounds(w, w->x(), w->y(), w->width()
 
 QRect OuterBounds(const QWidget *window) { return window->frameGeometry(); }
 
+void PlaceByFrame(QWidget *window, OuterBoundsRule rule)
+{
+    PendingPlacement::Cancel(window);
+    const QMargins frame = FrameOf(window);
+    ApplyOuter(window, rule(frame), frame);
+    if (frame.isNull())
+        new PendingPlacement(window, std::move(rule));
+}
+
 void SetOuterBounds(QWidget *window, int left, int top, int width, int height)
 {
-    PendingOuterBounds::Cancel(window);
     const QRect outer(left, top, width, height);
-    // Frame thickness as the window manager reports it: 0 before the window
-    // is shown and framed, and without a window manager.
-    const bool framed = window->isVisible() && window->frameGeometry() != window->geometry();
-    PendingOuterBounds::ApplyOuter(window, outer);
-    if (!framed)
-        new PendingOuterBounds(window, outer);
+    PlaceByFrame(window, [outer](const QMargins &) { return outer; });
 }
 
 void SetClientSize(QWidget *window, int width, int height)
 {
-    PendingOuterBounds::Cancel(window);
+    PendingPlacement::Cancel(window);
     window->resize(std::max(0, width), std::max(0, height));
     ArrangeTree(window);
 }

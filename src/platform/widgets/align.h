@@ -14,7 +14,10 @@
 // whether or not the window is visible yet.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+
+#include <functional>
 
 class QWidget;
 
@@ -57,7 +60,17 @@ void SetHeight(QWidget *w, int height);
 // (offscreen) frame and client coincide.
 QRect OuterBounds(const QWidget *window);
 void SetOuterBounds(QWidget *window, int left, int top, int width, int height);
-// Client size of a window (the area inside its frame).
+// Outer bounds worked out from the frame a window has (its thickness on
+// each side: none before a window manager has framed the window).
+using OuterBoundsRule = std::function<QRect(const QMargins &frame)>;
+// Places the window by `rule` now, with the frame it has now, and, when it
+// has none yet, once more when a window manager has framed it: a size or
+// place that depends on the frame (a centred window, a client of at least
+// some height) holds once the frame is known. SetOuterBounds is the rule
+// that gives the same bounds whatever the frame.
+void PlaceByFrame(QWidget *window, OuterBoundsRule rule);
+// Client size of a window (the area inside its frame); a placement waiting
+// for the frame is dropped.
 void SetClientSize(QWidget *window, int width, int height);
 
 } // namespace venmora::widgets

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -14,7 +16,10 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTabBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -118,6 +123,109 @@ void Label::Resize(int width, int height)
     const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment());
     const int left = side & Qt::AlignRight ? x() + this->width() - width : x();
     setGeometry(left, y(), width, height);
+}
+
+QString Label::DisplayedText() const
+{
+    // With a focus control the text carries the access-key marks.
+    return buddy() ? Q(StripAccelChars(S(text()))) : text();
+}
+
+void Label::SetMarkCut(bool on)
+{
+    markCut_ = on;
+    // The room follows the parent's width, and the mark with it.
+    if (watchedParent_)
+        watchedParent_->removeEventFilter(this);
+    watchedParent_ = on ? parentWidget() : nullptr;
+    if (watchedParent_)
+        watchedParent_->installEventFilter(this);
+    update();
+}
+
+QRect Label::TextRoom() const
+{
+    QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    // Only what lies inside the parent shows.
+    if (const QWidget *p = parentWidget())
+        r.setRight(std::min(r.right(), p->width() - 1 - x()));
+    return r;
+}
+
+bool Label::IsCut() const
+{
+    const QString whole = DisplayedText();
+    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
+}
+
+QString Label::ShownText() const
+{
+    const QString whole = DisplayedText();
+    if (!markCut_ || !IsCut())
+        return whole;
+    const QString shown = fontMetrics().elidedText(whole, Qt::ElideRight, TextRoom().width());
+    // Room for no character at all: the mark alone says that there is more.
+    return shown.isEmpty() ? QString(QChar(0x2026)) : shown;
+}
+
+int Label::TextBaseline() const
+{
+    // Laid out as the painter lays out a text in a rectangle: the line as
+    // tall as the tallest face its characters use, placed by the label's
+    // vertical alignment.
+    const QString shown = DisplayedText();
+    QTextLayout layout(shown.isEmpty() ? QStringLiteral(" ") : shown, font(), this);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const qreal textHeight = line.ascent() + line.descent();
+    qreal top = cr.top();
+    if (alignment() & Qt::AlignBottom)
+        top += cr.height() - textHeight;
+    else if (alignment() & Qt::AlignVCenter)
+        top += (cr.height() - textHeight) / 2;
+    return qRound(top + line.ascent());
+}
+
+void Label::paintEvent(QPaintEvent *e)
+{
+    if (!markCut_ || !IsCut()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // The start of the caption and the mark, on the line the label would
+    // draw the caption on.
+    QPainter p(this);
+    drawFrame(&p);
+    const int vertical = static_cast<int>(alignment() & Qt::AlignVertical_Mask);
+    style()->drawItemText(&p, TextRoom(), vertical | Qt::AlignLeft | Qt::TextForceLeftToRight, palette(),
+                          isEnabled(), ShownText(), foregroundRole());
+}
+
+void Label::moveEvent(QMoveEvent *e)
+{
+    QLabel::moveEvent(e);
+    if (markCut_)
+        update();
+}
+
+bool Label::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && markCut_ && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), DisplayedText(), this);
+        return true;
+    }
+    if (e->type() == QEvent::ParentChange && markCut_)
+        SetMarkCut(true);
+    return QLabel::event(e);
+}
+
+bool Label::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == watchedParent_ && e->type() == QEvent::Resize)
+        update();
+    return QLabel::eventFilter(watched, e);
 }
 
 void Label::Fit()
@@ -334,17 +442,114 @@ void ComboBox::showPopup()
 
 // --- ListBox -----------------------------------------------------------------
 
+namespace {
+
+// Draws and measures a list's rows in the list's row font.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(ListBox *list) : QStyledItemDelegate(list), list_(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = list_->RowFont();
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+
+private:
+    ListBox *list_;
+};
+
+} // namespace
+
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setDragEnabled(false);
+    setItemDelegate(new RowDelegate(this));
     ApplyColumns();
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        ForgetRowWidths();
         if (gridWaits_)
             ApplyColumns();
     });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ForgetRowWidths(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { ForgetRowWidths(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { ForgetRowWidths(); });
+}
+
+void ListBox::ForgetRowWidths() { widestRow_ = -1; }
+
+QFont ListBox::RowFont() const
+{
+    // The face is looked up once per font, not for every row painted.
+    const QString key = font().key();
+    if (key != rowFontKey_) {
+        rowFont_ = font();
+        rowFont_.setFamilies({QFontInfo(font()).family()});
+        rowFontKey_ = key;
+    }
+    return rowFont_;
+}
+
+int ListBox::RowWidth(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    if (!it)
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegate()->sizeHint(option, indexFromItem(it)).width();
+}
+
+int ListBox::WidestRowWidth() const
+{
+    if (widestRow_ < 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, itemDelegate()->sizeHint(option, indexFromItem(item(i))).width());
+        widestRow_ = widest;
+    }
+    return widestRow_;
+}
+
+bool ListBox::RowIsCut(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    if (!it)
+        return false;
+    const QRect r = visualItemRect(it);
+    const int need = RowWidth(index);
+    if (r.width() < need)
+        return true;
+    // Part of it scrolled out of sight sideways (the text stands at the
+    // row's left edge). A row of which no more than a margin is in sight
+    // (the next column's edge beside the last whole one) is not cut, only
+    // away.
+    const int left = r.left(), right = r.left() + need;
+    const int visible = viewport()->width();
+    const int margin = (need - QFontMetrics(RowFont()).horizontalAdvance(it->text())) / 2;
+    if (std::min(right, visible) - std::max(left, 0) <= margin)
+        return false;
+    return left < 0 || right > visible;
+}
+
+bool ListBox::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        const QListWidgetItem *it = itemAt(help->pos());
+        if (it && RowIsCut(row(it))) {
+            QToolTip::showText(help->globalPos(), it->text(), viewport(), visualItemRect(it));
+            return true;
+        }
+    }
+    return QListWidget::viewportEvent(e);
 }
 
 void ListBox::AddItem(const std::string &text) { addItem(Q(text)); }
@@ -494,6 +699,8 @@ void ListBox::resizeEvent(QResizeEvent *e)
 void ListBox::changeEvent(QEvent *e)
 {
     QListWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        ForgetRowWidths();
     if (e->type() == QEvent::FontChange && columns_ > 0)
         ApplyColumns();
 }

@@ -71,6 +71,17 @@ public:
     void SetFontColor(const QColor &color);
     // Sizes the label, keeping the edge that its alignment anchors.
     void Resize(int width, int height);
+    // Marked cuts (off by default): a caption that does not show whole,
+    // because the label is narrower than it or runs past its parent's right
+    // edge, shows its start and an ellipsis, and the whole caption as its
+    // tool tip; never a start that reads as the whole ("v=1" of "v=10.0m/s").
+    void SetMarkCut(bool on);
+    bool IsCut() const;
+    // The caption as it shows: whole, or its start and an ellipsis.
+    QString ShownText() const;
+    // Where the baseline of the caption's first line lies in the label, as
+    // the label draws it (with the tallest face that its characters use).
+    int TextBaseline() const;
 
     NotifyEvent OnClick;
     // The first click of a double click raises OnClick, the second OnDblClick.
@@ -81,9 +92,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void Fit();
+    QString DisplayedText() const;
+    QRect TextRoom() const;
+    bool markCut_ = false;
+    QPointer<QWidget> watchedParent_;
     std::string caption_;
     bool autoSize_ = true;
     bool pressed_ = false;
@@ -184,6 +203,14 @@ private:
 // first row. A press raises OnClick before OnMouseDown. While
 // the left button is held, the selection follows the pointer and OnMouseMove
 // sees the new selection.
+//
+// Every row is drawn in the one face that the list's font gives its Latin
+// text, also a row with a character of another script ("276φ"): a generic
+// family ("Sans Serif") would otherwise be looked up once more for that
+// script and could draw the whole row in another face, heavier and on
+// another baseline than its neighbours. A row whose text does not show whole
+// (its column narrower than the text, or part of it scrolled out of sight)
+// shows the whole text as its tool tip.
 class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget *parent = nullptr);
@@ -205,6 +232,16 @@ public:
     // The height of one row as the list lays its rows out, also while it
     // is empty.
     int RowHeight() const;
+    // The font the rows are drawn in: the list's font in the face it gives
+    // Latin text.
+    QFont RowFont() const;
+    // The width row `index` needs to show its text whole, margins included;
+    // the widest of them (0 while the list is empty).
+    int RowWidth(int index) const;
+    int WidestRowWidth() const;
+    // Whether row `index` does not show its text whole: its room is
+    // narrower than the text, or part of the text is scrolled out of sight.
+    bool RowIsCut(int index) const;
 
     NotifyEvent OnClick;
     MouseEvent OnMouseDown;
@@ -217,10 +254,15 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     void ApplyColumns();
+    void ForgetRowWidths();
     int columns_ = 0;
+    mutable int widestRow_ = -1;  // -1: to be measured again
+    mutable QFont rowFont_;
+    mutable QString rowFontKey_;  // key of the list font rowFont_ was made for
     bool gridWaits_ = false;  // columns set while empty: the grid comes with the first rows
     bool pressedOnEmpty_ = false;  // the left button went down on the list while it was empty
 };

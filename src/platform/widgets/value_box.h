@@ -16,8 +16,12 @@ public:
     // True when the text is wider than the room the box gives it.
     bool IsCut() const;
     // The text as the box shows it without the focus: whole, or its start
-    // and an ellipsis.
+    // and an ellipsis; the ellipsis alone in a box too narrow for a
+    // character and the mark (drawn smaller where even the mark does not fit).
     QString ShownText() const;
+    // Where the baseline of the value's text lies in a box of the given
+    // height, as the line edit places its text.
+    int TextBaseline(int boxHeight) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -25,6 +29,7 @@ protected:
 
 private:
     QRect TextRoom() const;
+    QRect ContentsAt(int boxHeight) const;
 };
 
 } // namespace venmora::widgets

@@ -221,7 +221,20 @@ bool Script::ClickInOneGo(QPoint global, int button)
     return WaitForReleases(counter_->buttons, before);
 }
 
-bool Script::Click(QWidget *w, int button) { return ClickAt(Middle(w), button); }
+bool Script::Click(QWidget *w, int button)
+{
+    const QPoint at = Middle(w);
+    // Qt must see the widget there too (no window above it, none moving).
+    Need(WaitFor([w, at] {
+             QWidget *there = QApplication::widgetAt(at);
+             return there && (there == w || w->isAncestorOf(there));
+         }),
+         NameOf(w) + " is not what lies at its own middle: " + Gui([at] {
+             QWidget *there = QApplication::widgetAt(at);
+             return NameOf(there) + (there ? " in " + NameOf(there->window()) : std::string());
+         }));
+    return ClickAt(at, button);
+}
 
 bool Script::Click(QWidget *w, QPoint local, int button) { return ClickAt(Global(w, local), button); }
 

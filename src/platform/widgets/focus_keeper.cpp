@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QVariant>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +43,8 @@ QWidget *OpenerOf(QWidget *w)
     return nullptr;
 }
 
+constexpr const char *kWatched = "venmoraOpenerWatched";
+
 class Keeper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit Keeper(QObject *parent) : QObject(parent) {}
@@ -56,8 +59,11 @@ public:
             return false;
         if (event->type() == QEvent::Show) {
             if (QWidget *opener = OpenerOf(w)) {
-                if (!openers_.contains(w))
+                // A window gone without hiding takes its entry along.
+                if (!w->property(kWatched).toBool()) {
+                    w->setProperty(kWatched, true);
                     connect(w, &QObject::destroyed, this, [this, w] { openers_.remove(w); });
+                }
                 openers_.insert(w, opener);
             }
         } else if (const auto it = openers_.find(w); it != openers_.end()) {

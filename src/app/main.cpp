@@ -18,6 +18,10 @@ int main(int argc, char **argv)
     // any other: the writer removes its temporary file and goes on, instead
     // of the signal ending the program half way.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An output nobody reads any more (a launcher that has gone, or the
+    // first instance's reader after a restart) must not end the program at
+    // its first warning, before its settings are written.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     // The name only: a display name would be appended by some platforms to
     // every window's caption ("Venmora - Error — Venmora").

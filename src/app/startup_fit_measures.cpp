@@ -111,7 +111,9 @@ int ListDeficit(const venmora::widgets::ListBox &list)
     // former size.
     const int frame = 2 * list.frameWidth();
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    return frame + scrollBar + 2 * list.RowHeight() - list.height();
+    // The list starts a new column once a row would reach the viewport's
+    // last pixel line, so two rows need one line more than their height.
+    return frame + scrollBar + 2 * list.RowHeight() + 1 - list.height();
 }
 
 int NeededPanelHeight(const QWidget &panel)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -150,9 +151,14 @@ TEST_F(LongNameImportTest, LoadFromFileTakesTheLongestNameCut)
         QCoreApplication::processEvents();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
-    const double base = importTime(ShortNameFileOfTheSameSize());
-    ASSERT_EQ(d.DuctStyleNames, std::vector<std::string>{"Standard"});
-    const double longName = importTime(LongNameFile());
+    // The quickest of a few rounds of each: a loaded machine slows single
+    // rounds by chance, never the best of them.
+    double base = 1e9, longName = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        base = std::min(base, importTime(ShortNameFileOfTheSameSize()));
+        ASSERT_EQ(d.DuctStyleNames, std::vector<std::string>{"Standard"});
+        longName = std::min(longName, importTime(LongNameFile()));
+    }
     std::printf("[ long name ] import, short name: %.2f s; longest name: %.2f s\n", base, longName);
     EXPECT_TRUE(boxes_.empty());
     ASSERT_EQ(d.DuctStyleNames.size(), 1u);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace program_test {
 
 using venmora::test::ReadBytes;
@@ -39,6 +41,10 @@ public:
 
     // Runs the program on that X display instead of the offscreen platform.
     void UseDisplay(const std::string &display) { display_ = display; }
+
+    // Gives the program an output that nobody reads any more, as a launcher
+    // that has gone leaves it, and a start-up that writes a warning there.
+    void OutputToAClosedPipe() { closedOutput_ = true; }
 
     void WriteSettings(const std::string &content) const
     {
@@ -74,12 +80,28 @@ public:
             env.remove(QStringLiteral("QT_FONT_DPI"));
             env.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
         }
+        // Qt warns at start-up when the session gives no runtime folder.
+        if (closedOutput_)
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process_.setProcessEnvironment(env);
         // Its output is dropped: a new instance it starts of itself (a
-        // restart) keeps the same output, and a pipe this process closes
-        // would end that instance at its first warning.
+        // restart) keeps the same output.
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
+        // Or it goes to a pipe whose reader is closed before the program
+        // starts, so that its first warning meets no reader.
+        int pipeFds[2] = {-1, -1};
+        if (closedOutput_) {
+            if (::pipe(pipeFds) != 0)
+                return false;
+            ::close(pipeFds[0]);
+            const int writeEnd = pipeFds[1];
+            process_.setChildProcessModifier([writeEnd] {
+                ::dup2(writeEnd, 1);
+                ::dup2(writeEnd, 2);
+                ::close(writeEnd);
+            });
+        }
         // The program keeps a stop signal ignored that it was started with
         // ignored (as nohup does): the test may itself run so.
         struct sigaction dflt {}, saved[3];
@@ -93,6 +115,8 @@ public:
         process_.start(program, arguments);
         for (int i = 0; i < 3; ++i)
             ::sigaction(stops[i], &saved[i], nullptr);
+        if (pipeFds[1] >= 0)
+            ::close(pipeFds[1]);
         return process_.waitForStarted();
     }
 
@@ -145,6 +169,7 @@ private:
     QTemporaryDir dir_;
     std::string folder_;
     std::string display_;
+    bool closedOutput_ = false;
     QProcess process_;
 };
 

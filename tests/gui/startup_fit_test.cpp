@@ -5,6 +5,8 @@
 #include "waits.h"
 #include "value_fit.h"
 
+#include "app/startup_fit_measures.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/value_box.h"
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
@@ -326,3 +328,28 @@ TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeV
 }
 
 } // namespace
+
+// What a candidate list lacks for two rows is measured by where the list
+// really starts its second row, in the fonts of both languages' sizes.
+TEST(ListDeficit, AListRaisedByItsDeficitShowsTwoRowsInItsFirstColumn)
+{
+    for (const int points : {8, 9, 10, 12}) {
+        SCOPED_TRACE(points);
+        venmora::widgets::ListBox list;
+        list.SetFontSize(points);
+        list.SetColumns(4);
+        for (int i = 0; i < 12; ++i)
+            list.AddItem("400x200");
+        list.resize(200, 20);
+        list.show();
+        const auto secondRowOnTheFirstColumn = [&list](int height) {
+            list.resize(200, height);
+            QApplication::processEvents();
+            list.doItemsLayout();
+            return list.visualItemRect(list.item(1)).x() == list.visualItemRect(list.item(0)).x();
+        };
+        const int raised = list.height() + venmora::startup::ListDeficit(list);
+        EXPECT_TRUE(secondRowOnTheFirstColumn(raised)) << raised << " px";
+        EXPECT_FALSE(secondRowOnTheFirstColumn(raised - 1)) << raised - 1 << " px";
+    }
+}

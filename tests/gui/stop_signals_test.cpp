@@ -105,6 +105,18 @@ TEST(StopSignalTest, ASignalWhileAStartUpMessageIsShownEndsItToo)
     EXPECT_NE(ReadBytes(p.Settings()).find("\"Quiet\""), std::string::npos);
 }
 
+TEST(StopSignalTest, AnOutputNobodyReadsEndsNothing)
+{
+    // Started from a launcher that has gone, or as the new instance of a
+    // restart whose first instance's reader has gone: a warning written to
+    // that output must not end the program before its shut-down write.
+    Program p;
+    p.OutputToAClosedPipe();
+    ASSERT_TRUE(p.StartAndWaitUntilReady());
+    EXPECT_TRUE(p.StopWith(SIGTERM));
+    ExpectShutDownKeys(p.Settings());
+}
+
 TEST(StopSignalTest, AFileSizeLimitMakesTheShutDownWriteFailQuietly)
 {
     // The settings file is larger than the limit the program runs under by

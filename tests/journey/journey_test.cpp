@@ -280,8 +280,7 @@ protected:
         s.Need(s.Click(name->Button1), "the click on OK did not arrive");
         s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }),
                "the name dialog did not close: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
-                   s.XFocusName() + ", name " + s.Gui([name] { return name->name->Text(); }) + ", OK pressed " +
-                   std::to_string(s.Gui([name] { return name->Button1->isDown(); })));
+                   s.XFocusName());
         EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
 
         // The material "other...", then every value, then every unit.

@@ -1,6 +1,7 @@
 // The theme engine: reading skin files, the palette they give, and finding
 // skin files in a folder.
 #include "platform/widgets/skin.h"
+#include "contrast.h"
 
 #include "platform/fifo_release.h"
 #include "platform/text_file.h"
@@ -116,19 +117,8 @@ TEST(SkinPaletteTest, TheSkinsColoursOverTheBuiltInLook)
     EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), base);
 }
 
-double Luminance(const QColor &c)
-{
-    const auto linear = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast::Contrast;
+
 
 // A theme that gives only some colours: what it leaves out goes with what
 // it gives, and what it gives stays as it is.

@@ -4,6 +4,7 @@
 // result and size boxes.
 #include "platform/ini_file.h"
 #include "platform/widgets/skin.h"
+#include "contrast.h"
 #include "tab_fixture.h"
 
 #include <QApplication>
@@ -29,20 +30,8 @@ const QColor kSandWindow(0xF2, 0xEC, 0xE1);
 const QColor kOceanWindowTurned(0x10, 0x10, 0x30);
 const QColor kOceanButtonTurned(0x20, 0x20, 0x30);
 
-// Contrast ratio of two colours from their relative luminances (WCAG 2).
-double Luminance(const QColor &c)
-{
-    const auto linear = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast::Contrast;
+
 // The strongest contrast any pixel of `area` of `img` has with `background`.
 double StrongestContrast(const QImage &img, const QRect &area, const QColor &background)
 {

@@ -97,6 +97,21 @@ protected:
         return f;
     }
 
+    // The middle of a tab's label on the screen.
+    static QPoint TabPoint(Script &s, TForm1 &f, int tab)
+    {
+        return s.Gui([&f, tab] { return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(tab).center()); });
+    }
+
+    // A click on a tab's label, as a user shows that tab.
+    static void ShowTabByClick(Script &s, TForm1 &f, int tab)
+    {
+        const char *name = tab == 0 ? "duct" : "outlet";
+        s.Need(s.ClickAt(TabPoint(s, f, tab)), std::string("the click on the ") + name + " tab did not arrive");
+        s.Need(s.WaitFor([&f, tab] { return f.PC_1->ActivePage() == (tab == 0 ? f.TS_1 : f.TS_2); }),
+               std::string("the ") + name + " tab did not show");
+    }
+
     TForm1 &Form() { return *form_; }
 };
 

@@ -140,11 +140,6 @@ protected:
         return s.Gui([list, row] { return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center()); });
     }
 
-    static QPoint TabPoint(Script &s, TForm1 &f, int tab)
-    {
-        return s.Gui([&f, tab] { return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(tab).center()); });
-    }
-
     // What a new style of the kind gets typed into its edits, in tab order.
     static std::vector<std::pair<std::string, std::string>> Values(int kind)
     {
@@ -422,8 +417,7 @@ TEST_P(JourneyThrough, WithTheMouseAlone)
         EXPECT_GT(s.Gui([&] { return f.whl->Count(); }), 0);
 
         // The other tab.
-        s.Need(s.ClickAt(TabPoint(s, f, 1)), "the click on the outlet tab did not arrive");
-        s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_2; }), "the outlet tab did not show");
+        ShowTabByClick(s, f, 1);
         s.Need(s.Click(f.Q3), "the click on the flow box did not arrive");
         s.Need(s.Type("1000"), "the flow did not arrive");
         s.Need(s.Click(f.HSCal), "the click on Calc did not arrive");
@@ -450,8 +444,7 @@ TEST_P(JourneyThrough, WithTheMouseAlone)
         // styles' from the duct tab (whose turn also sets the interface
         // choices).
         SettingsWithTheMouse(s, f, 1);
-        s.Need(s.ClickAt(TabPoint(s, f, 0)), "the click on the duct tab did not arrive");
-        s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "the duct tab did not show");
+        ShowTabByClick(s, f, 0);
         SettingsWithTheMouse(s, f, 0);
     });
 }

@@ -85,13 +85,8 @@ TEST_P(ReturnFocusTest, TheMainWindowsDropDownsGiveTheFocusBack)
             ComboBox *cb = tab == 0 ? f.DuctStyleCB : f.KiguStyleCB;
             Edit *flow = tab == 0 ? f.Q1 : f.Q3;
             SCOPED_TRACE(NameOf(cb));
-            if (tab == 1) {
-                const QPoint at = s.Gui([&f] {
-                    return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(1).center());
-                });
-                s.Need(s.ClickAt(at), "the click on the outlet tab did not arrive");
-                s.Need(s.WaitFor([&f] { return f.PC_1->ActivePage() == f.TS_2; }), "the outlet tab did not show");
-            }
+            if (tab == 1)
+                ShowTabByClick(s, f, 1);
             s.Need(s.Click(flow), "the click on the flow box did not arrive");
             s.Need(s.Type("1000\n"), "the flow did not arrive");
             PickWithMouse(s, cb, Other(s, cb));
@@ -118,13 +113,8 @@ TEST_P(ReturnFocusTest, TheSettingsDialogsDropDownsGiveTheFocusBackAndTypingIsSt
         TForm1 &f = StartAndEnter(s);
         for (const int kind : {0, 1}) {
             SCOPED_TRACE(kind == 0 ? "duct styles" : "outlet styles");
-            if (kind == 1) {
-                const QPoint at = s.Gui([&f] {
-                    return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(1).center());
-                });
-                s.Need(s.ClickAt(at), "the click on the outlet tab did not arrive");
-                s.Need(s.WaitFor([&f] { return f.PC_1->ActivePage() == f.TS_2; }), "the outlet tab did not show");
-            }
+            if (kind == 1)
+                ShowTabByClick(s, f, 1);
             TDuctStyle &d = OpenSettings(s, f);
             std::vector<ComboBox *> lists = {d.CB_SZ, d.CB_FL, d.CB_FV, d.CB_LS, d.CB_LAG, d.CB_SKN,
                                              d.CBFontname, d.CBFontsize};

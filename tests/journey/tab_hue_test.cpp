@@ -21,12 +21,8 @@ TEST_F(TabHueTest, TheHueFollowsTheTabShownWhateverTheFocus)
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
-        const auto tabPoint = [&](int tab) {
-            return s.Gui([&f, tab] { return f.PC_1->TabBar()->mapToGlobal(f.PC_1->TabBar()->tabRect(tab).center()); });
-        };
         // A theme chosen from the pop-up menu on the outlet tab.
-        s.Need(s.ClickAt(tabPoint(1)), "the click on the outlet tab did not arrive");
-        s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_2; }), "the outlet tab did not show");
+        ShowTabByClick(s, f, 1);
         s.Need(s.Click(f.L_fl2, 3), "the right click did not arrive");
         s.Need(s.WaitFor([&] { return f.PopM->isVisible(); }), "the pop-up menu did not open");
         s.Need(s.ClickAt(s.Gui([&f] {
@@ -47,7 +43,7 @@ TEST_F(TabHueTest, TheHueFollowsTheTabShownWhateverTheFocus)
         // leaving it; then onto the duct tab and a click there in one go.
         s.MoveTo(QPoint(1279, 1023));
         s.Need(s.WaitFor([&] { return !f.isActiveWindow(); }), "the window stayed active without the pointer");
-        s.Need(s.ClickInOneGo(tabPoint(0)), "the click on the duct tab did not arrive");
+        s.Need(s.ClickInOneGo(TabPoint(s, f, 0)), "the click on the duct tab did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "the duct tab did not show");
         EXPECT_TRUE(s.WaitFor([&] { return f.SKM->HueOffset == venmora::ui::kDuctHueOffset; }))
             << "the duct tab keeps the hue " << s.Gui([&] { return f.SKM->HueOffset; });

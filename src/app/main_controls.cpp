@@ -258,6 +258,10 @@ void TForm1::CreateControls()
     L_fl = MakeLabel(Panel1, "L_fl", 7, 48, "&Flow");
     Q1 = MakeEdit(Panel1, "Q1", 60, 44, 160, 21, "Q1");
     L_fl->SetFocusControl(Q1);
+    // The button sits left of the style list but comes after it with Tab:
+    // a page shown by its access key still lands on the list, and the
+    // button is one Shift+Tab away from the flow box.
+    QWidget::setTabOrder(DuctStyleCB, Set_Button1);
     SP1 = Make<SpeedButton>(Panel1, "SP1");
     SP1->setGeometry(223, 44, 22, 22);
     SP1->SetGlyph(calculateGlyph);
@@ -348,6 +352,7 @@ void TForm1::CreateControls()
     L_fl2 = MakeLabel(Panel5, "L_fl2", 7, 48, "F&low");
     Q3 = MakeEdit(Panel5, "Q3", 60, 44, 160, 21, "Q3");
     L_fl2->SetFocusControl(Q3);
+    QWidget::setTabOrder(KiguStyleCB, Set_Button2);
     HSCal = Make<SpeedButton>(Panel5, "HSCal");
     HSCal->setGeometry(223, 44, 22, 22);
     HSCal->SetGlyph(calculateGlyph);

@@ -347,9 +347,11 @@ TEST_P(JourneyThrough, WithTheKeyboardAlone)
         s.Need(s.Key("Up"), "Up did not arrive");
         EXPECT_EQ(s.Gui([&] { return f.whl->ItemIndex(); }), 0);
 
-        // The other tab, by its access key; the flow box is a Tab away.
+        // The other tab, by its access key: its entry moves no focus, so the
+        // page's first control has it; the flow box is a few Tabs away.
         s.Need(s.Key("Alt+g"), "Alt+G did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_2; }), "Alt+G did not show the outlet tab");
+        ExpectFocus(s, f.KiguStyleCB, "the outlet tab shown by its access key");
         while (!s.Gui([&] { return f.Q3->hasFocus(); }))
             s.Need(s.Key("Tab") && s.Gui([&] { return f.TS_2->isAncestorOf(QApplication::focusWidget()); }),
                    "Tab did not lead to the outlet flow box");
@@ -391,6 +393,9 @@ TEST_P(JourneyThrough, WithTheKeyboardAlone)
         s.Need(s.Key("Alt+d"), "Alt+D did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "Alt+D did not show the duct tab");
         ExpectFocus(s, f.Q1, "the duct tab shown by its access key");
+        // The settings button is the one control before the flow box.
+        s.Need(s.Key("Shift+Tab"), "Shift+Tab did not arrive");
+        ExpectFocus(s, f.Set_Button1, "Shift+Tab from the flow box");
         SettingsWithTheKeys(s, f, 0);
     });
 }

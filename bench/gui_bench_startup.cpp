@@ -226,22 +226,22 @@ void BM_MainWindowLargestSettingsFile(benchmark::State &state)
     state.counters["shutdown_ms"] = benchmark::Counter(shutDown, benchmark::Counter::kAvgIterations);
 }
 
-// A settings file with the most styles a list holds (16,384 duct records of
-// 16 fields, and as many outlet records), as a shared style collection
+// A settings file with `count` duct records of 16 fields and as many outlet
+// records (at most 16,384, what a list holds), as a shared style collection
 // brings them: each with limits of its own, one in eight in inch-pound
 // units. With `window` the window's keys are stored (a later start);
 // without, the start is a first start, which fits the window to the values
 // and summary lines of every style.
 constexpr int kManyStyles = 16384;
 
-std::string ManyStyles(bool window)
+std::string ManyStyles(bool window, int count)
 {
     std::string s = "[Common]\nLang=0\n";
     if (window)
         s += "[Window]\nTop=100\nLeft=120\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n";
     s += "[Settings]\nS_cnt=5\nK_cnt=7\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n[Venmora_Duct.cfg]\n";
     char line[200];
-    for (int i = 0; i < kManyStyles; ++i) {
+    for (int i = 0; i < count; ++i) {
         const bool inch = i % 8 == 7;
         std::snprintf(line, sizeof line,
                       inch ? "%d=%d,\"Inch %d\",2,%.2f,%.2f,4.00,0.01,14.69598,68.00,0.00,4,6,1,1,3,1\n"
@@ -251,7 +251,7 @@ std::string ManyStyles(bool window)
         s += line;
     }
     s += "[Venmora_Defu.cfg]\n";
-    for (int i = 0; i < kManyStyles; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::snprintf(line, sizeof line,
                       i % 8 == 7 ? "%d=%d,\"Slot %d\",%.2f,%.2f,20.00,1,0,1,2\n"
                                  : "%d=%d,\"Grille %d\",%.2f,%.2f,6.00,0,0,0,0\n",
@@ -263,11 +263,13 @@ std::string ManyStyles(bool window)
 
 // Time to the first window with that file, a first start against a later
 // one: the fit of the first start may measure each style's texts, but no
-// more.
+// more. A few styles beside the most show what the fit costs whatever the
+// count.
 void BM_ManyStylesToFirstWindow(benchmark::State &state)
 {
     const bool first = state.range(0) == 0;
-    Installation install({}, ManyStyles(!first));
+    const int count = static_cast<int>(state.range(1));
+    Installation install({}, ManyStyles(!first, count));
     // Fonts and caches warmed once, untimed, as for every later iteration.
     install.Rewrite();
     TForm1::Create().reset();
@@ -281,7 +283,7 @@ void BM_ManyStylesToFirstWindow(benchmark::State &state)
             state.SkipWithError("window not exposed");
         const auto t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        if (form->DuctStyleCB->Count() != kManyStyles || form->KiguStyleCB->Count() != kManyStyles ||
+        if (form->DuctStyleCB->Count() != count || form->KiguStyleCB->Count() != count ||
             install.messages != 0)
             state.SkipWithError("the start-up did not load every style");
         form.reset();
@@ -296,9 +298,8 @@ BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 BENCHMARK(BM_ShutDownWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowLargestSettingsFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ManyStylesToFirstWindow)
-    ->ArgName("window_stored")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"window_stored", "styles"})
+    ->ArgsProduct({{1, 0}, {8, 2048, kManyStyles}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -17,6 +17,7 @@
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <sys/prctl.h>
@@ -170,7 +171,7 @@ protected:
             return 0;
         const unsigned long w = session_->WaitForWindow(program_.Pid(), 15000);
         if (w)
-            session_->WaitForSteadyFrame(w, 300, 5000);
+            session_->WaitForSteadyFrame(w, 300, gui_wait::kDeadlineMs);
         return w;
     }
 
@@ -202,13 +203,30 @@ protected:
             ADD_FAILURE() << "no settings dialog after a click at " << opener.x() << "," << opener.y();
             return 0;
         }
-        session_->WaitForSteadyFrame(dialog, 300, 3000);
+        session_->WaitForSteadyFrame(dialog, 300, gui_wait::kDeadlineMs);
         const xtest::Rect inside = session_->Client(dialog);
-        // The list opens on a click, and the keys choose in it.
-        ClickAt(inside, list);
-        const unsigned long popup = session_->WaitForPopup(before, 10000);
+        // The list opens on a click, and the keys choose in it once the
+        // user has seen it open: a list that the toolkit takes the click's
+        // release for a pick in (a loaded machine shows it late) closes
+        // again, and is opened once more.
+        unsigned long popup = 0;
+        for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+            ClickAt(inside, list);
+            popup = session_->WaitForPopup(before, 10000);
+            if (!popup) {
+                const xtest::Rect now = session_->Client(dialog);
+                ADD_FAILURE() << "the list did not open on a click at " << list.x() << "," << list.y()
+                              << " of the dialog's client at " << inside.x << "," << inside.y << " "
+                              << inside.width << "x" << inside.height << ", now at " << now.x << "," << now.y
+                              << " " << now.width << "x" << now.height;
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(QApplication::doubleClickInterval() + 100));
+            if (!session_->Shown(popup))
+                popup = 0;
+        }
         if (!popup) {
-            ADD_FAILURE() << "the list did not open on a click at " << list.x() << "," << list.y();
+            ADD_FAILURE() << "the list closed by itself each time it opened";
             return 0;
         }
         session_->Key(last ? "End" : "Home");
@@ -216,13 +234,14 @@ protected:
         EXPECT_TRUE(session_->WaitUntilGone(popup, 10000));
         ClickAt(inside, apply);
         if (!program_.WaitForEnd(gui_wait::kDeadlineMs)) {
-            ADD_FAILURE() << "the program did not end for its restart";
+            ADD_FAILURE() << "the program did not end for its restart; the settings dialog is "
+                          << (session_->Shown(dialog) ? "still open" : "closed");
             return 0;
         }
         const unsigned long next = session_->WaitForWindowOfAnotherProcess(before, 15000);
         if (next) {
             restarted_ = session_->WindowPid(next);
-            session_->WaitForSteadyFrame(next, 300, 5000);
+            session_->WaitForSteadyFrame(next, 300, gui_wait::kDeadlineMs);
         }
         return next;
     }

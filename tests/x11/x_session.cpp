@@ -337,6 +337,13 @@ unsigned long XSession::WaitForPopup(pid_t pid, int timeoutMs)
     return 0;
 }
 
+bool XSession::Shown(unsigned long window)
+{
+    Display *d = Connection();
+    XWindowAttributes a;
+    return d && XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+}
+
 bool XSession::WaitUntilGone(unsigned long window, int timeoutMs)
 {
     Display *d = Connection();
@@ -456,6 +463,44 @@ Rect XSession::Client(unsigned long window)
     return {x, y, a.width, a.height};
 }
 
+bool XSession::AnswersPing(unsigned long window, std::chrono::steady_clock::time_point deadline)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    // The answer goes to the root window, for the clients that listen to
+    // its own changes; only while waiting for it does this one.
+    const Window root = DefaultRootWindow(d);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    const long stamp = ++pings_;
+    XSelectInput(d, root, StructureNotifyMask);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(ping);
+    e.xclient.data.l[1] = stamp;
+    e.xclient.data.l[2] = static_cast<long>(window);
+    const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
+    XFlush(d);
+    bool answered = false;
+    while (sent && !answered && Clock::now() < deadline) {
+        XEvent reply;
+        if (XCheckTypedWindowEvent(d, root, ClientMessage, &reply)) {
+            answered = reply.xclient.message_type == protocols && reply.xclient.data.l[0] == static_cast<long>(ping) &&
+                       reply.xclient.data.l[1] == stamp;
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XSelectInput(d, root, NoEventMask);
+    // What came meanwhile is of no use to anyone here.
+    XSync(d, True);
+    return answered;
+}
+
 Rect XSession::WaitForSteadyFrame(unsigned long window, int quietMs, int timeoutMs)
 {
     Rect last = Frame(window);
@@ -467,9 +512,23 @@ Rect XSession::WaitForSteadyFrame(unsigned long window, int quietMs, int timeout
         if (!(now == last)) {
             last = now;
             since = Clock::now();
-        } else if (Clock::now() - since >= std::chrono::milliseconds(quietMs)) {
-            break;
+            continue;
         }
+        if (Clock::now() - since < std::chrono::milliseconds(quietMs))
+            continue;
+        // Quiet is not enough on a loaded machine: the program may not yet
+        // have acted on the frame it was given (it places itself by its
+        // outer bounds once framed). Two pings answered mean its loop has
+        // gone through all that came before the first, and acted on it;
+        // then the window manager is given the quiet time once more.
+        if (!AnswersPing(window, deadline) || !AnswersPing(window, deadline))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(quietMs));
+        const Rect after = Frame(window);
+        if (after == last)
+            break;
+        last = after;
+        since = Clock::now();
     }
     return last;
 }

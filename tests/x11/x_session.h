@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 struct _XDisplay;
@@ -89,6 +90,8 @@ public:
     unsigned long WaitForPopup(pid_t pid, int timeoutMs);
     // Waits until `window` is no longer shown; false when it still is.
     bool WaitUntilGone(unsigned long window, int timeoutMs);
+    // Whether `window` is shown now.
+    bool Shown(unsigned long window);
     // The same as WaitForWindow for the one whose title (WM_NAME) is
     // `title`.
     unsigned long WaitForWindowTitled(pid_t pid, int timeoutMs, const std::string &title);
@@ -106,7 +109,8 @@ public:
     // gave it included, and the bounds of the window itself.
     Rect Frame(unsigned long window);
     Rect Client(unsigned long window);
-    // Waits until the window's outer bounds have not changed for `quietMs`.
+    // Waits until the window's outer bounds have not changed for `quietMs`
+    // and the program that owns it has acted on all it was sent before.
     Rect WaitForSteadyFrame(unsigned long window, int quietMs, int timeoutMs);
     // Asks the window to close (WM_DELETE_WINDOW), as the frame's close
     // button does.
@@ -148,7 +152,11 @@ private:
     unsigned long WaitForWindowWhere(bool (*owned)(unsigned long owner, pid_t pid), pid_t pid, int timeoutMs,
                                      unsigned long besides, const std::string &title = {});
     bool WaitForWindowManager(int timeoutMs);
+    // Whether the program that owns `window` answers a ping before
+    // `deadline`: its event loop has come to it.
+    bool AnswersPing(unsigned long window, std::chrono::steady_clock::time_point deadline);
 
+    long pings_ = 0;
     std::string name_;
     std::string error_;
     pid_t server_ = -1;

@@ -19,7 +19,9 @@ bool ListOpen(ComboBox *cb) { return cb->view()->isVisible() && QApplication::ac
 
 std::string Where()
 {
-    return "active window " + NameOf(QApplication::activeWindow()) + ", focus " + NameOf(QApplication::focusWidget());
+    const QWidget *popup = QApplication::activePopupWidget();
+    return "active window " + NameOf(QApplication::activeWindow()) + ", focus " + NameOf(QApplication::focusWidget()) +
+           ", open list or menu " + (popup ? NameOf(popup) : std::string("none"));
 }
 
 } // namespace
@@ -66,7 +68,10 @@ void PickWithKeys(Script &s, ComboBox *cb, int steps)
     const std::string name = NameOf(cb);
     const int start = s.Gui([cb] { return cb->currentIndex(); });
     s.Need(s.Key("F4"), "F4 did not reach " + name);
-    s.Need(s.WaitFor([cb] { return ListOpen(cb); }), "F4 did not open the list of " + name + " (" + Where() + ")");
+    // Where the keys are is read once the wait is over, on the program's
+    // own thread.
+    const bool opened = s.WaitFor([cb] { return ListOpen(cb); });
+    s.Need(opened, "F4 did not open the list of " + name + " (" + s.Gui([] { return Where(); }) + ")");
     for (int i = 0; i < std::abs(steps); ++i)
         s.Need(s.Key(steps > 0 ? "Down" : "Up"), "an arrow did not reach the list of " + name);
     s.Need(s.Key("Return"), "Return did not reach the list of " + name);

@@ -109,17 +109,24 @@ void BM_EmptyWidgetShown(benchmark::State &state)
     }
 }
 
+// The main window created and shown, the time to its first exposure taken
+// as the iteration's.
+std::unique_ptr<TForm1> TimedStart(benchmark::State &state)
+{
+    const auto t0 = Clock::now();
+    std::unique_ptr<TForm1> form = TForm1::Create();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        state.SkipWithError("window not exposed");
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    return form;
+}
+
 void BM_MainWindowReadyForInput(benchmark::State &state)
 {
     Installation install;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        std::unique_ptr<TForm1> form = TForm1::Create();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            state.SkipWithError("window not exposed");
-        const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        std::unique_ptr<TForm1> form = TimedStart(state);
         if (form->DuctStyleCB->Count() != 2 || form->KiguStyleCB->ItemIndex() != 2 || install.messages != 0)
             state.SkipWithError("the start-up did not load the saved styles");
         form.reset();
@@ -276,13 +283,7 @@ void BM_ManyStylesToFirstWindow(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         install.Rewrite();
-        const auto t0 = Clock::now();
-        std::unique_ptr<TForm1> form = TForm1::Create();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            state.SkipWithError("window not exposed");
-        const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        std::unique_ptr<TForm1> form = TimedStart(state);
         if (form->DuctStyleCB->Count() != count || form->KiguStyleCB->Count() != count ||
             install.messages != 0)
             state.SkipWithError("the start-up did not load every style");

@@ -16,8 +16,8 @@ packages=(
   libx11-dev
   # Key presses and clicks through the X server (XTest), as a user gives them.
   libxtst-dev
-  # The X protocol's event layouts: the program keeps the keyboard focus with
-  # a window while one of its drop-down lists is open (focus_keeper.cpp).
+  # The X protocol: the program keeps the keyboard focus with its windows
+  # against a window manager's moves (focus_keeper.cpp).
   libxcb1-dev
   # Qt's own translations: message-box buttons and file dialogs in Japanese.
   qt6-translations-l10n

@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace journey;
 using venmora::widgets::ComboBox;
@@ -252,6 +254,48 @@ TEST_P(ReturnFocusTest, SecondaryWindowsGiveTheFocusBack)
             ExpectFocus(s, d.BTN_LfF, "the file dialog");
             TypingIsStored(s, d, "the file dialog");
         }
+    });
+}
+
+// A window that maps or unmaps under a pointer that stays put makes a window
+// manager whose focus follows the pointer move the focus too. On a busy
+// machine that move reaches the server after the program has asked for the
+// focus, with a later time, and wins: the dialog the user just opened with a
+// key, or the one a closed dialog gave back to, would show without the keys.
+TEST_P(ReturnFocusTest, TheKeysStayWithTheNewDialogAfterTheWindowManagersLateMove)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("", GetParam());
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        TDuctStyle &d = OpenSettings(s, f);
+        // The window manager's move, then the keys back with `w`: the
+        // server's focus in it and the program's too.
+        const auto lateMove = [&s](QWidget *w, const std::string &what) {
+            s.X().FocusPointerRoot();
+            const unsigned long id = s.Gui([w] { return static_cast<unsigned long>(w->winId()); });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs());
+            while (!(s.X().HasFocus(id) && s.Gui([w] { return w->isActiveWindow(); }))) {
+                s.Need(std::chrono::steady_clock::now() < deadline,
+                       what + " lost the keys: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                           s.XFocusName());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
+        auto *name = s.WaitForModal<TDuctStyle2>();
+        s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
+        // The window manager done with the dialog, so that the one move
+        // is the test's.
+        WaitUntilPlaced(s, name);
+        lateMove(name, "the name dialog");
+        TypeOver(s, name->name, "Late");
+        s.Need(s.Key("Return"), "Return did not arrive");
+        s.Need(s.WaitForModal<TDuctStyle>() == &d, "the settings dialog did not take the keys back: " + s.ModalReport());
+        lateMove(&d, "the settings dialog");
+        EXPECT_TRUE(s.WaitFor([&d] { return d.SGN->Cell(d.SelIndex) == "Late"; }));
+        TypingIsStored(s, d, "the name dialog");
     });
 }
 

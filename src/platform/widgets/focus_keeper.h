@@ -10,7 +10,9 @@
 // keeper answers both: while a list of the program is open the focus goes
 // straight back to the window that opened it, and when a list, a menu or a
 // dialog closes with no window active, the window that opened it is active
-// again with the focus where it was.
+// again with the focus where it was. A dialog that has just shown, or a
+// window that has just had the focus back, keeps it against the manager's
+// own move that the mapping or unmapping under a still pointer set off.
 #pragma once
 
 namespace venmora::widgets {

@@ -184,9 +184,6 @@ TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
     // moment later), never so soon that a repeat could reach the window the
     // step brings.
     const std::string display = x.Name();
-    const auto pointAt = [&x](const program_test::NamedWindow &w) {
-        x.MovePointer(w.x + w.width / 2, w.y + w.height / 2);
-    };
     const auto waitFor = [&](const QString &name, const QString &notId, const std::function<void()> &step) {
         std::vector<program_test::NamedWindow> found;
         QElapsedTimer sinceStep;
@@ -205,18 +202,18 @@ TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
     };
     const QString dialogName = QString::fromStdString(venmora::LoadStrEnglish(1109));
     const QString exportTitle = QString::fromStdString(venmora::LoadStrEnglish(1245));
+    // The pointer stays where the click left it, as with a user who goes on
+    // with the keys: moved onto a dialog, it would have the window manager
+    // hand the focus to the pointer's window, which the toolkit does not
+    // count as the dialog's, and the dialog's access keys would not work.
     const auto dialog = waitFor(dialogName, {}, [&] { x.Click(client.x + button.x(), client.y + button.y()); });
     ASSERT_FALSE(dialog.id.isEmpty()) << "no settings dialog: " << program_test::WindowNames(display).toStdString();
-    pointAt(dialog);
-    const auto files = waitFor(exportTitle, {}, [&] { pointAt(dialog); x.Key("Alt+f"); });
+    const auto files = waitFor(exportTitle, {}, [&] { x.Key("Alt+f"); });
     ASSERT_FALSE(files.id.isEmpty()) << "no file dialog: " << program_test::WindowNames(display).toStdString();
-    pointAt(files);
     // The file dialog goes and the question, of the same caption, comes.
     const auto question = waitFor(exportTitle, files.id, [&] {
-        if (!WindowsNamed(display, exportTitle).empty()) {
-            pointAt(files);
+        if (!WindowsNamed(display, exportTitle).empty())
             x.Key("Return");
-        }
     });
     ASSERT_FALSE(question.id.isEmpty()) << "no question: " << program_test::WindowNames(display).toStdString();
 

@@ -193,16 +193,17 @@ private:
             QTimer::singleShot(ms, this, [this] { Settle(); });
     }
 
-    // `lostNow`: the server has just told that `settling_` lost the focus,
-    // which Qt has not yet taken in.
+    // `lostNow`: the server has just told that `settling_` lost the focus.
     void Settle(bool lostNow = false)
     {
 #ifdef VENMORA_FOCUS_KEEPER_XCB
         QWidget *target = settling_;
         if (!target || !settleClock_.isValid() || settleClock_.elapsed() > kSettleMs)
             return;
-        QWidget *active = QApplication::activeWindow();
-        if (!target->isVisible() || (active && !(lostNow && active == target)) || QApplication::activePopupWidget())
+        // A loss the server has just told of counts whatever Qt holds active:
+        // Qt takes a window's activation in some time after the server gave
+        // it the focus.
+        if (!target->isVisible() || (QApplication::activeWindow() && !lostNow) || QApplication::activePopupWidget())
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != target)

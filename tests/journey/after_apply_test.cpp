@@ -1,7 +1,8 @@
 // What a tab does after the settings dialog's Apply, with keys and clicks
 // through the X server: the flow box is left as the calculation leaves it
 // (its text selected, so that the next flow typed replaces it), also when
-// Apply switches the window's stay-on-top state.
+// Apply switches the window's stay-on-top state; and the first style of a
+// kind makes Calc and Enter in the flow box work as they do with any style.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
@@ -107,6 +108,71 @@ TEST_F(AfterApplyTest, TheNextFlowTypedReplacesTheOneBeforeAlsoWhenApplySwitches
                 << "after Apply the flow box shows " << s.Gui([&] { return t.flow->Text(); }) << " with \""
                 << s.Gui([&] { return t.flow->selectedText().toStdString(); }) << "\" selected";
             EnterFlow(s, t, "2000", "Apply");
+        }
+    });
+}
+
+// Started without any style of either kind (the start-up says so): a flow
+// typed calculates nothing. The first style made with New and applied lists
+// the candidates, and from then on Calc and Enter in the flow box calculate
+// as with any style.
+TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
+{
+    JOURNEY_NEED_SESSION();
+    for (const char *name : {"Venmora_Duct_default_en.cfg", "Venmora_Defu_default_en.cfg"})
+        QFile::remove(QString::fromStdString(prog_ + "/" + name));
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        PostStart(s);
+        // The start-up's notices that no style is registered, one per kind.
+        for (int kind = 0; kind < 2; ++kind) {
+            auto *box = s.WaitForModal<QMessageBox>();
+            s.Need(box != nullptr, "no notice of a kind without styles: " + s.ModalReport());
+            WaitUntilPlaced(s, box);
+            const QPointer<QMessageBox> answered(box);
+            s.Need(s.Click(s.Gui([box] { return static_cast<QWidget *>(box->button(QMessageBox::Ok)); })),
+                   "the click on OK did not arrive");
+            s.Need(s.WaitFor([answered] { return !answered; }), "the notice stayed");
+        }
+        TForm1 &f = WaitForWindow(s);
+        s.MoveOnto(&f);
+        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        for (const int index : {0, 1}) {
+            const Tab t = TabOf(f, index);
+            SCOPED_TRACE(index == 0 ? "duct tab" : "outlet tab");
+            if (index == 1)
+                ShowTabByClick(s, f, 1);
+            s.Need(s.Click(t.flow), "the click on the flow box did not arrive");
+            s.Need(s.Type("1000\n"), "the flow did not arrive");
+            EXPECT_EQ(s.Gui([&] { return t.list->Count(); }), 0) << "candidates without a style";
+
+            TDuctStyle &d = OpenSettings(s, t);
+            s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
+            auto *name = s.WaitForModal<TDuctStyle2>();
+            s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
+            s.Need(s.Key("Return"), "Return did not reach the name dialog");
+            s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
+                   "the new style is not in the list");
+            Apply(s, t);
+            EXPECT_TRUE(s.WaitFor([&] { return t.list->Count() > 0; })) << "Apply listed no candidates";
+
+            // The flow as it stands, not edited: a candidate picked, then
+            // Enter in the flow box, then Calc, each calculate again (which
+            // drops the pick).
+            EXPECT_TRUE(s.Gui([&] { return t.calc->isEnabled(); })) << "Calc is disabled with a style and a flow";
+            const auto pickFirst = [&] {
+                s.Need(s.ClickAt(RowPoint(s, t.list, 0)), "the click on a candidate did not arrive");
+                s.Need(s.WaitFor([&] { return t.list->ItemIndex() == 0; }), "the click picked no candidate");
+            };
+            const auto calculated = [&] { return t.list->ItemIndex() == -1 && t.list->Count() > 0; };
+            pickFirst();
+            s.Need(s.Click(t.flow), "the click on the flow box did not arrive");
+            s.Need(s.Key("Return"), "Return did not arrive");
+            EXPECT_TRUE(s.WaitFor(calculated)) << "Enter in the flow box calculated nothing";
+            pickFirst();
+            s.Need(s.Click(t.calc), "the click on Calc did not arrive");
+            EXPECT_TRUE(s.WaitFor(calculated)) << "Calc calculated nothing";
         }
     });
 }

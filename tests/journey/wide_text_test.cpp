@@ -1,4 +1,6 @@
-// Text beyond ASCII, typed and pasted through the X server: a long name with
+// Text beyond ASCII, typed and pasted through the X server as a Japanese
+// user's input method and clipboard give it: full-width digits, signs and
+// letters in the number boxes read as the number they show; a long name with
 // a character beyond U+FFFF is kept by the name dialog as the grid and the
 // style files keep it.
 #include "journey_fixture.h"
@@ -8,6 +10,7 @@
 #include "styles/style_name.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include <X11/Xlib.h>
 
@@ -16,6 +19,8 @@
 #include <vector>
 
 using namespace journey;
+using venmora::widgets::Edit;
+using venmora::widgets::ListBox;
 
 namespace {
 
@@ -91,9 +96,92 @@ private:
     std::map<char32_t, std::string> names_;
 };
 
+std::u32string Wide(const std::u32string &ascii)
+{
+    std::u32string out;
+    for (const char32_t c : ascii)
+        out += c == U' ' ? U'\u3000' : c + 0xFEE0;
+    return out;
+}
+
 std::string Utf8(const std::u32string &text) { return QString::fromUcs4(text.data(), text.size()).toStdString(); }
 
+std::vector<std::string> Items(Script &s, ListBox *list)
+{
+    return s.Gui([list] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->Count(); ++i)
+            out.push_back(list->ItemText(i));
+        return out;
+    });
+}
+
 class WideTextTest : public JourneyTest {};
+
+// What an input method gives for "1000", a formula and a number with a
+// point, typed, committed and pasted into the flow boxes of both tabs and
+// into an entry of the settings dialog: the box shows the number's ASCII
+// form, and the candidates are those of the number typed in ASCII.
+TEST_F(WideTextTest, FullWidthFormsInTheNumberBoxesReadAsTheNumberTheyShow)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("", 1);
+    const std::u32string flow = Wide(U"1000"), formula = Wide(U"(300+200)*2"), velocity = Wide(U"7.5 ");
+    ExtraKeys keys(Session()->Name(), Wide(U"0123456789()+*. "));
+    XTEST_NEED(keys.Ready(), "no spare key codes on the X server");
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        for (const int tab : {0, 1}) {
+            SCOPED_TRACE(tab == 0 ? "duct tab" : "outlet tab");
+            Edit *box = tab == 0 ? f.Q1 : f.Q3;
+            ListBox *list = tab == 0 ? f.whl : f.hsbox;
+            if (tab == 1)
+                ShowTabByClick(s, f, 1);
+            s.Need(s.Click(box), "the click on the flow box did not arrive");
+            s.Need(s.Type("1000\n"), "the flow did not arrive");
+            s.Need(s.WaitFor([list] { return list->Count() > 0; }), "no candidates for 1000");
+            const std::vector<std::string> expected = Items(s, list);
+
+            const auto enter = [&](const std::string &how, const std::function<void()> &give) {
+                SCOPED_TRACE(how);
+                s.Need(s.Key("Control+a") && s.Key("Delete"), "the keys did not reach the flow box");
+                s.Need(s.WaitFor([&] { return box->Text().empty() && list->Count() == 0; }), "the box kept its text");
+                give();
+                s.Need(s.Key("Return"), "Return did not arrive");
+                EXPECT_TRUE(s.WaitFor([&] { return list->Count() > 0; }))
+                    << "no candidates; the box reads " << s.Gui([&] { return box->Text(); });
+                EXPECT_EQ(s.Gui([&] { return box->Text(); }), "1000");
+                EXPECT_EQ(Items(s, list), expected);
+            };
+            enter("typed", [&] { s.Need(keys.Type(s, flow), "the keys did not arrive"); });
+            enter("a formula typed", [&] { s.Need(keys.Type(s, formula), "the keys did not arrive"); });
+            enter("committed by an input method", [&] {
+                s.Gui([&] {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(QString::fromStdU32String(flow));
+                    QCoreApplication::sendEvent(box, &commit);
+                });
+            });
+            enter("pasted", [&] {
+                s.Gui([&] { QApplication::clipboard()->setText(QString::fromStdU32String(flow)); });
+                s.Need(s.Key("Control+v"), "Ctrl+V did not arrive");
+            });
+        }
+
+        // An entry of the settings dialog stores the number shown.
+        s.Need(s.Click(f.Set_Button2), "the click on the settings button did not arrive");
+        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        s.Need(s.Click(d->e_hdv), "the click on the velocity did not arrive");
+        s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+        s.Need(keys.Type(s, velocity), "the keys did not arrive");
+        EXPECT_EQ(s.Gui([&] { return d->e_hdv->Text(); }), "7.5 ");
+        EXPECT_DOUBLE_EQ(s.Gui([&] { return d->DiffuserVelocities[d->SelIndex]; }), 7.5);
+        s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
+    });
+}
 
 // 254 "m", an emoji and "yyyyy", pasted into the name of a new style and
 // typed into the name of a renamed one: both keep the first 254 units and

@@ -404,6 +404,10 @@ void TForm1::CreateControls()
     bE_h = MakeEdit(h_pro, "bE_h", 120, 18, 50, 21, "bE_h");
     bE_h->SetReadOnly(true);
     bE_h->SetColor(venmora::ui::ButtonFaceColour());
+    // The flows and the typed sizes: what an input method gives in full
+    // width is read as the number or formula it shows.
+    for (Edit *e : {Q1, E_w, E_h, Q3, bE_w, bE_h})
+        e->SetFoldsWideForms(true);
     BP2 = Make<SpeedButton>(h_pro, "BP2");
     BP2->setGeometry(172, 18, 21, 21);
     BP2->SetGlyph(calculateGlyph);

@@ -23,14 +23,14 @@ StyleListSources SourcesFor(StyleKind kind, const std::string &listName,
     return {listName, JoinProgramPath(programDir, listName), JoinProgramPath(programDir, defaultName)};
 }
 
-void FillFromFirstSource(const StyleListSources &sources, std::vector<std::string> &fields,
-                         const ListLoader &load)
+std::string FillFromFirstSource(const StyleListSources &sources, std::vector<std::string> &fields,
+                                const ListLoader &load)
 {
     if (load(sources.section, fields, true))
-        return;
+        return sources.section;
     if (load(sources.programFile, fields, false))
-        return;
-    load(sources.defaultFile, fields, false);
+        return sources.programFile;
+    return load(sources.defaultFile, fields, false) ? sources.defaultFile : std::string();
 }
 
 } // namespace venmora::startup

@@ -33,8 +33,10 @@ using ListLoader =
     std::function<bool(const std::string &name, std::vector<std::string> &fields, bool fromSettings)>;
 
 // Runs the chain: a later source is asked only while the earlier ones gave
-// false. The decision after it is the caller's, on the list's count.
-void FillFromFirstSource(const StyleListSources &sources, std::vector<std::string> &fields,
-                         const ListLoader &load);
+// false. The decision after it is the caller's, on the list's count. Gives
+// the name of the source that yielded (the section's name or the file's
+// path), empty when none did.
+std::string FillFromFirstSource(const StyleListSources &sources, std::vector<std::string> &fields,
+                                const ListLoader &load);
 
 } // namespace venmora::startup

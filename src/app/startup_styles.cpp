@@ -23,10 +23,11 @@ std::size_t RecordLength(StyleKind kind, const FieldList &fields, std::size_t p)
     return FieldCount(StartupDiffuserForm(fields, p));
 }
 
-bool EndedOnUnreadableRecord(const std::vector<StyleMessage> &messages)
+// The walk's message for a record that cannot be read, if it ended on one.
+StyleMessage *UnreadableRecord(std::vector<StyleMessage> &messages)
 {
-    return std::any_of(messages.begin(), messages.end(),
-                       [](const StyleMessage &m) { return m.id == 0; });
+    const auto it = std::find_if(messages.begin(), messages.end(), [](const StyleMessage &m) { return m.id == 0; });
+    return it == messages.end() ? nullptr : &*it;
 }
 
 template <typename Style, typename Reader>
@@ -35,7 +36,7 @@ KindLoad<Style> LoadKind(StyleKind kind, const StyleListSources &sources, const 
 {
     KindLoad<Style> out;
     FieldList fields;
-    FillFromFirstSource(sources, fields, load);
+    const std::string listName = FillFromFirstSource(sources, fields, load);
     if (fields.empty()) {
         out.messages.push_back(MakeMessage(kind == StyleKind::Duct ? kMsgDuctNotRegistered
                                                                    : kMsgDiffuserNotRegistered));
@@ -45,8 +46,14 @@ KindLoad<Style> LoadKind(StyleKind kind, const StyleListSources &sources, const 
     auto read_ = read(fields, units);
     out.styles = std::move(read_.styles);
     out.messages = std::move(read_.messages);
-    if (!EndedOnUnreadableRecord(out.messages) && FieldsLeftUnread(kind, fields))
-        out.messages.push_back(MakeMessage(kMsgStyleListCutShort, sources.section));
+    // Either stop drops the rest of the list unseen, and a save of the
+    // styles shown would erase it: the user is told so, with the list named.
+    if (StyleMessage *unreadable = UnreadableRecord(out.messages)) {
+        unreadable->id = kMsgStyleListUnreadable;
+        unreadable->arg = listName;
+    } else if (FieldsLeftUnread(kind, fields)) {
+        out.messages.push_back(MakeMessage(kMsgStyleListCutShort, listName));
+    }
     // A list that starts with an empty field (a list of commas) gives no
     // style. Passed over in silence, the program would open with a tab that
     // calculates nothing and no word of why at the moment it arises; so the
@@ -65,10 +72,7 @@ bool FieldsLeftUnread(StyleKind kind, const FieldList &fields)
     std::size_t p = 0;
     while (p < fields.size() && !fields[p].empty())
         p += RecordLength(kind, fields, p);
-    if (p >= fields.size())
-        return false;
-    return std::any_of(fields.begin() + static_cast<std::ptrdiff_t>(p) + 1, fields.end(),
-                       [](const std::string &f) { return !f.empty(); });
+    return p < fields.size() && FieldsAfter(fields, p);
 }
 
 KindLoad<DuctSelectionStyle> LoadDuctKind(const StyleListSources &sources, const ListLoader &load,
@@ -152,10 +156,11 @@ void BringIntoRange(int &index, int count)
 
 void ShowStyleMessage(const StyleMessage &message)
 {
-    if (message.id == 0) {
+    if (message.id == kMsgStyleListUnreadable) {
         // A record that cannot be read: the conversion error's own text, in
-        // the application's error box.
-        widgets::ShowExceptionMessage(message.text);
+        // the application's error box, and what the stop means for the list.
+        widgets::ShowExceptionMessage(widgets::ExceptionDisplayText(message.text) + "\n\n" +
+                                      FormatStr(kMsgStyleListUnreadable, {message.arg}));
         return;
     }
     std::string text;

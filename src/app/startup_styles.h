@@ -1,7 +1,8 @@
 #pragma once
 // Loading one kind of selection style at start-up, without any window: the
-// source chain, the start-up reader of the style layer, and the check that
-// tells the user when an empty field cut the list short.
+// source chain, the start-up reader of the style layer, and the notices that
+// tell the user when an empty field or a record that cannot be read cut the
+// list short.
 
 #include "app/startup_sources.h"
 #include "styles/style_reader.h"
@@ -10,9 +11,6 @@
 
 namespace venmora::startup {
 
-// Entry of the notice that a list stopped at an empty field while styles
-// followed it ("%s" is the list's name).
-inline constexpr int kMsgStyleListCutShort = 1320;
 inline constexpr int kMsgDuctNotRegistered = 1101;
 inline constexpr int kMsgDiffuserNotRegistered = 1106;
 
@@ -28,6 +26,8 @@ struct KindLoad {
     bool gotFields = false;
     std::vector<Style> styles;
     // In the order to show them: the walk's own, then the cut-short notice.
+    // A record that cannot be read comes as message 1322 naming the list,
+    // with the record's error in `text`.
     std::vector<StyleMessage> messages;
 };
 

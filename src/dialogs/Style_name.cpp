@@ -29,8 +29,10 @@ TDuctStyle2::TDuctStyle2(QWidget *owner) : QDialog(owner)
     name->setObjectName(QStringLiteral("name"));
     // The proposed name is not selected: a key typed adds to it.
     name->SetAutoSelect(false);
-    // No longer than a name is kept (both count UTF-16 units).
-    name->setMaxLength(static_cast<int>(venmora::kMaxStyleNameLength));
+    // No length limit of its own: a limit in the edit would cut a pasted or
+    // typed name by another rule than the grid and the style files (even
+    // between the halves of a character beyond U+FFFF). OK cuts the name as
+    // they do.
     Button1 = new venmora::widgets::Button(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new venmora::widgets::Button(this);

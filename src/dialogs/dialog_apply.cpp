@@ -103,6 +103,7 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
     }
 
     // Tables, style list and the tab.
+    const bool hadStyle = duct ? venmora::ui::HasDuctStyle(f) : venmora::ui::HasOutletStyle(f);
     CopyKindTo(f, kind);
     c.list->Clear();
     for (const std::string &name : Names(kind))
@@ -118,6 +119,14 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
         // The tab's own calculation failed (a flow that is no number): that
         // is shown, and the dialog's work is still handed over in full.
         venmora::widgets::ShowException(std::current_exception());
+    }
+    // The kind's first style: Calc and ReCalc, idle until now whatever the
+    // flow, follow the flow as it stands.
+    if (!hadStyle) {
+        if (duct)
+            venmora::ui::EnableDuctCalculations(f);
+        else
+            venmora::ui::EnableOutletCalculations(f);
     }
 
     // Interface font: the size list's choice, the name list's choice; no

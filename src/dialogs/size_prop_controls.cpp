@@ -129,8 +129,12 @@ void TDuctStyle::CreateControls()
 
     // No edit of the dialog selects its text when the focus arrives: a key
     // typed goes where the cursor is, and never replaces a limit whole.
-    for (Edit *e : findChildren<Edit *>())
+    // Every edit holds a number: what an input method gives in full width
+    // is read as the number it shows.
+    for (Edit *e : findChildren<Edit *>()) {
         e->SetAutoSelect(false);
+        e->SetFoldsWideForms(true);
+    }
 }
 
 void TDuctStyle::WireEvents()

@@ -22,8 +22,14 @@ template <typename Style, typename Reader>
 ImportResult<Style> Import(const std::string& path, Reader&& read) {
   ImportResult<Style> result;
   std::vector<std::string> fields;
+  std::size_t stop = 0;
   if (LoadConfigListFromFile(path, fields, result.messages)) {
-    result.ok = read(fields, result.styles);
+    result.ok = read(fields, result.styles, stop);
+  }
+  // The records before an empty field are taken; the user learns that the
+  // ones after it are not, before a save could store the list without them.
+  if (result.ok && FieldsAfter(fields, stop)) {
+    result.messages.push_back(MakeMessage(kMsgStyleListCutShort, path));
   }
   if (!result.ok) {
     result.styles.clear();
@@ -64,15 +70,17 @@ ExportResult ExportDiffuserStyles(const std::string& filePath, const std::string
 
 ImportResult<DuctSelectionStyle> ImportDuctStyles(const std::string& path,
                                                   const UnitTable& units, int materialCount) {
-  return Import<DuctSelectionStyle>(path, [&](const FieldList& f, DuctStyleList& out) {
-    return ReadDuctStylesForImport(f, units, materialCount, out);
+  return Import<DuctSelectionStyle>(path, [&](const FieldList& f, DuctStyleList& out,
+                                              std::size_t& stop) {
+    return ReadDuctStylesForImport(f, units, materialCount, out, &stop);
   });
 }
 
 ImportResult<DiffuserSelectionStyle> ImportDiffuserStyles(const std::string& path,
                                                           const UnitTable& units) {
-  return Import<DiffuserSelectionStyle>(path, [&](const FieldList& f, DiffuserStyleList& out) {
-    return ReadDiffuserStylesForImport(f, units, out);
+  return Import<DiffuserSelectionStyle>(path, [&](const FieldList& f, DiffuserStyleList& out,
+                                                  std::size_t& stop) {
+    return ReadDiffuserStylesForImport(f, units, out, &stop);
   });
 }
 

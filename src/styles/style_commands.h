@@ -60,7 +60,9 @@ struct ImportResult {
   bool ok = false;
   std::vector<Style> styles;
   // On failure: message 1110 + path + 1111 when the file could not be
-  // loaded, then always message 1149 with the path.
+  // loaded, then always message 1149 with the path. On success: message
+  // 1320 with the path when the list stopped at an empty field with styles
+  // after it.
   std::vector<StyleMessage> messages;
 };
 

@@ -31,8 +31,14 @@ inline constexpr int kMsgNotFoundCannotStart = 1111;  // "] are not found." + li
 inline constexpr int kMsgFilesPrefix = 1112;      // "Files["
 inline constexpr int kMsgUnableToSave = 1113;     // "] ...Unable to save."
 inline constexpr int kMsgUnableToOpen = 1149;     // "Unable to open "%s" for reading."
+// A style list that stops at an empty field with styles after it ("%s":
+// the list's section or file); saving then would drop those styles.
+inline constexpr int kMsgStyleListCutShort = 1320;
 // A style list of the settings file too large to be read ("%s": its name).
 inline constexpr int kMsgStyleListTooLarge = 1321;
+// A style list that stops at a record that cannot be read ("%s": the list's
+// section or file); shown after the record's own error text.
+inline constexpr int kMsgStyleListUnreadable = 1322;
 
 StyleMessage MakeMessage(int id);
 StyleMessage MakeMessage(int id, std::string arg, int id2 = 0);

@@ -225,8 +225,15 @@ StyleListRead<DiffuserSelectionStyle> ReadDiffuserStylesAtStartup(const FieldLis
   return out;
 }
 
+bool FieldsAfter(const FieldList& fields, std::size_t stop) {
+  for (std::size_t i = stop + 1; i < fields.size(); ++i) {
+    if (!fields[i].empty()) return true;
+  }
+  return false;
+}
+
 bool ReadDuctStylesForImport(const FieldList& fields, const UnitTable& units,
-                             int materialCount, DuctStyleList& styles) {
+                             int materialCount, DuctStyleList& styles, std::size_t* end) {
   DuctStyleList read;
   FieldError error;
   std::size_t p = 0;
@@ -241,11 +248,12 @@ bool ReadDuctStylesForImport(const FieldList& fields, const UnitTable& units,
   }
   if (read.empty()) return false;
   styles = std::move(read);
+  if (end) *end = p;
   return true;
 }
 
 bool ReadDiffuserStylesForImport(const FieldList& fields, const UnitTable& units,
-                                 DiffuserStyleList& styles) {
+                                 DiffuserStyleList& styles, std::size_t* end) {
   DiffuserStyleList read;
   FieldError error;
   std::size_t p = 0;
@@ -261,6 +269,7 @@ bool ReadDiffuserStylesForImport(const FieldList& fields, const UnitTable& units
   }
   if (read.empty()) return false;
   styles = std::move(read);
+  if (end) *end = p;
   return true;
 }
 

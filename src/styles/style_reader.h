@@ -89,10 +89,17 @@ StyleListRead<DiffuserSelectionStyle> ReadDiffuserStylesAtStartup(const FieldLis
 // empty field where a row number belongs, must be whole, with a row number
 // of at least 1; an outlet record is of the 9-field form when its fifth
 // field holds a ".". At least one record is needed. On success `styles` is
-// replaced by the records; on failure it is left untouched.
+// replaced by the records and `end`, when given, is the index of the field
+// where reading stopped (the list's size when it read to the end); on
+// failure both are left untouched.
 bool ReadDuctStylesForImport(const FieldList& fields, const UnitTable& units,
-                             int materialCount, DuctStyleList& styles);
+                             int materialCount, DuctStyleList& styles,
+                             std::size_t* end = nullptr);
 bool ReadDiffuserStylesForImport(const FieldList& fields, const UnitTable& units,
-                                 DiffuserStyleList& styles);
+                                 DiffuserStyleList& styles, std::size_t* end = nullptr);
+
+// True when a field after index `stop` holds text: a list that stopped
+// there leaves styles unread (empty fields at the end are no styles).
+bool FieldsAfter(const FieldList& fields, std::size_t stop);
 
 }  // namespace venmora

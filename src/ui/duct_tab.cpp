@@ -78,10 +78,15 @@ void TForm1::SP2Click(QObject *)
         CalcDuctProperties();
 }
 
+void venmora::ui::EnableDuctCalculations(TForm1 &f)
+{
+    f.SP1->setEnabled(!f.Q1->Text().empty() && f.RBT1->Checked() && HasDuctStyle(f));
+    SetSP2(f, Passes(f, f.Q1) && f.RBT2->Checked() && Passes(f, f.E_w) && (!Shown(f.E_h) || Passes(f, f.E_h)));
+}
+
 void TForm1::Q1Change(QObject *)
 {
-    SP1->setEnabled(!Q1->Text().empty() && RBT1->Checked() && HasDuctStyle(*this));
-    SetSP2(*this, Passes(*this, Q1) && RBT2->Checked() && Passes(*this, E_w) && (!Shown(E_h) || Passes(*this, E_h)));
+    venmora::ui::EnableDuctCalculations(*this);
     ClearDuctLists(*this);
     if (!RBT2->Checked()) {
         E_w->Clear();

@@ -91,11 +91,15 @@ void TForm1::Q3KeyPress(QObject *, char16_t &Key)
     Q3->setFocus();
 }
 
+void venmora::ui::EnableOutletCalculations(TForm1 &f)
+{
+    f.HSCal->setEnabled(!f.Q3->Text().empty() && f.bRB1->Checked() && HasOutletStyle(f));
+    SetBP2(f, Passes(f, f.Q3) && f.bRB2->Checked() && Passes(f, f.bE_w) && (!Shown(f.bE_h) || Passes(f, f.bE_h)));
+}
+
 void TForm1::Q3Change(QObject *)
 {
-    HSCal->setEnabled(!Q3->Text().empty() && bRB1->Checked() && HasOutletStyle(*this));
-    SetBP2(*this, Passes(*this, Q3) && bRB2->Checked() && Passes(*this, bE_w) &&
-                      (!Shown(bE_h) || Passes(*this, bE_h)));
+    venmora::ui::EnableOutletCalculations(*this);
     hsbox->Clear();
     HSVV->Clear();
     for (Edit *e : {hsv, hsj, hsy, haq})

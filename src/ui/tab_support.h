@@ -37,6 +37,13 @@ public:
 bool HasDuctStyle(const TForm1 &f);
 bool HasOutletStyle(const TForm1 &f);
 
+// Calc and ReCalc of a tab enabled by the tab's flow, mode and typed size,
+// as a change of the flow text enables them: run also when the tab's kind
+// comes to have a style, which makes them usable without the flow being
+// typed again.
+void EnableDuctCalculations(TForm1 &f);
+void EnableOutletCalculations(TForm1 &f);
+
 DuctStyleValues CurrentDuctStyle(const TForm1 &f);
 OutletStyleValues CurrentOutletStyle(const TForm1 &f);
 // Style `i` of each kind (a valid index) as the engines read it once applied.

@@ -119,15 +119,29 @@ TEST(StartupStyles, AListOfEmptyFieldsGivesNoStyleAndOneNotice)
     EXPECT_EQ(defu.messages[0].id, kMsgDiffuserNotRegistered);
 }
 
-TEST(StartupStyles, UnreadableRecordIsToldOnceWithoutTheCutNotice)
+TEST(StartupStyles, UnreadableRecordIsToldOnceNamingTheListItStops)
 {
     FieldList f = Fields({kDuct1, kDuct2});
     f[16 + 2] = "1.5";  // material of the second record
+    f.push_back("");    // and an empty field after it: no second notice
+    f.push_back("1");
     const auto load = LoadDuctKind(kSources, SectionYields(f), Units());
     EXPECT_TRUE(load.gotFields);
     ASSERT_EQ(load.styles.size(), 1u);
     ASSERT_EQ(load.messages.size(), 1u);
+    EXPECT_EQ(load.messages[0].id, kMsgStyleListUnreadable);
+    EXPECT_EQ(load.messages[0].arg, "Venmora_Duct.cfg");
     EXPECT_EQ(load.messages[0].text, "'1.5' is not a valid integer value");
+
+    // A list from a file is named by the file's path.
+    const ListLoader fromDefaultFile = [f](const std::string &name, std::vector<std::string> &out, bool) {
+        if (name == kSources.defaultFile)
+            out.insert(out.end(), f.begin(), f.end());
+        return !out.empty();
+    };
+    const auto fromFile = LoadDuctKind(kSources, fromDefaultFile, Units());
+    ASSERT_EQ(fromFile.messages.size(), 1u);
+    EXPECT_EQ(fromFile.messages[0].arg, kSources.defaultFile);
 }
 
 } // namespace

@@ -210,6 +210,31 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing)
     EXPECT_EQ(d.SelIndex, 2);
 }
 
+// A line ending in a comma leaves an empty field where the next record's
+// number belongs: the records before it are taken, and the user learns that
+// those after it are not, before a save stores the list without them. A
+// comma at the end of the last line cuts nothing off.
+TEST_F(FilesTest, AFileWhoseListStopsAtAnEmptyFieldSaysTheStylesAfterItWereNotLoaded)
+{
+    TForm1 &f = OpenWith();
+    TDuctStyle &d = Dialog(f, 0);
+    const std::string file = dir_.filePath(QStringLiteral("cut.cfg")).toStdString();
+    WriteText(file, std::string(startup_test::kDuctStandard) + ",\r\n" + startup_test::kDuctQuiet + "\r\n");
+    chosenFile_ = file;
+    Click(d.BTN_LfF);
+    EXPECT_EQ(d.DuctStyleNames, std::vector<std::string>{"Standard"});
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The style list \"" + file +
+                                  "\" stops at an empty field; the styles after it were not loaded. Saving the "
+                                  "styles now would remove them.");
+    EXPECT_EQ(boxes_[0].caption, Str(1094));
+
+    WriteText(file, std::string(startup_test::kDuctStandard) + "\r\n" + startup_test::kDuctQuiet + ",\r\n");
+    Click(d.BTN_LfF);
+    EXPECT_EQ(d.DuctStyleNames, (std::vector<std::string>{"Standard", "Quiet"}));
+    EXPECT_EQ(boxes_.size(), 1u);
+}
+
 TEST_F(FilesTest, ImportFillsAKindThatHadNoStyles)
 {
     for (const char *name : {"Venmora_Defu_default_en.cfg", "Venmora_Defu_default_jp.cfg"})

@@ -168,9 +168,9 @@ TEST_F(LongNameImportTest, LoadFromFileTakesTheLongestNameCut)
     EXPECT_LT(longName, 2 * base + 0.5);
 }
 
-// What the user types is no longer than the names kept: the name dialog
-// takes 255 characters, and a longer name typed into a cell of the grid is
-// cut with the mark when it is handed over.
+// What the user types is no longer than the names kept: a longer name typed
+// into the name dialog or into a cell of the grid is cut with the mark when
+// it is handed over.
 TEST_F(LongNameImportTest, TypedNamesAreNoLongerThanTheNamesKept)
 {
     TForm1 &f = OpenWith();
@@ -180,7 +180,7 @@ TEST_F(LongNameImportTest, TypedNamesAreNoLongerThanTheNamesKept)
     Click(d.NewBTN);
     ASSERT_TRUE(answer.Done());
     ASSERT_EQ(d.DuctStyleNames.size(), 4u);
-    EXPECT_EQ(d.DuctStyleNames[0], std::string(255, 'n'));
+    EXPECT_EQ(d.DuctStyleNames[0], std::string(254, 'n') + "\xE2\x80\xA6");
 
         ASSERT_TRUE(gui_wait::Activate(&d));
     d.SGN->setFocus();

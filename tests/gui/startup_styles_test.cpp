@@ -2,6 +2,7 @@
 // the tables, the messages, and the selection of the saved styles.
 #include "startup_fixture.h"
 
+#include "app/message_format.h"
 #include "platform/ini_file.h"
 
 using namespace startup_test;
@@ -173,9 +174,11 @@ TEST_F(StartupTest, DuctRecordWithNonIntegerMaterial)
     WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard, bad, kDuctQuiet}) +
                   Section("Venmora_Defu.cfg", {kDefuGrille}));
     TForm1 &f = Start();
-    // The record's failure is shown once in the error box; the loading of
-    // duct styles ends there and the start-up goes on.
-    ASSERT_EQ(errors_, std::vector<std::string>{"'1.5' is not a valid integer value."});
+    // The record's failure is shown once in the error box, with what it
+    // means for the list; the loading of duct styles ends there and the
+    // start-up goes on.
+    ASSERT_EQ(errors_, std::vector<std::string>{"'1.5' is not a valid integer value.\n\n" +
+                                                venmora::FormatStr(1322, {"Venmora_Duct.cfg"})});
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(f.DuctStyleNames, std::vector<std::string>{"Standard"});
     EXPECT_EQ(f.DuctStyleCB->Count(), 1);
@@ -231,7 +234,7 @@ TEST_F(StartupTest, OutletListCutShort)
                   Section("Venmora_Defu.cfg", {kDefuGrille, kDefuOld, shortRecord}));
     TForm1 &f = Start();
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0], "List index out of bounds (25)");
+    EXPECT_EQ(errors_[0], "List index out of bounds (25)\n\n" + venmora::FormatStr(1322, {"Venmora_Defu.cfg"}));
     EXPECT_EQ(f.DiffuserStyleNames, (std::vector<std::string>{"Grille A", "Old form"}));
     EXPECT_EQ(f.DiffuserAreaUnits.size(), 2u);
     EXPECT_EQ(f.KiguStyleCB->Count(), 2);
@@ -269,6 +272,45 @@ TEST_F(StartupTest, AListCutShortByAnEmptyFieldIsTold)
                   Section("Venmora_Defu.cfg", {kDefuGrille}));
     EXPECT_EQ(Start().DuctStyleNames.size(), 2u);
     EXPECT_TRUE(boxes_.empty());
+}
+
+// A line that cannot be read stops the list, in the settings file or in
+// the file beside the program: the styles before it are loaded, and the
+// user learns that the line and the styles after it were not, and that a
+// save now would remove them (the help says not to save then).
+TEST_F(StartupTest, AListStoppedByALineThatCannotBeReadSaysSavingWouldRemoveTheRest)
+{
+    // An empty number between two commas in the second of three lines.
+    std::string empty = kDuctInch;
+    empty.replace(empty.find("  32.81"), 7, "");
+    struct Case {
+        const char *where;
+        bool inSettings;
+        std::string named;
+    } const cases[] = {
+        {"settings file", true, "Venmora_Duct.cfg"},
+        {"file beside the program", false, prog_ + "/Venmora_Duct.cfg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        form_.reset();
+        errors_.clear();
+        boxes_.clear();
+        const std::vector<std::string> lines = {kDuctStandard, empty, kDuctQuiet};
+        std::string file;
+        for (const std::string &l : lines)
+            file += l + "\n";
+        WriteProgramFile("Venmora_Duct.cfg", c.inSettings ? std::string() : file);
+        WriteSettings((c.inSettings ? Section("Venmora_Duct.cfg", lines) : std::string()) +
+                      Section("Venmora_Defu.cfg", {kDefuGrille}));
+        TForm1 &f = Start();
+        EXPECT_EQ(f.DuctStyleNames, std::vector<std::string>{"Standard"});
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(errors_[0], "'' is not a valid floating point value.\n\nThe style list \"" + c.named +
+                                  "\" stops at a line that cannot be read; that line and the styles after it were "
+                                  "not loaded. Saving the styles now would remove them.");
+        EXPECT_TRUE(boxes_.empty());
+    }
 }
 
 TEST_F(StartupTest, AListWhoseFirstFieldIsEmpty)

@@ -43,8 +43,14 @@ protected:
         box->selectAll();
         if (text.empty())
             QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, QString::fromStdString(text));
+        // A character no key of the keyboard gives (a full-width digit) comes
+        // as the text of a key event, as a keyboard layout gives it.
+        for (const QChar c : QString::fromStdString(text)) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(box, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     static void Enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }

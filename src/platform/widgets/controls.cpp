@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QTabBar>
 #include <QToolTip>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstring>
@@ -391,6 +392,37 @@ void Edit::focusInEvent(QFocusEvent *e)
         deselect();
         setCursorPosition(cursor);
     }
+}
+
+namespace {
+
+// Changes the text at every change and accepts it: the line edit takes the
+// folded text as the change it reports.
+class WideFormFolder : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        // One unit for one unit: the cursor stays where it is.
+        for (QChar &c : input) {
+            const char16_t u = c.unicode();
+            if (u >= 0xFF01 && u <= 0xFF5E)
+                c = QChar(static_cast<char16_t>(u - 0xFEE0));
+            else if (u == 0x3000)
+                c = QChar(u' ');
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void Edit::SetFoldsWideForms(bool on)
+{
+    if (on == (dynamic_cast<const WideFormFolder *>(validator()) != nullptr))
+        return;
+    delete validator();
+    setValidator(on ? new WideFormFolder(this) : nullptr);
 }
 
 // --- ComboBox ----------------------------------------------------------------

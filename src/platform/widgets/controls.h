@@ -141,6 +141,12 @@ public:
     // code sets. True also while a window manager has left the window
     // without the focus that the keys still reach.
     bool ChangeIsTyped() const { return typing_ > 0 || edited_; }
+    // For a box that takes a number or a formula: the full-width forms of
+    // ASCII characters that an input method gives (U+FF01..U+FF5E: digits,
+    // the point, signs, operators, brackets, letters) and the ideographic
+    // space become the characters they stand for as they enter the box,
+    // typed, committed, pasted or dropped; the box then shows what is read.
+    void SetFoldsWideForms(bool on);
 
     NotifyEvent OnChange;
     NotifyEvent OnClick;

@@ -58,10 +58,19 @@ void Form::SetStayOnTop(bool on)
 {
     if (StayOnTop() == on)
         return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
-        show();
+    const Qt::WindowFlags flags = on ? windowFlags() | Qt::WindowStaysOnTopHint
+                                     : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    QWindow *w = windowHandle();
+    if (isVisible() && w) {
+        // The window shown is told the new state in place. Setting the
+        // widget's flags would hide it and show it again: it would come
+        // back without the focus and with the edit that had it deselected,
+        // so that the next key typed there would add to the old text.
+        overrideWindowFlags(flags);
+        w->setFlags(flags);
+        return;
+    }
+    setWindowFlags(flags);
 }
 
 bool Form::StayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

@@ -293,6 +293,86 @@ void BM_ManyStylesToFirstWindow(benchmark::State &state)
     state.SetLabel(first ? "first start" : "later start");
 }
 
+// The largest user.reg the legacy import reads (128 MiB) in the Wine prefix
+// of a user who has not started this version yet: every start is a first
+// start that imports. Two kinds of file: one that is mostly the headers of
+// other programs' keys (each one a line to look at), and one whose bytes
+// are values of the older version's own key and style list, which are
+// read and kept.
+constexpr std::size_t kLargestUserReg = std::size_t{128} << 20;
+
+const char kLegacyKey[] =
+    "[Software\\\\Brivane\\\\Venmora] 1700000000\n#time=1d9a2b3c4d5e6f7\n"
+    "\"Top\"=dword:00000064\n\"Left\"=dword:00000078\n\"Width\"=dword:000001ea\n"
+    "\"Height\"=dword:00000258\n\"Lang\"=dword:00000000\n";
+const char kLegacyDuctLine[] =
+    "\"  1,\\\"Standard\\\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\"\n";
+
+std::string UserRegOfKeyHeaders()
+{
+    std::string s = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n#arch=win64\n\n";
+    s.reserve(kLargestUserReg);
+    s += kLegacyKey;
+    s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1700000000\n\"0\"=";
+    s += kLegacyDuctLine;
+    char line[128];
+    for (int i = 0;; ++i) {
+        const int n = std::snprintf(line, sizeof line,
+                                    "\n[Software\\\\Wine\\\\Fonts\\\\Replacements\\\\Face%08d] 1700000000\n", i);
+        if (s.size() + static_cast<std::size_t>(n) > kLargestUserReg)
+            break;
+        s.append(line, static_cast<std::size_t>(n));
+    }
+    s.append(kLargestUserReg - s.size(), '\n');
+    return s;
+}
+
+std::string UserRegOfValues()
+{
+    std::string s = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n#arch=win64\n\n";
+    s.reserve(kLargestUserReg);
+    s += kLegacyKey;
+    char line[64];
+    for (int i = 0; s.size() < std::size_t{72} << 20; ++i)
+        s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"v%d\"=\"\"\n", i)));
+    s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1700000000\n";
+    for (int i = 0;; ++i) {
+        const int n = std::snprintf(line, sizeof line, "\"%d\"=", i);
+        if (s.size() + static_cast<std::size_t>(n) + sizeof kLegacyDuctLine > kLargestUserReg)
+            break;
+        s.append(line, static_cast<std::size_t>(n));
+        s += kLegacyDuctLine;
+    }
+    s.append(kLargestUserReg - s.size(), '\n');
+    return s;
+}
+
+void BM_LargestUserRegToFirstWindow(benchmark::State &state)
+{
+    const bool headers = state.range(0) == 0;
+    QTemporaryDir prefix;
+    WriteText(prefix.filePath(QStringLiteral("user.reg")).toStdString(),
+              headers ? UserRegOfKeyHeaders() : UserRegOfValues());
+    const QByteArray savedPrefix = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
+    // No settings file: the start imports.
+    Installation install({}, {});
+    const std::string settings = venmora::GetSettingsPath();
+    for (auto _ : state) {
+        std::remove(settings.c_str());
+        std::unique_ptr<TForm1> form = TimedStart(state);
+        if (form->DuctStyleCB->Count() != (headers ? 1 : 16384))
+            state.SkipWithError("the start-up did not import the style list");
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(headers ? "key headers" : "values");
+    if (savedPrefix.isNull())
+        qunsetenv("WINEPREFIX");
+    else
+        qputenv("WINEPREFIX", savedPrefix);
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -304,6 +384,13 @@ BENCHMARK(BM_ManyStylesToFirstWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_LargestUserRegToFirstWindow)
+    ->ArgName("values")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

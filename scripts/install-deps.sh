@@ -19,6 +19,8 @@ packages=(
   # The X protocol: the program keeps the keyboard focus with its windows
   # against a window manager's moves (focus_keeper.cpp).
   libxcb1-dev
+  # X session management: the session-end tests play the session manager.
+  libsm-dev
   # Qt's own translations: message-box buttons and file dialogs in Japanese.
   qt6-translations-l10n
 )

@@ -1,6 +1,7 @@
 // Program entry: the application, its one main window and the event loop.
 #include "app/Main.h"
 
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/shutdown.h"
 #include "app/startup_steps.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -37,6 +39,9 @@ int main(int argc, char **argv)
         QCoreApplication::exit(0);
     });
     venmora::OnSessionSave(app, [&form] {
+        // The session may end without a word from the user: the save asks
+        // nothing of them.
+        const SettingsNoticeWithoutBox noBox;
         if (form)
             WriteShutdownSettings(*form);
     });
@@ -54,10 +59,15 @@ int main(int argc, char **argv)
     // message's loop already; the program's own loop is then not started.
     if (!stopped)
         QApplication::exec();
+    // After a stop nobody answers a box: what the last write has to say
+    // goes to standard error, and the program ends.
+    std::optional<SettingsNoticeWithoutBox> noBox;
     // The handlers that ran when the signal came are through: the window
     // closes as the user would close it.
-    if (stopped)
+    if (stopped) {
+        noBox.emplace();
         form->close();
+    }
 
     // Destroying the window writes the settings for the last time; only then
     // may a new instance start and read them.

@@ -7,6 +7,7 @@
 #include "app/startup_steps.h"
 #include "app/string_table.h"
 #include "app/version.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
@@ -45,6 +46,9 @@ TForm1::TForm1()
         // carry past that size, is told of once in this run.
         InstallSettingsSizeNotice();
         {
+            // A write of the settings file that an ended run left half done
+            // (in a folder where it is written in place) is undone first.
+            venmora::RecoverInterruptedWrite(venmora::GetSettingsPath());
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);
             if (Lang == -1) {

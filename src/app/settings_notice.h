@@ -11,3 +11,18 @@
 // nothing. The main window's construction calls it, so the user hears it
 // once in a run.
 void InstallSettingsSizeNotice();
+
+// While one lives, the notice goes to standard error instead of a box: the
+// program has been stopped (a signal) or the desktop session is ending, and
+// nobody is there to answer a box, which would keep the program, or the
+// logout, waiting for good.
+class SettingsNoticeWithoutBox {
+public:
+    SettingsNoticeWithoutBox();
+    ~SettingsNoticeWithoutBox();
+    SettingsNoticeWithoutBox(const SettingsNoticeWithoutBox &) = delete;
+    SettingsNoticeWithoutBox &operator=(const SettingsNoticeWithoutBox &) = delete;
+
+private:
+    bool previous_;
+};

@@ -11,9 +11,12 @@
 #include "app/startup.h"
 
 #include "app/Main.h"
+#include "app/message_format.h"
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
+#include "app/string_table.h"
 #include "platform/ini_file.h"
+#include "platform/widgets/message_box.h"
 
 #include <memory>
 
@@ -64,7 +67,9 @@ void TForm1::FormCreate(QObject *)
     // Settings left by an earlier version reach the settings file before
     // anything reads it.
     ClearFontMembers(*this);
-    ImportRegistrySettings();
+    const LegacyImport imported = ImportRegistrySettings();
+    for (const auto &[list, kept] : imported.cutLists)
+        venmora::widgets::MessageBox(venmora::FormatStr(1350, {list, kept}), venmora::LoadStr(1094));
     // Read by the [Font], [Window] and [Settings] steps; released at the end
     // of the handler, also when a step fails.
     const auto settings = std::make_unique<venmora::IniFile>(venmora::GetSettingsPath());
@@ -118,4 +123,8 @@ void TForm1::FormCreate(QObject *)
     LoadAndSelectDiffuserStyles(*this);
 
     FitWindowToFont(*this, *settings);
+    // The settings just carried over hold the earlier version's panel
+    // heights, or none: rows laid out in this program's fonts must show.
+    if (imported.imported && !RestartedForAppearance())
+        RaisePanelsForFont(*this);
 }

@@ -12,6 +12,13 @@
 // old file or the whole import, never half of it. Where a value of
 // the wrong type stops the import part way, what was gathered before it is
 // still written, as one piece.
+//
+// user.reg is read once in a start, in one pass for the key and both style
+// lists (it may be large): the window's construction, which looks up the
+// language, and the import that follows take the same read. Nothing is
+// written that the program cannot read back: a style list longer than its
+// reader takes, or than the settings file can hold, is carried over as far
+// as it fits, in whole lines, and the user is told.
 #include "app/startup_steps.h"
 
 #include "app/settings_path.h"
@@ -19,12 +26,17 @@
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/text_file.h"
+#include "styles/comma_text.h"
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <vector>
@@ -33,6 +45,7 @@ namespace {
 
 using venmora::IniDocument;
 using venmora::RegistryKey;
+using venmora::RegistryKeys;
 
 constexpr const char kDuctList[] = "Venmora_Duct.cfg";
 constexpr const char kDefuList[] = "Venmora_Defu.cfg";
@@ -53,7 +66,7 @@ std::string Decimal(long long v)
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringAsciiCase(const std::string &a, const std::string &b)
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -61,6 +74,82 @@ bool SameIgnoringAsciiCase(const std::string &a, const std::string &b)
         if (AsciiLower(a[i]) != AsciiLower(b[i]))
             return false;
     return true;
+}
+
+// One state of a file on disk; a file that is not there has none.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileState &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileState> StateOf(const std::string &path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The values of the legacy key that the import reads.
+constexpr std::string_view kSettingNames[] = {"Top",       "Left",         "Width",     "Height",    "D_prop",
+                                               "H_prop",    "CfgTop",       "CfgLeft",   "Font_Charset",
+                                               "Font_Name", "Font_Size",    "Font_Style", "S_cnt",
+                                               "K_cnt",     "S_TOP",        "CfgPath",   "SKM_SkinName",
+                                               "Lang"};
+
+bool IsSettingName(std::string_view name)
+{
+    for (const std::string_view setting : kSettingNames)
+        if (SameIgnoringAsciiCase(name, setting))
+            return true;
+    return false;
+}
+
+bool IsLineNumber(std::string_view name)
+{
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The read of user.reg that this start takes, until the import lets it go.
+struct LegacyRead {
+    std::string file, key;
+    std::optional<FileState> state;
+    std::shared_ptr<const RegistryKeys> keys;
+};
+
+LegacyRead &CurrentRead()
+{
+    static LegacyRead read;
+    return read;
+}
+
+// The legacy key and its two style lists, read in one pass over user.reg;
+// the read of this start again while the file is as it was then.
+std::shared_ptr<const RegistryKeys> LegacyKeys()
+{
+    LegacyRead &read = CurrentRead();
+    const std::string file = venmora::CurrentUserRegistryFile();
+    const std::string key = LegacyKeyPath();
+    const std::optional<FileState> state = StateOf(file);
+    if (read.keys && state && read.state == state && read.file == file && read.key == key)
+        return read.keys;
+    // Of the key only the settings, of the style lists only their lines: a
+    // key that holds much else costs no memory.
+    const auto wanted = [](std::uint32_t k, std::string_view name) {
+        return k == 0 ? IsSettingName(name) : IsLineNumber(name);
+    };
+    read = {file, key, state,
+            std::make_shared<const RegistryKeys>(
+                RegistryKeys::Load(file, {key, key + "\\" + kDuctList, key + "\\" + kDefuList}, wanted))};
+    return read.keys;
 }
 
 // The entry of `folder` named `name`, found as Wine finds it: the exact name
@@ -215,44 +304,110 @@ void WriteSettings(IniDocument &doc, const LegacySettings &s)
 }
 
 // The lines "0", "1", ... of one legacy style list, up to the first that is
-// absent or empty; none when the subkey does not exist. Throws for a line
-// stored as something other than text.
-std::vector<std::string> ReadLegacyList(const char *list)
+// absent or empty, handed one by one to `take` until it takes no more; none
+// when the subkey does not exist. Throws for a line read that is stored as
+// something other than text.
+void ReadLegacyList(const std::shared_ptr<const RegistryKeys> &keys, const char *list,
+                    const std::function<bool(const std::string &)> &take)
 {
-    std::vector<std::string> lines;
-    RegistryKey reg;
+    RegistryKey reg(keys);
     if (!reg.OpenKeyReadOnly(LegacyKeyPath() + "\\" + list))
-        return lines;
+        return;
     for (std::size_t i = 0;; ++i) {
-        std::string line = reg.ReadString(Decimal(static_cast<long long>(i)));
-        if (line.empty())
-            break;
-        lines.push_back(std::move(line));
+        const std::string line = reg.ReadString(Decimal(static_cast<long long>(i)));
+        if (line.empty() || !take(line))
+            return;
     }
-    return lines;
 }
 
-// The list's section holds its style lines under "0", "1", ... without gaps;
-// comment lines are left out.
-void WriteList(IniDocument &doc, const char *list, const std::vector<std::string> &lines)
+// A style line as the reader of the settings file will find it: line breaks
+// and NULs written as blanks, blanks and tabs around it left out.
+std::string_view AsReadBack(const std::string &line, std::string &scratch)
 {
-    venmora::IniValues values;
-    for (const std::string &line : lines) {
-        if (line.empty() || line[0] == ';')
-            continue;
-        values.emplace_back(Decimal(static_cast<long long>(values.size())), line);
-    }
-    doc.EraseSection(list);
-    doc.ReplaceSection(list, values);
+    scratch = line;
+    for (char &c : scratch)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    std::string_view v(scratch);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+        v.remove_suffix(1);
+    return v;
 }
 
-void Commit(const std::string &path, const IniDocument &doc)
+// One list's section: its style lines under "0", "1", ... without gaps,
+// comment lines left out. Only whole lines that the list's reader takes (no
+// more fields than it splits) and that keep the settings file within the
+// size it is read at go in; the first line that does not ends the list.
+class ListSection {
+public:
+    // `room`: the bytes the file may still grow by.
+    ListSection(const char *list, std::size_t room) : list_(list), room_(room), bytes_(std::strlen(list) + 6)
+    {
+        full_ = bytes_ > room_;
+    }
+
+    // False once the list is full: this line and all after it are left out.
+    bool Take(const std::string &line)
+    {
+        if (line.empty() || line[0] == ';')
+            return true;
+        if (!full_) {
+            std::string key = Decimal(static_cast<long long>(values_.size()));
+            // "key=line" and a line end of two bytes at most.
+            const std::size_t cost = key.size() + line.size() + 3;
+            const std::string_view read = AsReadBack(line, scratch_);
+            fields_.clear();
+            full_ = bytes_ + cost > room_ ||
+                    (!read.empty() &&
+                     !venmora::SplitCommaText(read, fields_, venmora::kMaxStyleListFields - fieldCount_));
+            if (!full_) {
+                fieldCount_ += fields_.size();
+                bytes_ += cost;
+                values_.emplace_back(std::move(key), line);
+                return true;
+            }
+        }
+        cut_ = true;
+        return false;
+    }
+
+    // Replaces the section by the lines taken; gives the number of style
+    // lines carried over when some were left out. `room` is lowered by
+    // what the section takes.
+    std::optional<std::size_t> WriteTo(IniDocument &doc, std::size_t &room) const
+    {
+        doc.EraseSection(list_);
+        doc.ReplaceSection(list_, values_);
+        if (!values_.empty())
+            room -= std::min(room, bytes_);
+        if (!cut_)
+            return std::nullopt;
+        return values_.size();
+    }
+
+private:
+    const char *list_;
+    std::size_t room_;
+    std::size_t bytes_;  // the header, and a blank line before it, to begin with
+    bool full_ = false;
+    bool cut_ = false;
+    std::size_t fieldCount_ = 0;
+    venmora::IniValues values_;
+    std::vector<std::string> fields_;
+    std::string scratch_;
+};
+
+bool Commit(const std::string &path, const IniDocument &doc)
 {
     // A file that cannot be written, or would be too large to be read,
     // stays as it is; nothing is shown but what the writer tells.
     try {
         venmora::WriteIniDocument(path, doc);
+        return true;
     } catch (const venmora::IniWriteError &) {
+        return false;
     }
 }
 
@@ -281,7 +436,7 @@ std::optional<int> LegacyLanguage()
 {
     if (!SettingsAwaitingImport(venmora::GetSettingsPath()))
         return std::nullopt;
-    RegistryKey reg;
+    RegistryKey reg(LegacyKeys());
     if (!reg.OpenKeyReadOnly(LegacyKeyPath()) || !reg.ValueExists("Lang"))
         return std::nullopt;
     try {
@@ -295,42 +450,57 @@ std::optional<int> LegacyLanguage()
     return std::nullopt;
 }
 
-void ImportRegistrySettings()
+LegacyImport ImportRegistrySettings()
 {
+    LegacyImport result;
     // The settings file first: once it has [Window] nothing is imported, and
     // the registry file (which may be large) is not even opened.
     const std::string path = venmora::GetSettingsPath();
     std::optional<IniDocument> awaiting = SettingsAwaitingImport(path);
     if (!awaiting)
-        return;
+        return result;
     IniDocument &doc = *awaiting;
 
+    // The read goes with this call, whichever way it ends.
+    const std::shared_ptr<const RegistryKeys> keys = LegacyKeys();
+    CurrentRead() = {};
     LegacySettings legacy;
     {
-        RegistryKey reg;
+        RegistryKey reg(keys);
         if (!reg.OpenKeyReadOnly(LegacyKeyPath()))
-            return;
+            return result;
         try {
             legacy = ReadLegacySettings(reg);
         } catch (...) {
-            return;  // a value of the wrong type: nothing is imported
+            return result;  // a value of the wrong type: nothing is imported
         }
-        reg.CloseKey();
     }
     legacy.CfgPath = FolderInPrefix(legacy.CfgPath, PrefixFolder());
 
     WriteSettings(doc, legacy);
+    // What the lists may take of the file: the rest of its size once the
+    // settings are in and the old lists are gone.
+    IniDocument settingsOnly = doc;
+    settingsOnly.EraseSection(kDuctList);
+    settingsOnly.EraseSection(kDefuList);
+    const std::size_t written = settingsOnly.Serialize().size();
+    std::size_t room = venmora::kMaxTextFileSize > written ? venmora::kMaxTextFileSize - written : 0;
+    std::vector<std::pair<std::string, std::size_t>> cut;
     for (const char *list : {kDuctList, kDefuList}) {
-        std::vector<std::string> lines;
+        ListSection section(list, room);
         try {
-            lines = ReadLegacyList(list);
+            // Lines past what the list takes are not even read.
+            ReadLegacyList(keys, list, [&section](const std::string &line) { return section.Take(line); });
         } catch (...) {
             // A style line stored as something other than text ends the
             // import; the lists after it are left as they are.
-            Commit(path, doc);
-            return;
+            break;
         }
-        WriteList(doc, list, lines);
+        if (const std::optional<std::size_t> kept = section.WriteTo(doc, room))
+            cut.emplace_back(list, *kept);
     }
-    Commit(path, doc);
+    result.imported = Commit(path, doc);
+    if (result.imported)
+        result.cutLists = std::move(cut);
+    return result;
 }

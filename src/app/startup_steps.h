@@ -5,8 +5,11 @@
 
 #include "app/startup_placement.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TForm1;
 
@@ -96,10 +99,21 @@ bool RestartedForAppearance();
 
 } // namespace venmora::startup
 
+// What the import of an earlier version's settings did.
+struct LegacyImport {
+    // The settings file holds them now: this start is the first with them,
+    // though it finds a placement stored.
+    bool imported = false;
+    // Style lists carried over only in part, for they held more than the
+    // program reads back: the list's name and the number of style lines
+    // carried over.
+    std::vector<std::pair<std::string, std::size_t>> cutLists;
+};
+
 // The earlier version's settings and style lists, left in a Wine prefix's
 // user.reg, carried into the settings file on the first start of this
 // version (startup_legacy.cpp).
-void ImportRegistrySettings();
+LegacyImport ImportRegistrySettings();
 // The interface language the earlier version was set to (0 English, 1
 // Japanese), when this start will import its settings and it left one;
 // nullopt otherwise. The window's construction chooses the language before

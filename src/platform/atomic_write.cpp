@@ -1,5 +1,7 @@
 #include "platform/atomic_write.h"
 
+#include "platform/write_journal.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -122,7 +124,7 @@ bool WriteAll(int fd, std::string_view bytes, off_t at = -1) {
 }
 
 // The largest file written in place: its old content is held in memory to
-// be put back when the write fails half way.
+// be put back when the write fails half way, and kept in a journal.
 constexpr off_t kMaxInPlaceBytes = off_t{64} << 20;
 
 bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
@@ -137,18 +139,27 @@ bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
   return true;
 }
 
+// Puts `bytes` in the file `fd` as its whole content, on disk.
+bool Overwrite(int fd, std::string_view bytes) {
+  return WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
 // Writes `bytes` over the file itself, for a folder that takes no new file
 // while the file in it may be written. No rename can make this atomic, so
-// it guards against what can be foreseen: the room for a longer content is
-// taken before a byte changes (a full disk refuses the write instead of
-// cutting it short), and a write that fails half way puts the old content
-// back. False, with errno set, when the file keeps its old content.
+// the old content is first kept in a journal in the user's cache folder
+// (write_journal.h) until the write is through: a program killed half way
+// leaves a file that the next start gives its old content back. Besides,
+// the room for a longer content is taken before a byte changes (a full disk
+// refuses the write instead of cutting it short), and a write that fails
+// half way puts the old content back. Without a journal nothing is written.
+// False, with errno set, when the file keeps its old content.
 bool WriteInPlace(const std::string& target, std::string_view bytes) {
   int err = 0;
   const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   std::string old;
+  const std::string journal = JournalPathFor(target);
   if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
@@ -162,17 +173,98 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
                          static_cast<off_t>(bytes.size() - old.size())) != 0 &&
              errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;  // no room: nothing written
-  } else if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
-             ::fsync(fd) != 0) {
+  } else if (journal.empty() ||
+             !KeepJournal(journal, {target, bytes.size(), ContentHash(bytes), std::move(old)})) {
+    err = journal.empty() ? ENOENT : errno;  // nowhere to keep the old content: nothing written
+  } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
-    // Put back what was there, as far as the disk lets it be.
-    WriteAll(fd, old, 0);
-    ::ftruncate(fd, static_cast<off_t>(old.size()));
-    ::fsync(fd);
+    // Put back what was there, as far as the disk lets it be; the journal
+    // stays when that fails too.
+    WriteJournal kept;
+    if (ReadJournal(journal, kept) && Overwrite(fd, kept.old)) ::unlink(journal.c_str());
+  } else {
+    ::unlink(journal.c_str());
   }
   ::close(fd);
   errno = err;
   return err == 0;
+}
+
+// What a write in place left unfinished to `target` (links resolved) is
+// finished: the journal goes once the file holds the new content whole, or
+// its old content again. A file that no such write can have left (gone, no
+// regular file, larger than any written in place) is not touched, and its
+// journal goes.
+void FinishInPlaceWrite(const std::string& target) {
+  const std::string journal = JournalPathFor(target);
+  struct stat st {};
+  if (journal.empty() || ::stat(journal.c_str(), &st) != 0) return;
+  WriteJournal kept;
+  if (!ReadJournal(journal, kept) || kept.target != target) return;
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) ::unlink(journal.c_str());
+    return;
+  }
+  std::string now;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxInPlaceBytes) {
+    ::unlink(journal.c_str());
+  } else if (ReadAllAt(fd, now, static_cast<std::size_t>(st.st_size))) {
+    const bool through = now.size() == kept.newSize && ContentHash(now) == kept.newHash;
+    if (through || now == kept.old || Overwrite(fd, kept.old)) ::unlink(journal.c_str());
+  }
+  ::close(fd);
+}
+
+// Writes `bytes` as the new content of `target` through a temporary file in
+// its folder, renamed over it; the file keeps `mode`, or gets the usual
+// mode of a new file when `mode` is negative. `created` tells whether the
+// temporary file could be made at all.
+bool WriteThroughTemporary(const std::string& target, std::string_view bytes, int mode, bool& created,
+                           int& err) {
+  const std::string folder = FolderOf(target);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    // A short name of its own, so that a long file name cannot make it too long.
+    temp = folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
+           std::to_string(NextSuffix()) + std::string(kTempSuffix);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode < 0 ? 0666 : mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  created = fd >= 0;
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode));
+
+  bool ok = WriteAll(fd, bytes);
+  err = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; a failure here loses nothing already
+  // written, so it is not reported.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
 }
 
 }  // namespace
@@ -190,6 +282,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   }
   const std::string folder = FolderOf(target);
   RemoveOrphanedTemporaries(folder);
+  // A write in place that was cut short is settled first: the content this
+  // write replaces is the file's whole old one, and no journal outlives it.
+  FinishInPlaceWrite(target);
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -208,53 +303,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 
   // The temporary file is created with the usual mode of a new file (the
   // process's umask applies); a replaced file then gets its own mode back.
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    // A short name of its own, so that a long file name cannot make it too long.
-    temp = folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
-           std::to_string(NextSuffix()) + std::string(kTempSuffix);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+  bool created = false;
+  int err = 0;
+  if (WriteThroughTemporary(target, bytes, existed ? static_cast<int>(old.st_mode & 07777) : -1, created, err)) {
+    return true;
   }
-  if (fd < 0) {
-    // A folder that takes no new file for this user, around a file that may
-    // be written: the file is written in place rather than not at all.
-    if (existed && S_ISREG(old.st_mode) && (errno == EACCES || errno == EPERM)) {
-      if (WriteInPlace(target, bytes)) return true;
-    }
-    SetError(error, target, errno);
-    return false;
+  // A folder that takes no new file for this user, around a file that may
+  // be written: the file is written in place rather than not at all.
+  if (!created && existed && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM)) {
+    if (WriteInPlace(target, bytes)) return true;
+    err = errno;
   }
-  if (existed) ::fchmod(fd, old.st_mode & 07777);
+  SetError(error, target, err);
+  return false;
+}
 
-  bool ok = WriteAll(fd, bytes);
-  int err = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    SetError(error, target, err);
-    return false;
-  }
-  // Make the rename itself durable; a failure here loses nothing already
-  // written, so it is not reported.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+  RemoveOrphanedTemporaries(FolderOf(path));
+  bool created = false;
+  int err = 0;
+  if (WriteThroughTemporary(path, bytes, static_cast<int>(mode & 07777), created, err)) return true;
+  SetError(error, path, err);
+  errno = err;
+  return false;
+}
+
+bool RecoverInterruptedWrite(const std::string& path) {
+  std::string target;
+  if (path.empty() || !ResolveTarget(path, target)) return false;
+  FinishInPlaceWrite(target);
+  const std::string journal = JournalPathFor(target);
+  struct stat st {};
+  return journal.empty() || ::stat(journal.c_str(), &st) != 0;
 }
 
 }  // namespace venmora

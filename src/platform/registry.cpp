@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/file_open.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -102,6 +104,22 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 // end on the line or holds bytes that are no UTF-8.
 bool ParseEscaped(std::string_view s, std::size_t& i, char close, std::string& utf16) {
   while (i < s.size()) {
+    // A run of plain ASCII, the bulk of every file, goes over as it is.
+    std::size_t end = i;
+    while (end < s.size()) {
+      const auto b = static_cast<unsigned char>(s[end]);
+      if (b == 0 || b >= 0x80 || b == '\\' || b == static_cast<unsigned char>(close)) break;
+      ++end;
+    }
+    if (end > i) {
+      const std::size_t at = utf16.size();
+      utf16.resize(at + 2 * (end - i));
+      for (char* out = utf16.data() + at; i < end; ++i) {
+        *out++ = s[i];
+        *out++ = 0;
+      }
+      continue;
+    }
     const char c = s[i];
     if (c == close) {
       ++i;
@@ -173,9 +191,14 @@ void AppendUtf16AsUtf8(std::string& out, std::string_view utf16, bool stopAtNul)
     return static_cast<std::uint32_t>(static_cast<unsigned char>(utf16[2 * k])) |
            (static_cast<std::uint32_t>(static_cast<unsigned char>(utf16[2 * k + 1])) << 8);
   };
+  out.reserve(out.size() + units);
   for (std::size_t k = 0; k < units; ++k) {
     std::uint32_t u = at(k);
     if (u == 0 && stopAtNul) break;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+      continue;
+    }
     if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && at(k + 1) >= 0xDC00 && at(k + 1) <= 0xDFFF) {
       u = 0x10000 + ((u - 0xD800) << 10) + (at(k + 1) - 0xDC00);
       ++k;
@@ -241,7 +264,7 @@ bool ParseHexBytes(std::string_view s, std::string& bytes) {
   }
 }
 
-enum class LineKind { Complete, NeedsMore, Bad };
+enum class LineKind { Complete, NeedsMore, Bad, Unwanted };
 
 // One value line as parsed, before it is stored. Kept from line to line,
 // so that its texts keep their room.
@@ -252,10 +275,12 @@ struct ParsedValue {
   std::string name16;  // the name as read, in UTF-16
 };
 
-// Parses one value line. NeedsMore: a hex value whose line ends in "\",
-// carried on by the lines after it; `value` then has its name and type, and
-// `hexText` the hex text of this line without that "\".
-LineKind ParseValueLine(std::string_view line, ParsedValue& value, std::string& hexText) {
+// Parses one value line of `key`. NeedsMore: a hex value whose line ends in
+// "\", carried on by the lines after it; `value` then has its name and type,
+// and `hexText` the hex text of this line without that "\". Unwanted: a
+// value that `keep` (when given) does not take; its data is not read.
+LineKind ParseValueLine(std::string_view line, ParsedValue& value, std::string& hexText,
+                        std::uint32_t key, const RegistryKeys::ValueFilter& keep) {
   std::size_t i = 0;
   value.name.clear();
   value.type = 0;
@@ -263,11 +288,25 @@ LineKind ParseValueLine(std::string_view line, ParsedValue& value, std::string& 
   if (line[0] == '@') {
     i = 1;
   } else {
-    value.name16.clear();
-    i = 1;
-    if (!ParseEscaped(line, i, '"', value.name16)) return LineKind::Bad;
-    AppendUtf16AsUtf8(value.name, value.name16, false);
+    // A name of plain ASCII without escapes, as most are, is taken as it
+    // stands; any other goes through UTF-16 as its data would.
+    std::size_t end = 1;
+    while (end < line.size()) {
+      const auto b = static_cast<unsigned char>(line[end]);
+      if (b == '"' || b == '\\' || b == 0 || b >= 0x80) break;
+      ++end;
+    }
+    if (end < line.size() && line[end] == '"') {
+      value.name.assign(line.substr(1, end - 1));
+      i = end + 1;
+    } else {
+      value.name16.clear();
+      i = 1;
+      if (!ParseEscaped(line, i, '"', value.name16)) return LineKind::Bad;
+      AppendUtf16AsUtf8(value.name, value.name16, false);
+    }
   }
+  if (keep && !keep(key, value.name)) return LineKind::Unwanted;
   const std::string_view rest0 = TrimLeft(line.substr(i));
   if (rest0.empty() || rest0[0] != '=') return LineKind::Bad;
   const std::string_view data = TrimLeft(rest0.substr(1));
@@ -403,16 +442,121 @@ class Fd {
   int fd_;
 };
 
-// FNV-1a over the name's bytes with ASCII letters folded, as names compare,
-// folded to 32 bits.
-std::uint32_t NameHash(std::string_view name) {
-  std::uint64_t h = 14695981039346656037ull;
+// FNV-1a over the key's number and the name's bytes with ASCII letters
+// folded, as names compare, mixed so that names that differ in their last
+// digit ("v1", "v2", ...) spread over the whole table, folded to 32 bits.
+std::uint32_t NameHash(std::uint32_t key, std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull ^ key;
+  h *= 1099511628211ull;
   for (const char c : name) {
     h ^= static_cast<unsigned char>(LowerAscii(c));
     h *= 1099511628211ull;
   }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
+
+// Which of the keys asked for a key header names, seen through its path as
+// keys compare (parts lower-cased, empty parts left out).
+class HeaderMatcher {
+ public:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+  explicit HeaderMatcher(const std::vector<std::string>& targets)
+      : targets_(targets), alive_(targets.size()), exists_(targets.size(), 0) {
+    // The hive's root always exists.
+    for (std::size_t k = 0; k < targets_.size(); ++k) exists_[k] = targets_[k].empty();
+  }
+
+  // The key that the header line `text` (starting with "[") names, or
+  // kNone; marks the keys it names or is a subkey of as existing.
+  std::uint32_t Match(std::string_view text) {
+    switch (MatchPlain(text)) {
+      case Plain::Irrelevant: return kNone;
+      case Plain::Matched: return matched_;
+      case Plain::NotPlain: break;
+    }
+    std::size_t i = 1;
+    path16_.clear();
+    if (!ParseEscaped(text, i, ']', path16_)) return kNone;
+    return Settle(NormalizePath(Utf16ToUtf8(path16_, false)));
+  }
+
+  const std::vector<char>& exists() const { return exists_; }
+
+ private:
+  enum class Plain { Irrelevant, Matched, NotPlain };
+
+  // Most headers are plain ASCII with "\\" between their parts, and most
+  // name keys of other programs: their path is built as far as it can still
+  // lead to a key asked for, character by character against the targets,
+  // without decoding anything.
+  Plain MatchPlain(std::string_view text) {
+    path_.clear();
+    for (std::size_t k = 0; k < targets_.size(); ++k) alive_[k] = 1;
+    bool separator = false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (b == ']') {
+        matched_ = Settle(path_);
+        return Plain::Matched;
+      }
+      if (b == 0 || b >= 0x80) return Plain::NotPlain;
+      if (b == '\\') {
+        if (i + 1 >= text.size() || text[i + 1] != '\\') return Plain::NotPlain;
+        ++i;
+        separator = !path_.empty();
+        continue;
+      }
+      if (separator && !Append('\\')) return Plain::Irrelevant;
+      separator = false;
+      if (!Append(LowerAscii(static_cast<char>(b)))) return Plain::Irrelevant;
+    }
+    return Plain::Irrelevant;  // no "]": not a header that can be read
+  }
+
+  // Adds one character to the path; false when it can no longer name a key
+  // asked for nor one of their subkeys.
+  bool Append(char c) {
+    const std::size_t n = path_.size();
+    path_ += c;
+    bool any = false;
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+      if (!alive_[k]) continue;
+      const std::string& t = targets_[k];
+      if (n < t.size()) {
+        alive_[k] = t[n] == c;
+      } else if (n == t.size()) {
+        alive_[k] = c == '\\' || t.empty();  // a subkey from here on
+      }
+      any = any || alive_[k];
+    }
+    return any;
+  }
+
+  std::uint32_t Settle(const std::string& path) {
+    std::uint32_t named = kNone;
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+      const std::string& t = targets_[k];
+      if (path == t) {
+        exists_[k] = 1;
+        if (named == kNone) named = static_cast<std::uint32_t>(k);
+      } else if (path.size() > t.size() && path.compare(0, t.size(), t) == 0 &&
+                 (t.empty() || path[t.size()] == '\\')) {
+        exists_[k] = 1;  // a subkey: the key itself exists
+      }
+    }
+    return named;
+  }
+
+  const std::vector<std::string>& targets_;
+  std::vector<char> alive_;
+  std::vector<char> exists_;
+  std::string path_, path16_;
+  std::uint32_t matched_ = kNone;
+};
 
 }  // namespace
 
@@ -425,17 +569,17 @@ void RegistryValues::Reserve(std::size_t fileBytes) {
   text_.reserve(2 * fileBytes + 64);
 }
 
-// A slot holds the name's hash in its upper half and the record's index + 1
-// in its lower half: a probe and a growth of the table look at other
-// records only when the hashes are equal.
-std::size_t RegistryValues::Slot(std::string_view name, std::uint32_t hash) const {
+// A slot holds the hash of key and name in its upper half and the record's
+// index + 1 in its lower half: a probe and a growth of the table look at
+// other records only when the hashes are equal.
+std::size_t RegistryValues::Slot(std::uint32_t key, std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = slots_[i];
     if (slot == 0) return i;
     if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
     const Record& r = records_[static_cast<std::uint32_t>(slot) - 1];
-    if (SameName(std::string_view(text_).substr(r.nameOff, r.nameLen), name)) return i;
+    if (r.key == key && SameName(std::string_view(text_).substr(r.nameOff, r.nameLen), name)) return i;
   }
 }
 
@@ -452,12 +596,13 @@ void RegistryValues::Grow() {
   }
 }
 
-void RegistryValues::Store(std::string_view name, std::uint32_t type, std::string_view data) {
+void RegistryValues::Store(std::uint32_t key, std::string_view name, std::uint32_t type,
+                           std::string_view data) {
   // Offsets are 32-bit: a file under the size limit never comes near them.
   if (text_.size() + name.size() + data.size() > std::numeric_limits<std::uint32_t>::max()) return;
   if ((records_.size() + 1) * 4 > slots_.size() * 3) Grow();
-  const std::uint32_t hash = NameHash(name);
-  const std::size_t slot = Slot(name, hash);
+  const std::uint32_t hash = NameHash(key, name);
+  const std::size_t slot = Slot(key, name, hash);
   const auto dataOff = static_cast<std::uint32_t>(text_.size());
   text_.append(data);
   if (slots_[slot] != 0) {
@@ -472,13 +617,13 @@ void RegistryValues::Store(std::string_view name, std::uint32_t type, std::strin
   const auto nameOff = static_cast<std::uint32_t>(text_.size());
   text_.append(name);
   records_.push_back({nameOff, static_cast<std::uint32_t>(name.size()), dataOff,
-                      static_cast<std::uint32_t>(data.size()), type});
+                      static_cast<std::uint32_t>(data.size()), type, key});
   slots_[slot] = (std::uint64_t{hash} << 32) | records_.size();
 }
 
-std::optional<RegistryValues::Value> RegistryValues::Find(std::string_view name) const {
+std::optional<RegistryValues::Value> RegistryValues::Find(std::uint32_t key, std::string_view name) const {
   if (slots_.empty()) return std::nullopt;
-  const std::uint64_t slot = slots_[Slot(name, NameHash(name))];
+  const std::uint64_t slot = slots_[Slot(key, name, NameHash(key, name))];
   if (slot == 0) return std::nullopt;
   const Record& r = records_[static_cast<std::uint32_t>(slot) - 1];
   const std::string_view text(text_);
@@ -503,29 +648,32 @@ std::string CurrentUserRegistryFile() {
   return std::string();
 }
 
-std::optional<RegistryValues> LoadRegistryKey(const std::string& file, std::string_view keyPath) {
-  if (file.empty()) return std::nullopt;
-  // Non-blocking, so that a FIFO put in the file's place cannot hang the
-  // start-up; only regular files are read.
-  Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+RegistryKeys RegistryKeys::Load(const std::string& file, const std::vector<std::string>& paths,
+                                const ValueFilter& keep) {
+  RegistryKeys keys;
+  for (const std::string& path : paths) keys.paths_.push_back(NormalizePath(path));
+  keys.exists_.assign(paths.size(), 0);
+  if (file.empty()) return keys;
+  // Only a regular file is opened (a device named user.reg is not even
+  // opened), without waiting for a FIFO put in its place and never as the
+  // program's terminal.
+  Fd fd(OpenRegularFileForReading(file));
+  if (fd.get() < 0) return keys;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > kMaxUserRegBytes) {
-    return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0 || static_cast<unsigned long long>(st.st_size) > kMaxUserRegBytes) {
+    return keys;
   }
 
-  const std::string target = NormalizePath(keyPath);
   LineReader reader(fd.get());
   std::string line;
   bool tooLong = false;
-  if (!reader.Next(line, tooLong) || tooLong) return std::nullopt;
+  if (!reader.Next(line, tooLong) || tooLong) return keys;
   std::string_view first = TrimRight(line);
   if (first.starts_with("\xEF\xBB\xBF")) first.remove_prefix(3);
-  if (first != kHeader) return std::nullopt;
+  if (first != kHeader) return keys;
 
-  bool found = target.empty();  // the hive's root always exists
-  bool inTarget = false;
+  HeaderMatcher matcher(keys.paths_);
+  std::uint32_t current = HeaderMatcher::kNone;  // the key whose values follow
   RegistryValues values;
   values.Reserve(static_cast<std::size_t>(st.st_size));
   // A hex value whose line ended with "\": its name and type, and its hex
@@ -554,65 +702,78 @@ std::optional<RegistryValues> LoadRegistryKey(const std::string& file, std::stri
       }
       hexText.append(text);
       pending = false;
-      if (ParseHexBytes(TrimRight(hexText), value.data)) values.Store(value.name, value.type, value.data);
+      if (ParseHexBytes(TrimRight(hexText), value.data)) values.Store(current, value.name, value.type, value.data);
       continue;
     }
     if (text.empty()) continue;
     if (text[0] == '[') {
-      std::size_t i = 1;
-      std::string path16;
-      inTarget = false;
-      if (!ParseEscaped(text, i, ']', path16)) continue;
-      const std::string path = NormalizePath(Utf16ToUtf8(path16, false));
-      if (path == target) {
-        found = inTarget = true;
-      } else if (!target.empty() && path.size() > target.size() &&
-                 path.compare(0, target.size(), target) == 0 && path[target.size()] == '\\') {
-        found = true;  // a subkey: the key itself exists
-      }
+      current = matcher.Match(text);
       continue;
     }
-    if (!inTarget || (text[0] != '"' && text[0] != '@')) continue;
-    const LineKind kind = ParseValueLine(text, value, hexText);
+    if (current == HeaderMatcher::kNone || (text[0] != '"' && text[0] != '@')) continue;
+    const LineKind kind = ParseValueLine(text, value, hexText, current, keep);
     if (kind == LineKind::NeedsMore) {
       pending = true;
     } else if (kind == LineKind::Complete) {
-      values.Store(value.name, value.type, value.data);
+      values.Store(current, value.name, value.type, value.data);
     }
   }
-  if (reader.failed()) return std::nullopt;
-  if (!found) return std::nullopt;
-  return values;
+  if (reader.failed()) return keys;
+  keys.exists_ = matcher.exists();
+  keys.values_ = std::move(values);
+  return keys;
+}
+
+std::optional<std::uint32_t> RegistryKeys::Find(std::string_view path) const {
+  const std::string normal = NormalizePath(path);
+  for (std::size_t k = 0; k < paths_.size(); ++k) {
+    if (paths_[k] == normal) {
+      if (!exists_[k]) return std::nullopt;
+      return static_cast<std::uint32_t>(k);
+    }
+  }
+  return std::nullopt;
 }
 
 RegistryKey::RegistryKey() : file_(CurrentUserRegistryFile()) {}
 
 RegistryKey::RegistryKey(std::string hiveFile) : file_(std::move(hiveFile)) {}
 
+RegistryKey::RegistryKey(std::shared_ptr<const RegistryKeys> keys) : given_(true), keys_(std::move(keys)) {}
+
 bool RegistryKey::OpenKeyReadOnly(std::string_view path) {
   CloseKey();
-  auto values = LoadRegistryKey(file_, path);
-  if (!values) return false;
-  values_ = std::move(*values);
+  if (!given_) keys_ = std::make_shared<const RegistryKeys>(RegistryKeys::Load(file_, {std::string(path)}));
+  const auto key = keys_ ? keys_->Find(path) : std::nullopt;
+  if (!key) {
+    if (!given_) keys_.reset();
+    return false;
+  }
+  key_ = *key;
   open_ = true;
   return true;
 }
 
 void RegistryKey::CloseKey() {
   open_ = false;
-  values_.Clear();
+  if (!given_) keys_.reset();
 }
 
-bool RegistryKey::ValueExists(std::string_view name) const { return values_.Find(name).has_value(); }
+std::optional<RegistryValues::Value> RegistryKey::Find(std::string_view name) const {
+  if (!open_) return std::nullopt;
+  return keys_->values().Find(key_, name);
+}
+
+bool RegistryKey::ValueExists(std::string_view name) const { return Find(name).has_value(); }
 
 RegType RegistryKey::GetDataType(std::string_view name) const {
-  const auto v = values_.Find(name);
+  const auto v = Find(name);
   if (!v) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   return static_cast<RegType>(v->type);
 }
 
 int RegistryKey::ReadInteger(std::string_view name) const {
-  const auto v = values_.Find(name);
+  const auto v = Find(name);
   if (!v || v->type != static_cast<std::uint32_t>(RegType::Dword) || v->data.size() != 4) {
     throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   }
@@ -624,7 +785,7 @@ int RegistryKey::ReadInteger(std::string_view name) const {
 bool RegistryKey::ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
 
 std::string RegistryKey::ReadString(std::string_view name) const {
-  const auto v = values_.Find(name);
+  const auto v = Find(name);
   if (!v || v->data.empty()) return std::string();
   if (v->type != static_cast<std::uint32_t>(RegType::String) &&
       v->type != static_cast<std::uint32_t>(RegType::ExpandString)) {

@@ -22,11 +22,15 @@
 // Nothing here ever writes the file. A file that is missing, not a regular
 // file, larger than kMaxUserRegBytes or without the header holds no keys;
 // a line that cannot be read is skipped, so its value counts as absent.
+// The file is opened as every file the program reads (file_open.h): only
+// when it is a regular file, and never as a terminal of the program.
 
 #include "platform/large_blocks.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,13 +59,14 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The values of one key as the file holds them: for each name (compared
-// without regard to ASCII letter case; the last line of a name wins) its
-// type number and its data bytes (texts as UTF-16 LE with their terminating
-// NUL, numbers little-endian). Names and data share one block of text and
-// each value is a small record in a table indexed by name, so that a key of
-// millions of values costs a few times the file's size at most and finding
-// a value costs the same however many there are.
+// The values of the keys read from a file, each key by its index in the
+// list that was read, as the file holds them: for each key and name (names
+// compared without regard to ASCII letter case; the last line of a name
+// wins) its type number and its data bytes (texts as UTF-16 LE with their
+// terminating NUL, numbers little-endian). Names and data share one block
+// of text and each value is a small record in a table indexed by key and
+// name, so that keys of millions of values cost a few times the file's size
+// at most and finding a value costs the same however many there are.
 class RegistryValues {
  public:
   struct Value {
@@ -73,18 +78,18 @@ class RegistryValues {
   // Room for the values that a file of `fileBytes` bytes can hold; memory
   // the values do not fill is never touched.
   void Reserve(std::size_t fileBytes);
-  void Store(std::string_view name, std::uint32_t type, std::string_view data);
-  // The value of that name; what it refers to stays valid until the next
-  // Store or Clear.
-  std::optional<Value> Find(std::string_view name) const;
+  void Store(std::uint32_t key, std::string_view name, std::uint32_t type, std::string_view data);
+  // The value of that name in that key; what it refers to stays valid
+  // until the next Store or Clear.
+  std::optional<Value> Find(std::uint32_t key, std::string_view name) const;
   std::size_t size() const { return records_.size(); }
   void Clear();
 
  private:
   struct Record {
-    std::uint32_t nameOff, nameLen, dataOff, dataLen, type;
+    std::uint32_t nameOff, nameLen, dataOff, dataLen, type, key;
   };
-  std::size_t Slot(std::string_view name, std::uint32_t hash) const;
+  std::size_t Slot(std::uint32_t key, std::string_view name, std::uint32_t hash) const;
   void Grow();
 
   LargeString text_;
@@ -99,12 +104,37 @@ inline constexpr std::size_t kMaxUserRegBytes = 128u << 20;
 // is set and not empty, else $HOME/.wine/user.reg; "" without either.
 std::string CurrentUserRegistryFile();
 
-// The values of one key of a registry file; std::nullopt when the key does
-// not exist (a key exists when the file names it or one of its subkeys).
-// The path's parts are separated by "\"; empty parts ("Software\\\Brivane")
-// count as none. Never throws for a bad file; only memory can run out. The
-// time it takes grows with the file's size alone.
-std::optional<RegistryValues> LoadRegistryKey(const std::string& file, std::string_view keyPath);
+// Keys of a registry file read together, in one pass over the file: a
+// start-up that needs a key and its subkeys reads the file once. Key paths
+// have their parts separated by "\"; empty parts ("Software\\\Brivane")
+// count as none, and letter case (ASCII) does not count.
+class RegistryKeys {
+ public:
+  // Whether to keep the value `name` of the key of that index (its place
+  // in the paths asked for).
+  using ValueFilter = std::function<bool(std::uint32_t key, std::string_view name)>;
+
+  // The keys `paths` of `file`; of their values only those that `keep`
+  // takes, when it is given (a key of millions of values that nobody asks
+  // for then costs no memory). A file that is missing, not a regular file
+  // (it is not even opened then), larger than kMaxUserRegBytes or without
+  // the header holds none of them. Never throws for a bad file; only memory
+  // can run out. The time it takes grows with the file's size alone,
+  // however many keys are asked for.
+  static RegistryKeys Load(const std::string& file, const std::vector<std::string>& paths,
+                           const ValueFilter& keep = {});
+
+  // The index of `path` among the keys read; std::nullopt when it was not
+  // asked for or does not exist in the file (a key exists when the file
+  // names it or one of its subkeys).
+  std::optional<std::uint32_t> Find(std::string_view path) const;
+  const RegistryValues& values() const { return values_; }
+
+ private:
+  std::vector<std::string> paths_;  // as compared
+  std::vector<char> exists_;
+  RegistryValues values_;
+};
 
 // The registry reader the start-up uses: one hive, one open key at a time,
 // read access only.
@@ -112,7 +142,10 @@ class RegistryKey {
  public:
   // HKEY_CURRENT_USER of the Wine prefix (CurrentUserRegistryFile()).
   RegistryKey();
+  // Each key opened is read from that file.
   explicit RegistryKey(std::string hiveFile);
+  // Keys read already: only those open, and no file is read.
+  explicit RegistryKey(std::shared_ptr<const RegistryKeys> keys);
 
   // Opens an existing key; false (and no key open) when it does not exist
   // or the hive cannot be read. Never creates anything, never throws but
@@ -134,9 +167,13 @@ class RegistryKey {
   std::string ReadString(std::string_view name) const;
 
  private:
+  std::optional<RegistryValues::Value> Find(std::string_view name) const;
+
   std::string file_;
+  bool given_ = false;  // keys_ came with the reader
+  std::shared_ptr<const RegistryKeys> keys_;
+  std::uint32_t key_ = 0;
   bool open_ = false;
-  RegistryValues values_;
 };
 
 }  // namespace venmora

@@ -5,6 +5,8 @@
 #include "app/startup_steps.h"
 #include "app/string_table.h"
 #include "platform/test_temp_dir.h"
+#include "platform/text_file.h"
+#include "styles/style_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,11 +237,14 @@ TEST_F(LegacyImportTest, RegistryIsOnlyRead)
     EXPECT_EQ(ReadBytes(settings_), first);
 }
 
-// Counts the opens of one file while it is watched.
+// Counts the opens of one file while it is watched. Its closes are watched
+// too: the kernel merges an event into the same one just before it while
+// that is unread, so opens one after another would count as one.
 class OpenCounter {
 public:
     explicit OpenCounter(const std::string &path)
-        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), watch_(::inotify_add_watch(fd_, path.c_str(), IN_OPEN))
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE))
     {
     }
     ~OpenCounter() { ::close(fd_); }
@@ -274,13 +281,76 @@ TEST_F(LegacyImportTest, TheRegistryFileIsOpenedOnlyWhenSomethingWillBeImported)
         EXPECT_EQ(counter.Opens(), 0);
         EXPECT_EQ(ReadBytes(settings_), "[Window]\nTop=5\n");
     }
-    // Without [Window] the same file is read and imported.
+    // Without [Window] the same file is read and imported, once in a start:
+    // the language the window's construction looks up and the import of
+    // the key and its style lists take one read.
     std::filesystem::remove(settings_);
     {
         const OpenCounter counter(userReg);
+        EXPECT_EQ(LegacyLanguage(), 0);
         ImportRegistrySettings();
-        EXPECT_GT(counter.Opens(), 0);
+        EXPECT_EQ(counter.Opens(), 1);
         EXPECT_EQ(venmora::test::ReadBytes(settings_).substr(0, 16), "[Window]\nTop=100");
+        EXPECT_NE(venmora::test::ReadBytes(settings_).find("1=  2,\"Quiet\""), std::string::npos);
+    }
+    // A settings file that cannot be made (its folder is missing), so that
+    // the import comes again at every start: each start reads user.reg once.
+    venmora::SetSettingsPathForTests(dir_.File("absent/settings.ini"));
+    for (int start = 0; start < 2; ++start) {
+        const OpenCounter counter(userReg);
+        EXPECT_EQ(LegacyLanguage(), 0);
+        EXPECT_FALSE(ImportRegistrySettings().imported);
+        EXPECT_EQ(counter.Opens(), 1) << "start " << start;
+    }
+}
+
+// A style list of the earlier version longer than the settings file's reader
+// takes (more fields than it splits, or more bytes than the file may hold)
+// is carried over as far as it reads back, in whole lines, and the start-up
+// hears how far; nothing is written that every later start would refuse.
+TEST_F(LegacyImportTest, AListLongerThanItsReaderTakesIsCarriedOverAsFarAsItReadsBack)
+{
+    const auto record = [](const std::string &name) {
+        return "1,\"" + name + "\",2,10.00,1.00,4.00,0.15,101.32500,20.00,0.00,0,0,0,0,0,0";  // 16 fields
+    };
+    const std::string bigName(3u << 20, 'n');
+    const struct {
+        const char *what;
+        std::string line;
+        std::size_t lines;
+        std::size_t kept;
+        bool cut;
+    } cases[] = {
+        {"as many fields as the reader splits", record("S"), 16384, 16384, false},
+        {"one line more than the reader splits", record("S"), 16385, 16384, true},
+        {"more bytes than the settings file holds", record(bigName), 12, 10, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reg = Hive(kKey + kDuctKey);
+        for (std::size_t i = 0; i < c.lines; ++i) {
+            reg += "\"" + std::to_string(i) + "\"=\"";
+            for (const char ch : c.line)
+                reg += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+            reg += "\"\n";
+        }
+        reg += kDefuKey + "\"0\"=\"1,\\\"Grille\\\",75.00,2.50,6.00,0,0,0,0\"\n";
+        WriteBytes(dir_.File("user.reg"), reg);
+        std::filesystem::remove(settings_);
+        const LegacyImport result = ImportRegistrySettings();
+        ASSERT_TRUE(result.imported);
+        using Cut = std::vector<std::pair<std::string, std::size_t>>;
+        EXPECT_EQ(result.cutLists, (c.cut ? Cut{{"Venmora_Duct.cfg", c.kept}} : Cut{}));
+        EXPECT_LE(std::filesystem::file_size(settings_), venmora::kMaxTextFileSize);
+        // Read back as every later start reads it: whole, without a message.
+        for (const auto &[list, fields] : {std::pair<const char *, std::size_t>{"Venmora_Duct.cfg", 16 * c.kept},
+                                           {"Venmora_Defu.cfg", 9}}) {
+            std::vector<std::string> read;
+            std::vector<venmora::StyleMessage> messages;
+            venmora::LoadConfigListFromSection(settings_, list, read, &messages);
+            EXPECT_TRUE(messages.empty()) << list;
+            EXPECT_EQ(read.size(), fields) << list;
+        }
     }
 }
 

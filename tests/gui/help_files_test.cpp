@@ -219,7 +219,7 @@ TEST_P(HelpFileTest, ItsMessagesAreEveryMessageAUserCanMeet)
         }
     }
     for (int id : {1093, 1095, 1150, 1101, 1106, 1100, 1105, 1110, 1111, 1112, 1113, 1148, 1149, 1241, 1266,
-                   1300, 1301, 1320, 1321, 1322, 1330, 1340})
+                   1300, 1301, 1320, 1321, 1322, 1330, 1340, 1350})
         EXPECT_TRUE(explained.count(id)) << GetParam().helpFile << " does not explain message " << id << ": "
                                          << venmora::LoadStr(id);
 }

@@ -17,6 +17,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/system_locale.h"
+#include "platform/write_journal.h"
 #include "ui/layout.h"
 
 #include <gtest/gtest.h>
@@ -501,6 +502,31 @@ TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAnd
     }
     EXPECT_EQ(ReadBytes(settingsPath_), over);
     EXPECT_EQ(boxes.seen.size(), 2u);
+}
+
+// A run killed while it wrote the settings file in place left the file torn
+// and its old content in the cache folder: the next start reads the old
+// content, put back in the file, and the copy goes.
+TEST_F(MainWindowTest, AStartGivesAFileTornByAKilledWriteItsOldContentBack)
+{
+    UseProgramFolder(false);
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache")).toLocal8Bit());
+    const std::string old = "[Common]\nLang=0\n[Settings]\nCfgPath=/old/\n";
+    const std::string fresh = "[Common]\nLang=1\n[Settings]\nCfgPath=/new/place/\n";
+    const std::string journal = venmora::JournalPathFor(settingsPath_);
+    ASSERT_TRUE(venmora::KeepJournal(journal, {settingsPath_, fresh.size(), venmora::ContentHash(fresh), old}));
+    WriteFile(settingsPath_, fresh.substr(0, 20) + old.substr(20));
+    {
+        TForm1 form;
+        EXPECT_EQ(form.Lang, 0);
+        EXPECT_EQ(Settings().ReadString("Settings", "CfgPath", ""), "/old/");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(journal)));
+    }
+    if (savedCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)

@@ -46,6 +46,12 @@ public:
     // that has gone leaves it, and a start-up that writes a warning there.
     void OutputToAClosedPipe() { closedOutput_ = true; }
 
+    // Keeps what the program writes to its standard error in this file.
+    void ErrorOutputTo(const std::string &path) { errorFile_ = path; }
+
+    // Starts the program with this variable in its environment as well.
+    void SetEnvironment(const QString &name, const QString &value) { extraEnv_.insert(name, value); }
+
     void WriteSettings(const std::string &content) const
     {
         std::ofstream(Settings(), std::ios::binary) << content;
@@ -83,11 +89,13 @@ public:
         // Qt warns at start-up when the session gives no runtime folder.
         if (closedOutput_)
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        for (const QString &name : extraEnv_.keys())
+            env.insert(name, extraEnv_.value(name));
         process_.setProcessEnvironment(env);
         // Its output is dropped: a new instance it starts of itself (a
         // restart) keeps the same output.
         process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(errorFile_.empty() ? QProcess::nullDevice() : QString::fromStdString(errorFile_));
         // Or it goes to a pipe whose reader is closed before the program
         // starts, so that its first warning meets no reader.
         int pipeFds[2] = {-1, -1};
@@ -170,6 +178,8 @@ private:
     std::string folder_;
     std::string display_;
     bool closedOutput_ = false;
+    std::string errorFile_;
+    QProcessEnvironment extraEnv_;
     QProcess process_;
 };
 

@@ -8,7 +8,10 @@
 #include "startup_fixture.h"
 #include "styles/comma_text.h"
 
+#include <QTemporaryDir>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -80,6 +83,36 @@ TEST_F(StartupTest, StyleListsOfCommasAreToldToTheUser)
     TForm1 &g = Start();
     EXPECT_EQ(Texts(), std::vector<std::string>{Str(1106)});
     EXPECT_TRUE(g.DiffuserStyleNames.empty());
+}
+
+// An earlier version's duct list one style longer than a list can have: the
+// first start carries over what loads back, tells how far, and loads it;
+// the next start finds it as it was left, without a word.
+TEST_F(StartupTest, AStyleListTooLongToCarryOverIsCarriedAsFarAsItLoadsAndSaidSo)
+{
+    CopyDefaultStyleFiles();
+    QTemporaryDir prefix;
+    const QByteArray savedPrefix = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
+    constexpr std::size_t kStyles = venmora::kMaxStyleListFields / 16;
+    std::string reg = "WINE REGISTRY Version 2\n\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1\n";
+    for (std::size_t i = 0; i <= kStyles; ++i)
+        reg += "\"" + std::to_string(i) + "\"=\"  1,\\\"Standard\\\"" + std::string(kDuctStandard + 14) + "\"\n";
+    WriteText(prefix.filePath(QStringLiteral("user.reg")).toStdString(), reg);
+    std::remove(settings_.c_str());
+    TForm1 &f = Start();
+    EXPECT_EQ(Texts(), std::vector<std::string>{venmora::FormatStr(1350, {std::string("Venmora_Duct.cfg"), kStyles})});
+    EXPECT_EQ(f.DuctStyleNames.size(), kStyles);
+    form_.reset();
+    boxes_.clear();
+    TForm1 &g = Start();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(g.DuctStyleNames.size(), kStyles);
+    form_.reset();
+    if (savedPrefix.isNull())
+        qunsetenv("WINEPREFIX");
+    else
+        qputenv("WINEPREFIX", savedPrefix);
 }
 
 // Every reader of the start-up opens the settings file anew; it is parsed

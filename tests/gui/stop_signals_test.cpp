@@ -3,18 +3,22 @@
 // back to back, also while a modal message or a question is up, and a
 // file-size limit met by the shut-down write.
 #include "program_process.h"
+#include "session_manager.h"
 #include "waits.h"
 #include "startup_fixture.h"
 #include "x11/x_session.h"
 #include "platform/ini_file.h"
+#include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +135,87 @@ TEST(StopSignalTest, AFileSizeLimitMakesTheShutDownWriteFailQuietly)
     EXPECT_TRUE(p.StopWith(SIGTERM));
     EXPECT_EQ(ReadBytes(p.Settings()), before);
     EXPECT_EQ(p.Temporaries(), 0u);
+}
+
+// A settings file a few bytes under the size the program reads: the
+// shut-down write of a stop would carry it past that size and is refused.
+// Nobody is there to answer a box after a stop or at the end of the
+// session: the notice goes to standard error and the program ends. Figures:
+// the time from the signal, or from the session manager's word to end, to
+// the program's end.
+class StopAtTheSizeLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        near_ = "[Common]\nLang=0\n[Window]\nTop=5\n[Settings]\nCfgPath=/tmp/\n;";
+        near_.append(venmora::kMaxTextFileSize - 4 - near_.size() - 1, ';');
+        near_ += "\n";
+    }
+
+    // The program started on that file, on the X display; `connected` (the
+    // session manager taking it in) runs before its window comes up.
+    bool StartIdle(Program &p, xtest::XSession &x, const std::function<bool()> &connected = [] { return true; })
+    {
+        p.UseDisplay(x.Name());
+        p.ErrorOutputTo(errors_.filePath(QStringLiteral("stderr")).toStdString());
+        p.WriteSettings(near_);
+        return p.Start() && connected() && x.WaitForWindow(p.Pid(), gui_wait::kDeadlineMs) != 0;
+    }
+
+    // The notice, as standard error holds it: the file named, and said once.
+    void ExpectNoticeOnStandardError(const Program &p)
+    {
+        const std::string out = ReadBytes(errors_.filePath(QStringLiteral("stderr")).toStdString());
+        const std::string named = "\"" + p.Settings() + "\" has reached the 32 MiB";
+        EXPECT_NE(out.find(named), std::string::npos) << out;
+        EXPECT_EQ(out.find(named), out.rfind(named)) << out;
+        EXPECT_EQ(ReadBytes(p.Settings()), near_);
+    }
+
+    std::string near_;
+    QTemporaryDir errors_;
+};
+
+TEST_F(StopAtTheSizeLimitTest, AStopSignalEndsTheProgramWithTheNoticeOnStandardError)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready(), "no X session: " + x.Error());
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        Program p;
+        ASSERT_TRUE(StartIdle(p, x));
+        QElapsedTimer sent;
+        sent.start();
+        ASSERT_TRUE(p.StopWith(signal)) << "still up after " << gui_wait::kDeadlineMs << " ms";
+        std::printf("[ stop ] %s: the program ended %lld ms after the signal\n", ::strsignal(signal),
+                    static_cast<long long>(sent.elapsed()));
+        ExpectNoticeOnStandardError(p);
+    }
+}
+
+TEST_F(StopAtTheSizeLimitTest, TheEndOfTheSessionAsksNothingAndEndsTheProgram)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready(), "no X session: " + x.Error());
+    session_test::SessionManager sm;
+    ASSERT_TRUE(sm.Ready()) << sm.Error();
+    Program p;
+    p.SetEnvironment(QStringLiteral("SESSION_MANAGER"), QString::fromStdString(sm.Address()));
+    // The program waits for the session manager's answer as it starts.
+    ASSERT_TRUE(StartIdle(p, x, [&] { return sm.ServeUntil([&] { return sm.HasClient(); }, gui_wait::kDeadlineMs); }))
+        << "the program never registered, or its window never came";
+    QElapsedTimer asked;
+    asked.start();
+    sm.EndTheSession();
+    EXPECT_TRUE(sm.ServeUntil([&] { return sm.SaveDone(); }, gui_wait::kDeadlineMs))
+        << "the save phase never ended: the logout waits";
+    EXPECT_FALSE(sm.AskedToInteract()) << "the save asked to talk to a user who is gone";
+    sm.Die();
+    sm.ServeUntil([&] { return sm.Closed(); }, gui_wait::kDeadlineMs);
+    ASSERT_TRUE(p.WaitForEnd(gui_wait::kDeadlineMs)) << "still up after the session ended";
+    std::printf("[ stop ] session end: the program ended %lld ms after it was asked to save\n",
+                static_cast<long long>(asked.elapsed()));
+    ExpectNoticeOnStandardError(p);
 }
 
 // The export's overwrite question on a real X server, answered by nobody:

@@ -12,13 +12,17 @@
 #include "startup_fixture.h"
 #include "text_look.h"
 #include "value_fit.h"
+#include "app/panel_heights.h"
 #include "app/shutdown.h"
 #include "app/startup_steps.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/value_box.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 
 using namespace startup_test;
@@ -274,6 +278,56 @@ TEST_P(WindowFitTest, RoundCandidatesAreDrawnInTheFaceAndOnTheLineOfTheOthers)
     const QImage round = text_look::PaintedRow(list, 1, width);
     const QImage rectangle = text_look::PaintedRow(list, 2, width);
     EXPECT_EQ(round.copy(0, 0, digits, round.height()), rectangle.copy(0, 0, digits, rectangle.height()));
+}
+
+// The first start after the import of an earlier version's settings finds a
+// placement stored: the earlier version's panel heights, or the default the
+// import writes without them. Every row of both panels shows all the same,
+// and a height the earlier version stored that is tall enough stays.
+TEST_P(WindowFitTest, TheFirstStartAfterAnImportShowsEveryRow)
+{
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    QTemporaryDir prefix;
+    const QByteArray savedPrefix = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
+    const struct {
+        const char *what;
+        const char *values;
+        int kept;  // the height given back at the end, 0: any
+    } imports[] = {
+        {"no panel heights", "", 0},
+        {"low panel heights", "\"D_prop\"=dword:0000001e\n\"H_prop\"=dword:00000019\n", 0},
+        {"tall panel heights", "\"D_prop\"=dword:00000190\n\"H_prop\"=dword:000001a4\n", 400},
+    };
+    for (const auto &import : imports) {
+        SCOPED_TRACE(import.what);
+        WriteText(prefix.filePath(QStringLiteral("user.reg")).toStdString(),
+                  std::string("WINE REGISTRY Version 2\n\n[Software\\\\Brivane\\\\Venmora] 1700000000\n") +
+                      import.values);
+        WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+        TForm1 &f = Shown(Start());
+        ASSERT_TRUE(venmora::IniFile(settings_).ValueExists("Window", "D_prop")) << "nothing imported";
+        std::vector<std::string> faults;
+        for (venmora::widgets::TabSheet *page : {f.TS_1, f.TS_2}) {
+            f.PC_1->SetActivePage(page);
+            QCoreApplication::processEvents();
+            LookAtRows(f, import.what, faults);
+        }
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+        if (import.kept > 0) {
+            EXPECT_EQ(venmora::startup::PanelHeightToStore(*f.d_pro), import.kept);
+            EXPECT_EQ(venmora::startup::PanelHeightToStore(*f.h_pro), import.kept + 20);
+        }
+        std::printf("[ import ] %s %d pt, %s: panels %d and %d px\n", c.japanese ? "Japanese" : "English",
+                    c.fontSize, import.what, f.d_pro->height(), f.h_pro->height());
+        form_.reset();
+    }
+    if (savedPrefix.isNull())
+        qunsetenv("WINEPREFIX");
+    else
+        qputenv("WINEPREFIX", savedPrefix);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FitCase> &info)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace venmora {
@@ -181,13 +183,24 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string readOnly = folder + "/read-only.ini";
+  const std::string cache = dir.File("cache");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
   WriteBytes(file, "[Common]\nLang=0\n");
   WriteBytes(readOnly, "old\n");
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-  const std::string failure = test::RunBoundByPermissions({folder, file, readOnly}, [&]() -> std::string {
+  const std::string failure = test::RunBoundByPermissions({folder, file, readOnly, cache}, [&]() -> std::string {
+    // The old content waits in the user's cache folder while the file is
+    // written: without one the file is not written at all.
+    ::setenv("XDG_CACHE_HOME", (cache + "/none").c_str(), 1);
+    ::chmod(cache.c_str(), 0500);
     if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
+    if (WriteFileAtomically(file, "[Common]\nLang=1\n") || ReadBytes(file) != "[Common]\nLang=0\n") {
+      return "written in place without a copy of the old content";
+    }
+    ::chmod(cache.c_str(), 0700);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     const std::string probe = folder + "/probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
@@ -223,6 +236,100 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
     if (WriteFileAtomically(file, std::string(20000, 'x'))) return "a write past the file-size limit succeeded";
     if (ReadBytes(file) != kept) return "a write cut short did not leave the old content";
     if (test::CountEntries(folder) != 2) return "a file was left in the folder";
+    if (test::CountEntries(cache + "/BRIVANE/Venmora") != 0) return "a copy of an old content was left behind";
+    return {};
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(failure, "");
+}
+
+// A settings file of `lines` key lines, each carrying `value`.
+std::string SettingsOf(int lines, const char* value) {
+  std::string s = "[History]\n";
+  char line[64];
+  for (int i = 0; i < lines; ++i) s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d=%s\n", i, value)));
+  return s;
+}
+
+// Whether the head of the file at `path` still reads as `head`.
+bool HeadIs(const std::string& path, std::string_view head) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[64];
+  const ssize_t n = ::pread(fd, buf, head.size(), 0);
+  ::close(fd);
+  return n == static_cast<ssize_t>(head.size()) && std::string_view(buf, head.size()) == head;
+}
+
+// kill -9 at any moment of a write in place (a folder that takes no new
+// file) leaves a file that reads as its old content or its new one once the
+// next start has looked at it (RecoverInterruptedWrite, which the program
+// runs before it reads its settings). Each round kills a writer of its own:
+// half of them at moments spread over the time a whole write takes here,
+// half just after the file's first bytes have changed, in the midst of the
+// write itself. The new content is as long as the old one, or shorter.
+TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string folder = dir.File("Venmora");
+  const std::string file = folder + "/settings.ini";
+  const std::string cache = dir.File("cache");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
+  const std::string old = SettingsOf(300000, "old value");  // some 6 MiB
+  const std::string same = SettingsOf(300000, "new value");
+  const std::string shorter = SettingsOf(150000, "new value");
+  const std::string_view oldHead = std::string_view(old).substr(0, 64);
+  WriteBytes(file, old);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  const std::string failure = test::RunBoundByPermissions({folder, file, cache}, [&]() -> std::string {
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!WriteFileAtomically(file, same) || !WriteFileAtomically(file, old)) return "no write in place";
+    const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+    constexpr int kRounds = 40;
+    int torn = 0;
+    std::string seen;
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string& next = round % 4 < 2 ? same : shorter;
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        WriteFileAtomically(file, next);
+        ::_exit(0);
+      }
+      if (writer < 0) return "no writer";
+      int status = 0;
+      if (round % 2 == 0) {
+        std::this_thread::sleep_for(whole * round / kRounds);
+      } else {
+        // Until the file starts to change (or the writer is through), then
+        // a few hundred microseconds more at most.
+        const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
+        while (HeadIs(file, oldHead) && ::waitpid(writer, &status, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(25 * round));
+      }
+      ::kill(writer, SIGKILL);
+      ::waitpid(writer, &status, 0);
+      // The next start.
+      RecoverInterruptedWrite(file);
+      const std::string now = ReadBytes(file);
+      if (now != old && now != next) {
+        ++torn;
+        seen += " " + std::to_string(round);
+      }
+      if (now != old && !WriteFileAtomically(file, old)) return "the old content could not be written back";
+    }
+    if (torn > 0) {
+      return std::to_string(torn) + " of " + std::to_string(kRounds) +
+             " kills left a file of neither content (rounds" + seen + ")";
+    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(cache + "/BRIVANE/Venmora", ec)) {
+      if (e.path().filename().string().starts_with("in-place-")) return "a copy of an old content was left behind";
+    }
     return {};
   });
   ::chmod(folder.c_str(), 0755);

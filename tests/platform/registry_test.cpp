@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace venmora {
@@ -223,6 +224,36 @@ TEST_F(RegistryTest, MissingFoldersAndFilesOtherThanRegularOnesHoldNoKeys) {
   if (::access(locked.c_str(), R_OK) != 0) {  // root reads everything
     EXPECT_FALSE(RegistryKey(locked).OpenKeyReadOnly(kKey));
   }
+}
+
+// A user.reg that is a terminal (a link to one, say) is not a registry: it
+// is not even opened, so that it cannot become the program's controlling
+// terminal (and its hang-up a signal to the program). Shown in a child
+// process that leads a session of its own without a terminal, as a
+// program started from a desktop does.
+TEST_F(RegistryTest, ATerminalInPlaceOfTheFileIsNeverOpened) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string path = dir_.File("user.reg");
+  ASSERT_EQ(::symlink(::ptsname(master), path.c_str()), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setsid() < 0) ::_exit(2);
+    const bool opened = RegistryKey(path).OpenKeyReadOnly(kKey);
+    // /dev/tty opens only for a process that has a controlling terminal.
+    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ::_exit(opened ? 3 : tty >= 0 ? 4 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 3) << "a terminal read as a registry";
+  EXPECT_NE(WEXITSTATUS(status), 4) << "reading user.reg gave the program a controlling terminal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RegistryFileTest, PrefixFromTheEnvironment) {

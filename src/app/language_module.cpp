@@ -18,8 +18,8 @@
 // A text may not begin or end with a raw blank (write \s there, so that no
 // editor can strip or add one unseen) and may not hold control characters
 // (write \n and \t). "=" needs no escape after the first one; an empty text
-// ("NNNN=") gives no text, and the entry reads in English as a missing one
-// does (string_table.h).
+// ("NNNN="), or one of blanks alone ("NNNN=\s"), gives no text, and the entry
+// reads in English as a missing one does (string_table.h).
 //
 // The module is strict: a line of any other form, an id that is bad or
 // repeated, an unknown escape, a backslash at the end of a line, invalid UTF-8

@@ -187,6 +187,7 @@ void TForm1::CreateControls()
     Timer1->setInterval(100);
 
     SKM = new SkinManager(this);
+    SKM->ShownAtHueOffsets = {venmora::ui::kOutletHueOffset};
     SKM->setObjectName(QStringLiteral("SKM"));
     SProv = new SkinProvider(this);
     SProv->setObjectName(QStringLiteral("SProv"));
@@ -303,14 +304,12 @@ void TForm1::CreateControls()
     E_w = MakeEdit(d_pro, "E_w", 50, 18, 50, 21, "E_w");
     // Read-only in list mode, the mode the window starts in: the colour
     // of that mode.
-    E_w->SetReadOnly(true);
-    E_w->SetColor(venmora::ui::ButtonFaceColour());
+    venmora::ui::SetSizeBoxEditable(E_w, false);
     Bn_x = Make<Button>(d_pro, "Bn_x");
     Bn_x->setGeometry(102, 21, 16, 16);
     Bn_x->SetCaption("x");
     E_h = MakeEdit(d_pro, "E_h", 120, 18, 50, 21, "E_h");
-    E_h->SetReadOnly(true);
-    E_h->SetColor(venmora::ui::ButtonFaceColour());
+    venmora::ui::SetSizeBoxEditable(E_h, false);
     SP2 = Make<SpeedButton>(d_pro, "SP2");
     SP2->setGeometry(172, 18, 21, 21);
     SP2->SetGlyph(calculateGlyph);
@@ -396,14 +395,12 @@ void TForm1::CreateControls()
     bE_w = MakeEdit(h_pro, "bE_w", 50, 18, 50, 21, "bE_w");
     // Read-only in list mode, the mode the window starts in: the colour
     // of that mode.
-    bE_w->SetReadOnly(true);
-    bE_w->SetColor(venmora::ui::ButtonFaceColour());
+    venmora::ui::SetSizeBoxEditable(bE_w, false);
     Bn_x2 = Make<Button>(h_pro, "Bn_x2");
     Bn_x2->setGeometry(102, 21, 16, 16);
     Bn_x2->SetCaption("x");
     bE_h = MakeEdit(h_pro, "bE_h", 120, 18, 50, 21, "bE_h");
-    bE_h->SetReadOnly(true);
-    bE_h->SetColor(venmora::ui::ButtonFaceColour());
+    venmora::ui::SetSizeBoxEditable(bE_h, false);
     // The flows and the typed sizes: what an input method gives in full
     // width is read as the number or formula it shows.
     for (Edit *e : {Q1, E_w, E_h, Q3, bE_w, bE_h})

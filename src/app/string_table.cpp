@@ -2,6 +2,8 @@
 
 #include "app/language_module.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -43,6 +45,17 @@ const std::string &Empty()
     return empty;
 }
 
+// Whether a text shows nothing: blanks of any width, tabs, line breaks and
+// the characters of no width, and nothing else.
+bool ShowsNothing(const std::string &text)
+{
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return std::all_of(t.begin(), t.end(), [](QChar c) {
+        return c.isSpace() || c == QChar(0x200B) || c == QChar(0x200C) || c == QChar(0x200D) ||
+               c == QChar(0x2060) || c == QChar(0xFEFF);
+    });
+}
+
 }  // namespace
 
 const std::string &LoadStrEnglish(int id)
@@ -66,11 +79,12 @@ bool LoadLanguageModule(const std::string &path)
     std::optional<StringEntries> entries = ReadLanguageModule(path);
     if (!entries)
         return false;
-    // Only a text for an entry the program has counts: an empty text, or one
-    // for an id the program never asks for, gives the user nothing and is
-    // dropped, so that its entry reads in English. A module left with no
-    // text at all cannot stand for a language and is not loaded.
-    std::erase_if(*entries, [](const auto &e) { return e.second.empty() || !Find(English(), e.first); });
+    // Only a text for an entry the program has counts: an empty text, one of
+    // blanks alone, or one for an id the program never asks for, gives the
+    // user nothing and is dropped, so that its entry reads in English. A
+    // module left with no text at all cannot stand for a language and is
+    // not loaded.
+    std::erase_if(*entries, [](const auto &e) { return ShowsNothing(e.second) || !Find(English(), e.first); });
     if (entries->empty())
         return false;
     LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(*entries)));

@@ -2,8 +2,9 @@
 //
 // The built-in texts are English. A language module (see language_module.h)
 // supplies the texts of another language for the run; an entry it lacks, or
-// gives an empty text for, reads in English, and a module that gives no
-// text for any entry of the built-in table is not loaded at all. (Formats
+// gives a text for that shows nothing (empty, or blanks alone), reads in
+// English, and a module that gives no text for any entry of the built-in
+// table is not loaded at all. (Formats
 // used by FormatStr also fall back to English when the module's text does
 // not fit.) Entry 1089 names the language of the texts in force: "ENU" for
 // the built-in table, "JPN" for the Japanese module (a module that lacks it
@@ -37,8 +38,8 @@ const std::string &LoadStrEnglish(int id);
 
 // Makes the module file at path the source of the texts in force. On any
 // failure (missing, unreadable or malformed file, or one without a single
-// non-empty text for an entry of the built-in table) the texts in force stay
-// as they were and the result is false.
+// text that shows something for an entry of the built-in table) the texts in
+// force stay as they were and the result is false.
 bool LoadLanguageModule(const std::string &path);
 
 // Back to the built-in English texts.

@@ -182,6 +182,12 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner), previous_(AboutBox)
     Lurl = label("Lurl", LabelFont("Tahoma", 11, false, ppi));
     Lurl->setCursor(Qt::PointingHandCursor);
     Lurl->OnClick = [this](QObject *s) { LurlClick(s); };
+    // The lines that only show a text lie over part of the icon (the version
+    // lines over its right half, the rights notice over its bottom): the
+    // mouse passes through them, so that a right click anywhere on the icon
+    // opens its menu.
+    for (Label *l : {Lt2, Lt3, Lcp1, Lcp2})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
     FollowTheme();
 
     B_Ok = new venmora::widgets::Button(this);

@@ -22,13 +22,6 @@ using venmora::widgets::Edit;
 
 std::string SkinsFolder(const TForm1 &f) { return f.ProgramDir + "/Skins"; }
 
-void SetTextColour(Edit *e, const QColor &colour)
-{
-    QPalette p = e->palette();
-    p.setColor(QPalette::Text, colour);
-    e->setPalette(p);
-}
-
 // The text colour follows the look in force again; the background set on
 // the box stays.
 void ResetTextColour(Edit *e)
@@ -41,7 +34,9 @@ void ResetTextColour(Edit *e)
 // The boxes the theme does not reach take the colours of the look in force,
 // each tab's at the hue offset that tab is seen at. One look for one state:
 // the same whether the theme was chosen now or put in force at start-up, and
-// whichever tab was entered since.
+// whichever tab was entered since. A box shows the text colour that goes
+// with its background: the size boxes on the window's colour its text, as
+// the result boxes do.
 void ColourBoxesForTheLook(TForm1 &f)
 {
     Edit *const ductResults[] = {f.E_as, f.E_ap, f.E_aq, f.E_wv, f.E_dp, f.E_fai, f.M_wv};
@@ -52,7 +47,7 @@ void ColourBoxesForTheLook(TForm1 &f)
         // clash with the default look (light text of a dark skin on a light
         // box): they take the default look's colours again.
         for (Edit *e : {f.E_w, f.E_h, f.bE_w, f.bE_h})
-            e->SetColor(e->isReadOnly() ? venmora::ui::ButtonFaceColour() : venmora::ui::WindowColour());
+            venmora::ui::SetSizeBoxEditable(e, !e->isReadOnly());
         for (Edit *e : ductResults) {
             ResetTextColour(e);
             e->SetColor(venmora::ui::ButtonFaceColour());
@@ -63,18 +58,18 @@ void ColourBoxesForTheLook(TForm1 &f)
         }
         return;
     }
+    const auto colour = [&skm](Edit *e, int hueOffset) {
+        e->SetFontColor(skm.GlobalFontColorAt(hueOffset));
+        e->SetColor(skm.GlobalColorAt(hueOffset));
+    };
     for (Edit *e : {f.E_w, f.E_h})
-        e->SetColor(skm.GlobalColorAt(kDuctHueOffset));
+        colour(e, kDuctHueOffset);
     for (Edit *e : {f.bE_w, f.bE_h})
-        e->SetColor(skm.GlobalColorAt(kOutletHueOffset));
-    for (Edit *e : ductResults) {
-        SetTextColour(e, skm.GlobalFontColorAt(kDuctHueOffset));
-        e->SetColor(skm.GlobalColorAt(kDuctHueOffset));
-    }
-    for (Edit *e : outletResults) {
-        SetTextColour(e, skm.GlobalFontColorAt(kOutletHueOffset));
-        e->SetColor(skm.GlobalColorAt(kOutletHueOffset));
-    }
+        colour(e, kOutletHueOffset);
+    for (Edit *e : ductResults)
+        colour(e, kDuctHueOffset);
+    for (Edit *e : outletResults)
+        colour(e, kOutletHueOffset);
 }
 
 } // namespace

@@ -176,7 +176,8 @@ struct IniDocument::Data {
   std::vector<Raw> raw;
   std::vector<std::size_t> headers;  // indices of the section lines, ascending
   std::uint8_t eol = kEndLf;
-  bool bom = false;
+  bool bom = false;      // a UTF-8 byte-order mark
+  Utf16 utf16 = Utf16::None;
 };
 
 namespace {
@@ -275,12 +276,41 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
   IniDocument doc;
   Data& d = *doc.d_;
   std::size_t begin = 0;
+  // The lines of a UTF-16 file whose text does not give their bytes back (a
+  // lone surrogate), by the offset of the text: they are written back as
+  // they were read.
+  struct KeptUtf16 {
+    std::uint32_t textOff;
+    std::string_view raw;
+  };
+  std::vector<KeptUtf16> keptUtf16;
   if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                             (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
-    // UTF-16 cannot be kept line by line in a UTF-8 file: all of it is
-    // written back as UTF-8.
-    d.buf = DecodeText(bytes, codePage);
-    d.bom = true;
+    // The lines are read as UTF-8 text and written back in UTF-16 (Serialize).
+    // A stray byte after the last code unit is no character: it goes.
+    const bool le = bytes[0] == '\xFF';
+    d.utf16 = le ? Utf16::LittleEndian : Utf16::BigEndian;
+    const std::string_view units = std::string_view(bytes).substr(2, (bytes.size() - 2) & ~std::size_t{1});
+    std::string text;
+    text.reserve(units.size() / 2 * 3);
+    std::string back;
+    std::size_t start = 0;
+    for (std::size_t i = 0;; i += 2) {
+      const bool atEnd = i >= units.size();
+      const char first = atEnd ? '\0' : units[le ? i + 1 : i], second = atEnd ? '\0' : units[le ? i : i + 1];
+      const bool lineEnd = !atEnd && first == '\0' && (second == '\n' || second == '\r');
+      if (!atEnd && !lineEnd) continue;
+      const std::string_view raw = units.substr(start, i - start);
+      const std::string line = DecodeUtf16(raw, le);
+      back.clear();
+      AppendUtf16(back, line, le);
+      if (back != raw) keptUtf16.push_back({static_cast<std::uint32_t>(text.size()), raw});
+      text.append(line);
+      if (atEnd) break;
+      text.push_back(second);
+      start = i + 2;
+    }
+    d.buf = std::move(text);
   } else {
     d.buf = std::move(bytes);
     if (std::string_view(d.buf).substr(0, 3) == "\xEF\xBB\xBF") {
@@ -348,6 +378,21 @@ IniDocument IniDocument::ParseNew(std::string&& bytes, std::size_t hash, bool to
     d.lines.push_back(line);
     start = i + (line.end == kEndCrLf ? 2 : line.end == kEndNone ? 0 : 1);
   }
+  if (!keptUtf16.empty()) {
+    std::size_t total = d.buf.size();
+    for (const KeptUtf16& k : keptUtf16) total += k.raw.size();
+    if (total >= 0xFFFFFFFFu / 2) return IniDocument();
+    std::size_t k = 0;
+    for (Line& l : d.lines) {
+      if (k == keptUtf16.size()) break;
+      if (keptUtf16[k].textOff != l.off) continue;
+      d.raw.push_back({l.off, static_cast<std::uint32_t>(d.buf.size()),
+                       static_cast<std::uint32_t>(keptUtf16[k].raw.size())});
+      d.buf.append(keptUtf16[k].raw);
+      l.decoded = true;
+      ++k;
+    }
+  }
   if (!legacyLines.empty()) {
     // The decoded text may place "[", ";" and "=" otherwise than the bytes
     // did (a CP932 character's second byte can be "[" or "]").
@@ -400,17 +445,25 @@ void IniDocument::Reindex() {
 
 std::string IniDocument::Serialize() const {
   const Data& d = *d_;
-  std::size_t size = d.bom ? 3 : 0;
+  const bool utf16 = d.utf16 != Utf16::None, le = d.utf16 == Utf16::LittleEndian;
+  std::size_t size = d.bom || utf16 ? 3 : 0;
   for (const Line& l : d.lines) size += l.len + 2;
   std::string out;
-  out.reserve(size);
-  if (d.bom) out = "\xEF\xBB\xBF";
+  out.reserve(utf16 ? size * 2 : size);
+  if (utf16) out = le ? std::string_view("\xFF\xFE") : std::string_view("\xFE\xFF");
+  else if (d.bom) out = "\xEF\xBB\xBF";
+  // Texts in the file's encoding.
+  const auto put = [&](std::string_view text) {
+    if (utf16) AppendUtf16(out, text, le);
+    else out.append(text);
+  };
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
     const Line& l = d.lines[i];
-    out.append(l.decoded ? RawOf(d, l) : std::string_view(d.buf.data() + l.off, l.len));
+    if (l.decoded) out.append(RawOf(d, l));
+    else put(std::string_view(d.buf.data() + l.off, l.len));
     // A line read without an end was the file's last; it needs one when
     // lines were added after it.
-    out.append(EndBytes(l.end != kEndNone || i + 1 == d.lines.size() ? l.end : d.eol));
+    put(EndBytes(l.end != kEndNone || i + 1 == d.lines.size() ? l.end : d.eol));
   }
   return out;
 }

@@ -5,7 +5,7 @@
 // Reading takes what such files hold: LF or CR LF line ends, an
 // optional byte-order mark (UTF-8, UTF-16 LE/BE; without one, and after a
 // UTF-8 one, each line in UTF-8 when it is valid UTF-8, else in the legacy
-// code page), blanks and tabs around names, "=" and
+// code page; a UTF-16 file stays UTF-16), blanks and tabs around names, "=" and
 // values ignored, lines starting with ";" are comments, section and key
 // names compared without regard to ASCII letter case. Keys keep the order
 // they have in the file (a style list stored under "0", "1", ... "10" must
@@ -73,9 +73,8 @@ class IniDocument {
   // Parses the raw bytes of a file (any of the encodings above).
   static IniDocument Parse(std::string_view bytes);
   // The bytes to write: the lines as read, changed and new lines in UTF-8
-  // with the file's line end (LF for a new file), after the file's UTF-8
-  // byte-order mark when it had one (a UTF-16 file is written as UTF-8
-  // with a byte-order mark).
+  // (in UTF-16 for a UTF-16 file) with the file's line end (LF for a new
+  // file), after the file's byte-order mark when it had one.
   std::string Serialize() const;
   // How many times bytes were really parsed in this process.
   static unsigned long long ParseCount();
@@ -112,6 +111,7 @@ class IniDocument {
   friend class IniFile;
   friend IniDocument ReadIniDocumentForChange(const std::string& path);
   enum class Kind : unsigned char { Other, Section, Key };
+  enum class Utf16 : unsigned char { None, LittleEndian, BigEndian };
   struct Data;
   struct Line;
   using Range = std::pair<std::size_t, std::size_t>;

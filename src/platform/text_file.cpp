@@ -64,6 +64,8 @@ std::string SanitizeUtf8(std::string_view s) {
   return out;
 }
 
+}  // namespace
+
 std::string DecodeUtf16(std::string_view s, bool littleEndian) {
   std::string out;
   out.reserve(s.size());
@@ -95,6 +97,36 @@ std::string DecodeUtf16(std::string_view s, bool littleEndian) {
   if (i < s.size()) AppendUtf8(out, kReplacement);  // odd last byte
   return out;
 }
+
+void AppendUtf16(std::string& out, std::string_view utf8, bool littleEndian) {
+  const auto unit = [&](char32_t u) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    out.push_back(littleEndian ? lo : hi);
+    out.push_back(littleEndian ? hi : lo);
+  };
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t len = Utf8SequenceLength(utf8, i);
+    if (len == 0) {
+      unit(kReplacement);
+      ++i;
+      continue;
+    }
+    // A well-formed sequence: its lead byte's payload, then six bits a byte.
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t c = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += len;
+    if (c < 0x10000) {
+      unit(c);
+    } else {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+}
+
+namespace {
 
 // Legacy code pages go through iconv. A byte sequence the code page does
 // not define becomes U+FFFD, except that the five bytes Windows-1252 leaves

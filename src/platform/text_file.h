@@ -37,6 +37,13 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeText(std::string_view bytes, LegacyCodePage legacy,
                        TextEncoding* encoding = nullptr);
 
+// The UTF-8 text of UTF-16 code units (no byte-order mark) in one byte
+// order; a lone surrogate or an odd last byte becomes U+FFFD.
+std::string DecodeUtf16(std::string_view bytes, bool littleEndian);
+// Appends a UTF-8 text to `out` as UTF-16 code units in one byte order (no
+// byte-order mark); a sequence that is no UTF-8 becomes U+FFFD.
+void AppendUtf16(std::string& out, std::string_view utf8, bool littleEndian);
+
 // Decodes each of `lines` (bytes holding no line end) in `legacy`, all in
 // one pass of the converter: a file of many short lines costs no more than
 // one long one. The result has one text per line, in order.

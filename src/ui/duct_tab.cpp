@@ -55,11 +55,8 @@ bool DuctPrologue(TForm1 &f, bool calc)
 
 void SetSizeBoxesEditable(TForm1 &f, bool editable)
 {
-    const QColor colour = editable ? venmora::ui::WindowColour() : venmora::ui::ButtonFaceColour();
-    for (venmora::widgets::Edit *e : {f.E_w, f.E_h}) {
-        e->SetColor(colour);
-        e->SetReadOnly(!editable);
-    }
+    for (venmora::widgets::Edit *e : {f.E_w, f.E_h})
+        venmora::ui::SetSizeBoxEditable(e, editable);
 }
 
 } // namespace

@@ -51,11 +51,8 @@ void SetAreaBoxesShown(TForm1 &f, bool shown)
 
 void SetSizeBoxesEditable(TForm1 &f, bool editable)
 {
-    const QColor colour = editable ? venmora::ui::WindowColour() : venmora::ui::ButtonFaceColour();
-    for (Edit *e : {f.bE_w, f.bE_h}) {
-        e->SetColor(colour);
-        e->SetReadOnly(!editable);
-    }
+    for (Edit *e : {f.bE_w, f.bE_h})
+        venmora::ui::SetSizeBoxEditable(e, editable);
 }
 
 } // namespace

@@ -175,6 +175,14 @@ bool ReadWholeNumber(const std::string &text, long long &value)
 QColor WindowColour() { return QApplication::palette().color(QPalette::Base); }
 QColor ButtonFaceColour() { return QApplication::palette().color(QPalette::Button); }
 
+void SetSizeBoxEditable(widgets::Edit *box, bool editable)
+{
+    const QPalette look = QApplication::palette();
+    box->SetColor(look.color(editable ? QPalette::Base : QPalette::Button));
+    box->SetFontColor(look.color(editable ? QPalette::Text : QPalette::ButtonText));
+    box->SetReadOnly(!editable);
+}
+
 void ShowHint(QWidget *w, bool show)
 {
     // The hint text waits in a property while it is not shown.

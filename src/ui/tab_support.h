@@ -16,6 +16,7 @@ class QWidget;
 class TForm1;
 
 namespace venmora::widgets {
+class Edit;
 class Label;
 }
 
@@ -94,6 +95,12 @@ bool ReadWholeNumber(const std::string &text, long long &value);
 // Background colours of an editable box and of a read-only one.
 QColor WindowColour();
 QColor ButtonFaceColour();
+
+// Makes a size box one to type into, or one that only shows a size, in the
+// colours of that mode from the look in force: the text and background of
+// a box (Text on Base), or those of a button face (ButtonText on Button),
+// each pair readable as the look keeps it.
+void SetSizeBoxEditable(widgets::Edit *box, bool editable);
 
 // Gives the labels one width, that of the widest caption (in the labels'
 // own fonts, which the tabs keep equal).

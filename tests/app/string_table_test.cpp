@@ -118,6 +118,7 @@ TEST_F(StringTableTest, AModuleWithoutASingleTextIsNotLoaded)
         "\xEF\xBB\xBF",
         "1089=\n",
         "1089=\n1094=\n1119=\n",
+        "1089=\\s\n1119=\xE3\x80\x80\\t\n",  // blanks alone
         "\n# texts for entries the program does not have\n5000=extra\n65535=last\n",
     };
     for (const char *content : unusable) {

@@ -5,9 +5,11 @@
 
 #include "platform/fifo_release.h"
 #include "platform/text_file.h"
+#include "ui/tab_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,128 @@ TEST(SkinPaletteTest, ColoursLeftOutGoWithTheOnesGiven)
                 << "text " << pair.text << " on " << pair.background;
         }
     }
+}
+
+// Every theme of one or two colours, over the roles of texts and their
+// backgrounds: each text stays readable (4.5:1) on each background it is
+// drawn on, on both tabs (the outlet tab turns the colours 30 degrees), on
+// the program's own built-in look. Left out are themes that ask for what
+// cannot be: colours given for a pair that do not stand out from each
+// other, and given colours no choice of the others reads with (a navy
+// window and navy button texts: the labels must stand out from the navy
+// window and from a button light enough for navy text). Whether a choice
+// exists is tried over the greys, which do wherever any colours do and
+// keep their contrast at every turn.
+TEST(SkinPaletteTest, ThemesOfOneOrTwoColoursKeepEveryTextReadable)
+{
+    using R = QPalette::ColorRole;
+    struct Pair {
+        R text, background;
+    };
+    const Pair drawn[] = {
+        {QPalette::WindowText, QPalette::Window},      {QPalette::WindowText, QPalette::Button},
+        {QPalette::ButtonText, QPalette::Button},      {QPalette::Text, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase},     {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    // The roles that are drawn with one another, apart from the rows of a
+    // list, which lean toward their text as far as it reads.
+    const std::vector<std::vector<R>> groups = {
+        {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText},
+        {QPalette::Base, QPalette::Text},
+        {QPalette::Highlight, QPalette::HighlightedText},
+        {QPalette::ToolTipBase, QPalette::ToolTipText},
+    };
+    // Black, white, navy and an olive that reads with black but not once
+    // turned.
+    const QColor colours[] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF), QColor(0, 0, 0x80), QColor(0x7A, 0x7A, 0)};
+    const int turns[] = {venmora::ui::kOutletHueOffset};
+    const QPalette builtIn = QApplication::palette();
+    const auto worst = [&turns](const QColor &a, const QColor &b) {
+        double w = Contrast(a, b);
+        for (int t : turns)
+            w = std::min(w, Contrast(venmora::widgets::RotateHue(a, t), venmora::widgets::RotateHue(b, t)));
+        return w;
+    };
+    const auto pairsOf = [&drawn](const std::vector<R> &group) {
+        std::vector<Pair> in;
+        for (const Pair &p : drawn)
+            if (std::find(group.begin(), group.end(), p.text) != group.end() &&
+                std::find(group.begin(), group.end(), p.background) != group.end())
+                in.push_back(p);
+        return in;
+    };
+    // Whether greys for the roles of `group` left out (one or two; with more
+    // the built-in look and the one colour given leave room) read with what
+    // the theme gives. A grey's luminance is the same at every turn.
+    const auto someChoiceReads = [&](const std::vector<R> &group, const SkinColours &given) {
+        std::vector<R> open;
+        for (R r : group)
+            if (!given.count(r))
+                open.push_back(r);
+        if (open.empty() || open.size() > 2)
+            return true;
+        std::map<R, std::vector<double>> lum;  // at turn 0 and each turn
+        for (const auto &[r, c] : given) {
+            lum[r].push_back(contrast::Luminance(c));
+            for (int t : turns)
+                lum[r].push_back(contrast::Luminance(venmora::widgets::RotateHue(c, t)));
+        }
+        const auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+        const std::vector<Pair> in = pairsOf(group);
+        std::vector<double> grey(256);
+        for (int level = 0; level < 256; ++level)
+            grey[level] = contrast::Luminance(QColor(level, level, level));
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < (open.size() == 2 ? 256 : 1); ++b) {
+                lum[open[0]].assign(1 + std::size(turns), grey[a]);
+                if (open.size() == 2)
+                    lum[open[1]].assign(1 + std::size(turns), grey[b]);
+                if (std::all_of(in.begin(), in.end(), [&](const Pair &p) {
+                        for (std::size_t t = 0; t <= std::size(turns); ++t)
+                            if (ratio(lum[p.text][t], lum[p.background][t]) < 4.5)
+                                return false;
+                        return true;
+                    }))
+                    return true;
+            }
+        return false;
+    };
+    const auto askable = [&](const SkinColours &given) {
+        for (const Pair &p : drawn)
+            if (given.count(p.text) && given.count(p.background) && worst(given.at(p.text), given.at(p.background)) < 4.5)
+                return false;
+        return std::all_of(groups.begin(), groups.end(), [&](const auto &g) { return someChoiceReads(g, given); });
+    };
+    std::vector<R> roles;
+    for (const auto &g : groups)
+        roles.insert(roles.end(), g.begin(), g.end());
+    std::vector<SkinColours> themes;
+    for (R first : roles)
+        for (const QColor &a : colours) {
+            themes.push_back({{first, a}});
+            for (R second : roles)
+                if (second > first)
+                    for (const QColor &b : colours)
+                        themes.push_back({{first, a}, {second, b}});
+        }
+    int checked = 0;
+    for (const SkinColours &given : themes) {
+        if (!askable(given))
+            continue;
+        ++checked;
+        std::string name;
+        for (const auto &[role, c] : given)
+            name += std::to_string(role) + "=" + c.name().toStdString() + " ";
+        const QPalette p = venmora::widgets::SkinPalette(given, builtIn, turns);
+        for (const auto &[role, c] : given)
+            EXPECT_EQ(p.color(role), c) << name << "role " << role << " as given";
+        for (const Pair &pair : drawn)
+            EXPECT_GE(worst(p.color(pair.text), p.color(pair.background)), 4.5)
+                << name << "text " << pair.text << " " << p.color(pair.text).name().toStdString() << " on "
+                << pair.background << " " << p.color(pair.background).name().toStdString();
+    }
+    EXPECT_GT(checked, 600) << "of " << themes.size();
 }
 
 class SkinFolderTest : public ::testing::Test {

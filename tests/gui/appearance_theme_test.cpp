@@ -8,7 +8,9 @@
 #include "tab_fixture.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLabel>
 #include <QTabBar>
 #include <QStyleOptionButton>
@@ -435,9 +437,9 @@ TEST_F(ThemeTest, EveryShippedThemeKeepsItsTextsReadableOnBothTabs)
     struct Pair {
         QPalette::ColorRole text, background;
     };
-    // Every text role on each background it is drawn on: selected items,
-    // the size boxes (text on the window colour), tooltips, links, the
-    // placeholder of an empty box.
+    // Every text role on each background it is drawn on (selected items,
+    // tooltips, links, the placeholder of an empty box), and the box text on
+    // the window colour too.
     const std::vector<Pair> pairs = {
         {QPalette::WindowText, QPalette::Window},      {QPalette::WindowText, QPalette::Button},
         {QPalette::Text, QPalette::Base},              {QPalette::Text, QPalette::AlternateBase},
@@ -498,6 +500,117 @@ TEST_F(ThemeTest, TheSettingsIconAndTheIndicatorsShowOnEveryShippedTheme)
                 EXPECT_GE(StrongestContrast(img, indicator, window), 3.0)
                     << where << (isRadio ? ": the radio button" : ": the check box");
             }
+        }
+    }
+}
+
+// Themes of one colour: a role with a colour its built-in partner does not
+// stand out from (and, for Window, an olive that reads with black text only
+// until the outlet tab turns it).
+const struct OneColour {
+    const char *role;
+    const char *colour;
+    std::string Name() const { return std::string(role) + colour; }
+} kOneColourThemes[] = {
+    {"Window", "#000000"}, {"Window", "#FFFFFF"}, {"Button", "#000080"},     {"Button", "#FFFFFF"},
+    {"Base", "#000000"},   {"Text", "#FFFFFF"},   {"WindowText", "#FFFFFF"}, {"ButtonText", "#FFFFFF"},
+    {"Highlight", "#000000"}, {"Window", "#7A7A00"},
+};
+
+// A theme of one colour: every box of both tabs shows its value readably
+// (4.5:1) in each state the size boxes pass through: as the theme left
+// them, showing a picked size, and open to typing. The value is drawn as
+// the box's palette says, which the pixels of a size box confirm.
+TEST_F(ThemeTest, ThemesOfOneColourKeepEveryBoxReadable)
+{
+    for (const OneColour &t : kOneColourThemes)
+        WriteSkin(t.Name() + ".asz", std::string(t.role) + "=" + t.colour + "\n");
+    TForm1 &f = Open();
+    struct Tab {
+        venmora::widgets::TabSheet *page;
+        QWidget *focus;
+        QAbstractButton *listMode, *typedMode;
+        std::vector<Edit *> boxes;
+        Edit *sizeBox;
+    };
+    const Tab tabs[] = {
+        {f.TS_1, f.Q1, f.RBT1, f.RBT2, {f.Q1, f.E_w, f.E_h, f.E_as, f.E_ap, f.E_aq, f.E_wv, f.E_dp, f.E_fai, f.M_wv},
+         f.E_w},
+        {f.TS_2, f.Q3, f.bRB1, f.bRB2, {f.Q3, f.bE_w, f.bE_h, f.hsk, f.hsv, f.haq, f.hsj, f.hsy}, f.bE_w},
+    };
+    for (const OneColour &t : kOneColourThemes) {
+        const std::string name = t.Name();
+        Choose(f, PositionOf(f, name));
+        for (const Tab &tab : tabs) {
+            f.PC_1->SetActivePage(tab.page);
+            tab.focus->setFocus();
+            for (const char *state : {"as the theme left it", "typed-size mode", "list mode"}) {
+                if (state[0] == 't')
+                    tab.typedMode->click();
+                else if (state[0] == 'l')
+                    tab.listMode->click();
+                for (Edit *e : tab.boxes)
+                    if (e->text().isEmpty())
+                        e->setText(QStringLiteral("888"));
+                QCoreApplication::processEvents();
+                const std::string where = name + ", " + state;
+                for (Edit *e : tab.boxes) {
+                    const QPalette p = e->palette();
+                    EXPECT_GE(Contrast(p.color(QPalette::Active, QPalette::Text),
+                                       p.color(QPalette::Active, QPalette::Base)),
+                              4.5)
+                        << where << ": " << e->objectName().toStdString() << " "
+                        << p.color(QPalette::Text).name().toStdString() << " on "
+                        << p.color(QPalette::Base).name().toStdString();
+                }
+                const QImage shown = tab.sizeBox->grab().toImage();
+                const QColor background = shown.pixelColor(shown.width() - 4, shown.height() / 2);
+                EXPECT_EQ(background, tab.sizeBox->palette().color(QPalette::Base)) << where;
+                EXPECT_GE(StrongestContrast(shown, shown.rect().adjusted(3, 3, -3, -3), background), 4.5)
+                    << where << ": the size box's digits on " << background.name().toStdString();
+            }
+        }
+    }
+}
+
+// A theme of one colour: the pop-up menu and a style's drop-down list show
+// their texts readably (4.5:1) on what they stand on.
+TEST_F(ThemeTest, ThemesOfOneColourKeepTheMenuAndTheDropDownListsReadable)
+{
+    for (const OneColour &t : kOneColourThemes)
+        WriteSkin(t.Name() + ".asz", std::string(t.role) + "=" + t.colour + "\n");
+    TForm1 &f = Open();
+    for (const OneColour &t : kOneColourThemes) {
+        Choose(f, PositionOf(f, t.Name()));
+        for (bool outlet : {false, true}) {
+            if (outlet)
+                EnterOutletTab(f);
+            else
+                EnterDuctTab(f);
+            const std::string where = t.Name() + (outlet ? " (outlet tab)" : " (duct tab)");
+            f.PopM->popup(f.mapToGlobal(QPoint(10, 10)));
+            QCoreApplication::processEvents();
+            const QImage menu = f.PopM->grab().toImage();
+            f.PopM->hide();
+            // The first item, beside its text.
+            const QRect first = f.PopM->actionGeometry(f.PopM->actions().value(0));
+            const QColor menuBackground = menu.pixelColor(first.right() - 3, first.center().y());
+            EXPECT_GE(StrongestContrast(menu, first, menuBackground), 4.5)
+                << where << ": the menu on " << menuBackground.name().toStdString();
+
+            auto *styles = outlet ? f.KiguStyleCB : f.DuctStyleCB;
+            ASSERT_GE(styles->count(), 2);
+            styles->showPopup();
+            QCoreApplication::processEvents();
+            QAbstractItemView *view = styles->view();
+            // A row that is not the current one, which shows selected.
+            const QModelIndex other = view->model()->index(styles->currentIndex() == 0 ? 1 : 0, 0);
+            const QImage list = view->viewport()->grab().toImage();
+            const QRect row = view->visualRect(other) & list.rect();
+            styles->hidePopup();
+            const QColor listBackground = list.pixelColor(row.right() - 2, row.center().y());
+            EXPECT_GE(StrongestContrast(list, row, listBackground), 4.5)
+                << where << ": the drop-down list on " << listBackground.name().toStdString();
         }
     }
 }

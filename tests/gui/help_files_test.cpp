@@ -5,9 +5,11 @@
 // settings dialog); every message it explains (data-message) is worded as
 // the program words it, and every message a user can meet is there; every
 // flow text it gives as an example (rows of class "evaluated") leaves in the
-// flow box what the help says; its summary lines and its list of candidates
+// flow box what the help says; its summary lines and its lists of candidates
 // are what the window shows for the shipped styles.
+#include "app/message_format.h"
 #include "app/string_table.h"
+#include "calc/duct_sizes.h"
 #include "tab_fixture.h"
 #include "waits.h"
 
@@ -21,6 +23,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -180,6 +183,60 @@ TEST_P(HelpFileTest, EveryNameItQuotesIsShownWhereItSays)
     EXPECT_GE(names, 50);
 }
 
+// The string-table messages the program's sources can show: the entries a
+// message box is given first (in the call, or in the text the call names,
+// built just before it), the tabs' error messages, and the numbers the
+// engines and the style functions hand back to be shown (their message
+// constants; a caption's constant is none).
+std::set<int> MessagesInTheSources()
+{
+    std::set<int> ids;
+    const auto idsIn = [&ids](const QString &code) {
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("(?:LoadStr|FormatStr)\\((\\d+)")).globalMatch(code);
+        while (it.hasNext())
+            ids.insert(it.next().captured(1).toInt());
+    };
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(VENMORA_SOURCE_DIR) / "src")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h")
+            continue;
+        QFile file(QString::fromStdString(entry.path().string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << entry.path();
+        const QString code = QString::fromUtf8(file.readAll());
+        QRegularExpressionMatchIterator calls =
+            QRegularExpression(QStringLiteral("\\bMessageBox\\(|ShowErrorMessage\\((\\d+)\\)")).globalMatch(code);
+        while (calls.hasNext()) {
+            const QRegularExpressionMatch m = calls.next();
+            if (!m.captured(1).isEmpty()) {
+                ids.insert(m.captured(1).toInt());
+                continue;
+            }
+            // The first argument: up to the first comma outside parentheses.
+            qsizetype end = m.capturedEnd();
+            for (int depth = 0; end < code.size() && (depth > 0 || (code[end] != u',' && code[end] != u')')); ++end)
+                depth += code[end] == u'(' ? 1 : code[end] == u')' ? -1 : 0;
+            const QString first = code.mid(m.capturedEnd(), end - m.capturedEnd()).trimmed();
+            idsIn(first);
+            // A text named by the call: where it was set last before it.
+            if (QRegularExpression(QStringLiteral("^\\w+$")).match(first).hasMatch()) {
+                const qsizetype set = code.lastIndexOf(QRegularExpression(QStringLiteral("\\b") + first + QStringLiteral("\\s*=[^=]")),
+                                                       m.capturedStart());
+                if (set >= 0)
+                    idsIn(code.mid(set, code.indexOf(u';', set) - set));
+            }
+        }
+        QRegularExpressionMatchIterator constants =
+            QRegularExpression(QStringLiteral("constexpr int (k?Msg\\w*)\\s*=\\s*(\\d+);")).globalMatch(code);
+        while (constants.hasNext()) {
+            const QRegularExpressionMatch m = constants.next();
+            if (!m.captured(1).contains(QStringLiteral("Caption")))
+                ids.insert(m.captured(2).toInt());
+        }
+    }
+    return ids;
+}
+
 // The messages section quotes every message a user can meet, each as the
 // program words it in the help's language, with what to do about it.
 TEST_P(HelpFileTest, ItsMessagesAreEveryMessageAUserCanMeet)
@@ -218,10 +275,21 @@ TEST_P(HelpFileTest, ItsMessagesAreEveryMessageAUserCanMeet)
                 from = at + fixed.size();
         }
     }
-    for (int id : {1093, 1095, 1150, 1101, 1106, 1100, 1105, 1110, 1111, 1112, 1113, 1148, 1149, 1241, 1266,
-                   1300, 1301, 1320, 1321, 1322, 1330, 1340, 1350})
+    // The sources name at least the messages known to be shown, and the help
+    // explains each they name.
+    const std::set<int> shown = MessagesInTheSources();
+    for (int id : {1093, 1095, 1150, 1101, 1106, 1100, 1105, 1110, 1111, 1112, 1113, 1148, 1149, 1219, 1220, 1241,
+                   1266, 1300, 1301, 1320, 1321, 1322, 1330, 1340, 1350})
+        EXPECT_TRUE(shown.count(id)) << "message " << id << " not found in the sources";
+    for (int id : shown)
         EXPECT_TRUE(explained.count(id)) << GetParam().helpFile << " does not explain message " << id << ": "
                                          << venmora::LoadStr(id);
+
+    // A number the program always fills in is quoted as it is.
+    const std::vector<std::string> cut = Found(help, "<td data-message=\"1330\">(.*?)</td>");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(cut[0]).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).toStdString(),
+              venmora::FormatStr(venmora::MsgDuctListCut, {static_cast<long long>(venmora::kMaxDuctRectangleRows)}));
 }
 
 TEST_P(HelpFileTest, ItsFlowExamplesGiveWhatTheFlowBoxShows)
@@ -263,10 +331,27 @@ TEST_P(HelpFileTest, ItsExampleLinesAreWhatTheWindowShowsForTheShippedStyles)
     ASSERT_EQ(lists.size(), 1u);
     Type(f.Q1, "1000");
     Enter(f.Q1);
-    std::vector<std::string> sizes;
-    for (const QString &size : QString::fromStdString(lists[0]).split(QStringLiteral(", ")))
-        sizes.push_back(size.trimmed().toStdString());
-    EXPECT_EQ(sizes, Items(f.whl)) << GetParam().helpFile;
+    const auto sizesOf = [](const QString &list) {
+        std::vector<std::string> sizes;
+        for (const QString &size : list.split(QStringLiteral(", ")))
+            sizes.push_back(size.trimmed().toStdString());
+        return sizes;
+    };
+    EXPECT_EQ(sizesOf(QString::fromStdString(lists[0])), Items(f.whl)) << GetParam().helpFile;
+
+    // The outlet tab's candidates for the flows the help names.
+    f.PC_1->SetActivePage(f.TS_2);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<span class=\"outlet-candidates\"\\s+data-flow=\"([^\"]*)\">([^<]+)</span>"))
+            .globalMatch(help);
+    int outletLists = 0;
+    for (; it.hasNext(); ++outletLists) {
+        const QRegularExpressionMatch m = it.next();
+        Type(f.Q3, m.captured(1).toStdString());
+        Enter(f.Q3);
+        EXPECT_EQ(sizesOf(m.captured(2)), Items(f.hsbox)) << GetParam().helpFile << ": flow " << m.captured(1).toStdString();
+    }
+    EXPECT_GE(outletLists, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HelpFileTest,

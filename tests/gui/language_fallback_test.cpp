@@ -71,7 +71,7 @@ TEST_F(LanguageFallbackTest, AModuleWithoutASingleTextLeavesTheWindowInEnglish)
 {
     const auto english = TextsWith(std::nullopt);
     ASSERT_EQ(english.at("TS_1"), venmora::LoadStrEnglish(1119));
-    for (const char *module : {"", "# only a comment\n", "1089=\n", "1089=\n1119=\n1120=\n"}) {
+    for (const char *module : {"", "# only a comment\n", "1089=\n", "1089=\n1119=\n1120=\n", "1089=\\s\n1119=\\t\\n\n"}) {
         EXPECT_EQ(TextsWith(module), english) << "module \"" << module << "\"";
     }
 }
@@ -79,10 +79,15 @@ TEST_F(LanguageFallbackTest, AModuleWithoutASingleTextLeavesTheWindowInEnglish)
 TEST_F(LanguageFallbackTest, AModuleThatGivesSomeTextsLeavesTheOthersInEnglish)
 {
     const auto english = TextsWith(std::nullopt);
-    // The duct tab's name given, the outlet tab's given empty.
+    // The duct tab's name given, the outlet tab's given empty, or given as
+    // blanks alone, which show nothing either: a blank, a tab and a line
+    // break, a full-width blank, a no-break blank, a zero-width one.
     auto expected = english;
     expected["TS_1"] = "\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88";  // ダクト
-    EXPECT_EQ(TextsWith("1089=JPN\n1119=\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88\n1120=\n"), expected);
+    for (const char *outlet : {"", "\\s", "\\s\\t\\n\\s", "\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\x8B"})
+        EXPECT_EQ(TextsWith(std::string("1089=JPN\n1119=\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88\n1120=") + outlet + "\n"),
+                  expected)
+            << "1120=" << outlet;
 }
 
 } // namespace

@@ -469,8 +469,9 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
 // A settings file a few bytes under the size its readers take: the shut-down
 // that would carry it past that size writes nothing (every later start would
 // read an empty file), and the user hears of it once in the run, in the
-// program's own box, whichever writes are refused after it. A file past that
-// size already is never changed, and that is told once too.
+// program's own box, whichever writes are refused after it; a write that
+// keeps the file within the size is still made. A file past that size
+// already is never changed, and that is told once too.
 TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAndToldOnce)
 {
     UseProgramFolder(false);
@@ -493,6 +494,12 @@ TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAnd
     EXPECT_EQ(boxes.seen[0].caption, venmora::LoadStr(1094));
     EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1340, {settingsPath_}));
     EXPECT_EQ(Settings().ReadInteger("Window", "Top", -1), 5) << "still read";
+    // A write that keeps the file within the size is still made, as the
+    // notice says, and nothing more is told.
+    Settings().WriteInteger("Window", "Top", 6);
+    EXPECT_EQ(Settings().ReadInteger("Window", "Top", -1), 6);
+    EXPECT_EQ(ReadBytes(settingsPath_).size(), near.size());
+    EXPECT_EQ(boxes.seen.size(), 1u);
 
     // Over the size: the construction's choice of language cannot be stored.
     const std::string over = fileOfSize(venmora::kMaxTextFileSize + 1);

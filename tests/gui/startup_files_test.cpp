@@ -1,6 +1,6 @@
 // Settings files the program did not write, through the real start-up and
-// the real shut-down: lines in other encodings, style lists that cannot be
-// lists, and how often the file is parsed.
+// the real shut-down: lines in other encodings, a file in UTF-16, style
+// lists that cannot be lists, and how often the file is parsed.
 #include "app/message_format.h"
 #include "platform/code_page_scope.h"
 #include "platform/ini_file.h"
@@ -9,6 +9,7 @@
 #include "styles/comma_text.h"
 
 #include <QTemporaryDir>
+#include <QString>
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,37 @@ TEST_F(StartupTest, LinesInOtherEncodingsShowAndSurviveAStartAndAClose)
         const std::string after = ReadFile(settings_);
         EXPECT_NE(after.find("\r\n" + latin1 + "\r\n" + cp932 + "\r\n" + utf8 + "\r\n"), std::string::npos);
         EXPECT_NE(after.find("[Window]"), std::string::npos);
+    }
+}
+
+// A settings file in UTF-16 (as an editor may save it): the styles show, and
+// after a start and a close the file is still UTF-16 in its byte order, the
+// lines the program does not write byte for byte as they were.
+TEST_F(StartupTest, AUtf16SettingsFileStaysUtf16AfterAStartAndAClose)
+{
+    CopyDefaultStyleFiles();
+    const std::string kept = "; by hand\r\n[Venmora_Duct.cfg]\r\n0=  1,\"\xE6\xA8\x99\xE6\xBA\x96\"" +
+                             std::string(kDuctStandard + 14) + "\r\n";
+    for (const bool le : {true, false}) {
+        SCOPED_TRACE(le ? "little-endian" : "big-endian");
+        const auto utf16 = [le](const std::string &utf8) {
+            std::string out;
+            for (const char16_t u : QString::fromStdString(utf8).toStdU16String()) {
+                const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+                out += le ? std::string{lo, hi} : std::string{hi, lo};
+            }
+            return out;
+        };
+        const std::string bom = le ? "\xFF\xFE" : "\xFE\xFF";
+        WriteText(settings_, bom + utf16(kept + "[Common]\r\nLang=0\r\n"));
+        TForm1 &f = Start();
+        ASSERT_EQ(f.DuctStyleNames.size(), 1u);
+        EXPECT_EQ(f.DuctStyleNames[0], "\xE6\xA8\x99\xE6\xBA\x96");
+        form_.reset();  // the shut-down writes its keys
+        const std::string after = ReadFile(settings_);
+        EXPECT_EQ(after.substr(0, 2), bom);
+        EXPECT_EQ(after.find(utf16(kept)), 2u);
+        EXPECT_NE(after.find(utf16("[Window]\r\n")), std::string::npos);
     }
 }
 

@@ -178,11 +178,55 @@ TEST(IniDocument, OddLinesAreTolerated) {
   EXPECT_EQ(doc.ReadString("", "z", ""), "1");
 }
 
-TEST(IniDocument, Utf16FileIsReadAndWrittenBackAsUtf8) {
-  const std::string utf16("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x19\x6A\r\0\n\0", 22);
-  IniDocument doc = IniDocument::Parse(utf16);
-  EXPECT_EQ(doc.ReadString("a", "K", ""), "\xE6\xA8\x99");
-  EXPECT_EQ(doc.Serialize(), "\xEF\xBB\xBF[A]\r\nk=\xE6\xA8\x99\r\n");
+// `text` as UTF-16 code units in one byte order, each unit as it stands (a
+// lone surrogate too).
+std::string Utf16Bytes(std::u16string_view text, bool littleEndian) {
+  std::string out;
+  for (const char16_t u : text) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    out += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return out;
+}
+
+// A UTF-16 file stays UTF-16, its byte-order mark and byte order kept: the
+// lines the program does not write keep their bytes (a damaged one too), and
+// what it writes is in the file's encoding and line ends.
+TEST(IniDocument, AUtf16FileIsWrittenBackInUtf16) {
+  for (const bool le : {true, false}) {
+    SCOPED_TRACE(le ? "little-endian" : "big-endian");
+    const auto u16 = [le](std::u16string_view t) { return Utf16Bytes(t, le); };
+    // 標 (U+6A19), an emoji (a surrogate pair), a lone high surrogate.
+    const std::u16string head = u"\uFEFF; by hand \U0001F600\r\n[A]\r\nk=\u6A19\r\nbad=\xD800x\r\n";
+    const std::string file = u16(head + u"[B]\r\nz=1");
+    IniDocument doc = IniDocument::Parse(file);
+    EXPECT_EQ(doc.ReadString("a", "K", ""), "\xE6\xA8\x99");
+    EXPECT_EQ(doc.ReadString("A", "bad", ""), "\xEF\xBF\xBDx");
+    EXPECT_EQ(doc.Serialize(), file);
+    doc.WriteString("B", "z", "\xE5\x80\xA4");  // 値
+    doc.WriteString("C", "new", "1");
+    EXPECT_EQ(doc.Serialize(), u16(head + u"[B]\r\nz=\u5024\r\n\r\n[C]\r\nnew=1\r\n"));
+    // A stray byte after the last unit is no character: it goes.
+    EXPECT_EQ(IniDocument::Parse(file + "A").Serialize(), file);
+  }
+}
+
+// The cap on the file's size holds for its bytes as written: a UTF-16 file
+// is not written past it, and is not shrunk into another encoding to fit.
+TEST(IniFile, AUtf16FileNearTheCapIsNotWrittenPastIt) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  const std::string head = Utf16Bytes(u"\uFEFF[Window]\nTop=1\n;", true);
+  const std::string full = head + Utf16Bytes(std::u16string((kMaxTextFileSize - head.size()) / 2, u'x'), true);
+  ASSERT_EQ(full.size(), kMaxTextFileSize);
+  WriteBytes(path, full);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 1);
+  ini.WriteInteger("Window", "Top", 2);  // as long as before
+  EXPECT_EQ(ReadBytes(path).substr(0, head.size()), Utf16Bytes(u"\uFEFF[Window]\nTop=2\n;", true));
+  EXPECT_THROW(ini.WriteInteger("Window", "Top", 20), IniWriteError);
+  EXPECT_EQ(ReadBytes(path).size(), kMaxTextFileSize);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 2);
 }
 
 TEST(IniFile, MissingFileReadsDefaultsAndIsCreatedByTheFirstWrite) {

@@ -1,5 +1,5 @@
 // The default style files that come with the program: readable by every
-// reader, in exactly the form the writer gives them.
+// reader, in exactly the form the writer gives them in their language.
 
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
@@ -19,6 +19,36 @@ using test::Units;
 
 std::string DataFile(const std::string& name) {
   return (std::filesystem::path(VENMORA_SOURCE_DIR) / "data" / name).string();
+}
+
+// The texts the Japanese language module gives for string-table entries
+// (only the forms its comment-header entries take: no escapes but \s).
+std::string JapaneseEntry(int id) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(LoadTextFile(DataFile("venmora.JPN"), lines));
+  const std::string key = std::to_string(id) + "=";
+  for (const std::string& line : lines) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string text = line.substr(key.size());
+    for (std::size_t at; (at = text.find("\\s")) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+  }
+  ADD_FAILURE() << "venmora.JPN has no entry " << id;
+  return {};
+}
+
+// The comment header of a style file as the program writes it in Japanese.
+CfgHeaderLines JapaneseHeader() {
+  CfgHeaderLines lines;
+  for (int i = 0; i < 16; ++i) lines[static_cast<std::size_t>(i)] = JapaneseEntry(1201 + i);
+  lines[16] = JapaneseEntry(1234);
+  return lines;
+}
+
+DuctAirHeaderLines JapaneseAirLines() {
+  DuctAirHeaderLines lines;
+  for (int i = 0; i < 4; ++i) lines[static_cast<std::size_t>(i)] = JapaneseEntry(1267 + i);
+  return lines;
 }
 
 template <typename Style>
@@ -72,7 +102,8 @@ TEST(DefaultStyleFiles, DuctFilesStartWithStandardAndMatchAcrossLanguages) {
   const auto en = LoadDuct("en");
   const auto jp = LoadDuct("jp");
   EXPECT_EQ(en.header, DuctCommentHeader(test::EnglishHeader(), &test::EnglishAirLines()));
-  for (const auto& line : jp.header) EXPECT_EQ(line[0], ';');
+  const DuctAirHeaderLines japaneseAir = JapaneseAirLines();
+  EXPECT_EQ(jp.header, DuctCommentHeader(JapaneseHeader(), &japaneseAir));
   ASSERT_GE(en.styles.size(), 5u);
   ASSERT_EQ(en.styles.size(), jp.styles.size());
   EXPECT_EQ(FormatDuctRecord(en.styles[0], 1, Units()),
@@ -93,6 +124,7 @@ TEST(DefaultStyleFiles, OutletFilesMatchAcrossLanguages) {
   const auto en = LoadDiffuser("en");
   const auto jp = LoadDiffuser("jp");
   EXPECT_EQ(en.header, DiffuserCommentHeader(test::EnglishHeader()));
+  EXPECT_EQ(jp.header, DiffuserCommentHeader(JapaneseHeader()));
   ASSERT_GE(en.styles.size(), 4u);
   ASSERT_EQ(en.styles.size(), jp.styles.size());
   for (std::size_t i = 0; i < en.styles.size(); ++i) {

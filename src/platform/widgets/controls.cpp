@@ -321,6 +321,13 @@ void Edit::SetColor(const QColor &background)
     setPalette(p);
 }
 
+void Edit::SetFontColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
 void Edit::SetFontSize(int points) { SetPointSize(this, points); }
 
 void Edit::inputMethodEvent(QInputMethodEvent *e)

@@ -125,6 +125,7 @@ public:
     void SetReadOnly(bool on) { setReadOnly(on); }
     void SetBorderless(bool on);
     void SetColor(const QColor &background);
+    void SetFontColor(const QColor &color);
     void SetFontSize(int points);
     // A text that code sets is shown from its beginning (cursor at 0), so
     // that a box too narrow for it cuts off the end rather than the start:

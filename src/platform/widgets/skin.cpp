@@ -4,6 +4,7 @@
 #include "platform/text_file.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPainter>
@@ -12,8 +13,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -134,20 +137,47 @@ double Contrast(const QColor &a, const QColor &b)
 // What a text needs against its background to be read at ease (WCAG AA).
 constexpr double kReadableContrast = 4.5;
 
-// `c`, or where it does not stand out from `against` as a text does, `c`
-// moved toward black or white (whichever stands out more) until it does.
-QColor ReadableAgainst(const QColor &c, const QColor &against)
+// How well `c` stands out from the least distinct of `against`, at hue
+// offset 0 and at each of `turns`, where the program shows the colours
+// turned round the hue circle.
+double WorstContrast(const QColor &c, const std::vector<QColor> &against, std::span<const int> turns)
 {
-    if (Contrast(c, against) >= kReadableContrast)
+    double worst = std::numeric_limits<double>::infinity();
+    for (const QColor &b : against) {
+        worst = std::min(worst, Contrast(c, b));
+        for (int t : turns)
+            worst = std::min(worst, Contrast(RotateHue(c, t), RotateHue(b, t)));
+    }
+    return worst;
+}
+
+// `c`, or where it does not stand out from each of `against` as a text
+// does, `c` moved toward black or white (whichever stands out more) until
+// it does. Backgrounds no shade of `c` stands out from all together (one
+// dark, one light) take the grey that stands out from them best: a grey
+// keeps its contrast at every turn of the hue.
+QColor ReadableOnAll(const QColor &c, const std::vector<QColor> &against, std::span<const int> turns)
+{
+    if (against.empty() || WorstContrast(c, against, turns) >= kReadableContrast)
         return c;
-    const QColor extreme = Contrast(Qt::black, against) >= Contrast(Qt::white, against) ? QColor(Qt::black)
-                                                                                         : QColor(Qt::white);
-    for (int step = 1; step < 20; ++step) {
+    const QColor black(Qt::black), white(Qt::white);
+    const QColor extreme =
+        WorstContrast(black, against, turns) >= WorstContrast(white, against, turns) ? black : white;
+    for (int step = 1; step <= 20; ++step) {
         const QColor m = Mix(c, extreme, step / 20.0);
-        if (Contrast(m, against) >= kReadableContrast)
+        if (WorstContrast(m, against, turns) >= kReadableContrast)
             return m;
     }
-    return extreme;
+    QColor best = extreme;
+    double bestContrast = WorstContrast(extreme, against, turns);
+    for (int level = 0; level < 256; ++level) {
+        const QColor grey(level, level, level);
+        if (const double worst = WorstContrast(grey, against, turns); worst > bestContrast) {
+            best = grey;
+            bestContrast = worst;
+        }
+    }
+    return best;
 }
 
 // The outline of a check box or radio button: the window's text colour,
@@ -167,9 +197,10 @@ QColor IndicatorOutline(const QPalette &p)
 // The style of the application once a skin has been worn: the style it had,
 // with the outlines of check boxes and radio buttons drawn again in a colour
 // that stands out from a skin's window (the style's own outline is the window
-// colour a little darker, lost on a dark skin), and the tab pages in the
-// skin's button colour itself. The built-in look is left as the style draws
-// it.
+// colour a little darker, lost on a dark skin), the tab pages in the skin's
+// button colour itself, and the menus and drop-down lists in the pairs of
+// colours the skin keeps readable. The built-in look is left as the style
+// draws it.
 class ThemeStyle : public QProxyStyle {
 public:
     explicit ThemeStyle(QStyle *base) : QProxyStyle(base) {}
@@ -184,6 +215,12 @@ public:
             p->fillRect(opt->rect.adjusted(1, 1, -1, -1), opt->palette.button());
             return;
         }
+        if (g_wearer && pe == PE_PanelMenu) {
+            // A menu too: the style draws it a shade lighter than the box
+            // colour its texts are drawn on.
+            p->fillRect(opt->rect.adjusted(1, 1, -1, -1), opt->palette.base());
+            return;
+        }
         if (!g_wearer || (pe != PE_IndicatorCheckBox && pe != PE_IndicatorRadioButton))
             return;
         p->save();
@@ -196,6 +233,30 @@ public:
         else
             p->drawEllipse(r.center(), r.width() / 2.0, r.height() / 2.0);
         p->restore();
+    }
+
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
+        if (!g_wearer || ce != CE_MenuItem || !item) {
+            QProxyStyle::drawControl(ce, opt, p, w);
+            return;
+        }
+        // The items of a drop-down list stand on the window colour: their
+        // texts in the window's text colour. A menu's items stand on the box
+        // colour in the box text colour, and so do their marks (the dot of
+        // the chosen item, the arrow of a submenu), which the style draws in
+        // the button's and the window's text colours.
+        QStyleOptionMenuItem shown = *item;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (qobject_cast<const QComboBox *>(w)) {
+                shown.palette.setColor(g, QPalette::Text, item->palette.color(g, QPalette::WindowText));
+            } else {
+                shown.palette.setColor(g, QPalette::WindowText, item->palette.color(g, QPalette::Text));
+                shown.palette.setColor(g, QPalette::ButtonText, item->palette.color(g, QPalette::Text));
+            }
+        }
+        QProxyStyle::drawControl(ce, &shown, p, w);
     }
 };
 
@@ -294,54 +355,222 @@ SkinColours ReadSkinFile(const std::string &path)
     return ParseSkinText(bytes);
 }
 
-SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn)
+namespace {
+
+using Role = QPalette::ColorRole;
+
+// Each text on the backgrounds it is drawn on.
+constexpr std::array<std::pair<Role, Role>, 6> kDrawnPairs{{
+    {QPalette::WindowText, QPalette::Window},
+    {QPalette::WindowText, QPalette::Button},
+    {QPalette::ButtonText, QPalette::Button},
+    {QPalette::Text, QPalette::Base},
+    {QPalette::HighlightedText, QPalette::Highlight},
+    {QPalette::ToolTipText, QPalette::ToolTipBase},
+}};
+
+bool DrawnTogether(Role a, Role b)
+{
+    return std::any_of(kDrawnPairs.begin(), kDrawnPairs.end(), [a, b](const std::pair<Role, Role> &p) {
+        return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+    });
+}
+
+// The roles `role` is drawn with, through any chain of pairs, itself included.
+std::vector<Role> JoinedRoles(Role role)
+{
+    std::vector<Role> joined{role};
+    for (std::size_t i = 0; i < joined.size(); ++i)
+        for (const auto &[text, background] : kDrawnPairs)
+            for (const auto &[from, to] : {std::pair{text, background}, std::pair{background, text}})
+                if (from == joined[i] && std::find(joined.begin(), joined.end(), to) == joined.end())
+                    joined.push_back(to);
+    return joined;
+}
+
+// Gives the roles of `free` (one or two) the colours, among those they have
+// and the greys, with which the pairs among `joined` read best together:
+// for colours given on both sides of a role (a dark window and a light
+// button under one text colour) only a narrow band of greys reads with all.
+void ReadBestTogether(const std::vector<Role> &joined, const std::vector<Role> &free, SkinColours &out,
+                      std::span<const int> turns)
+{
+    // Luminances at hue offset 0 and at each turn, worked out once.
+    const auto luminances = [&turns](const QColor &c) {
+        std::vector<double> l{Luminance(c)};
+        for (int t : turns)
+            l.push_back(Luminance(RotateHue(c, t)));
+        return l;
+    };
+    std::map<Role, std::vector<double>> shown;
+    for (Role r : joined)
+        shown[r] = luminances(out.at(r));
+    std::vector<std::vector<QColor>> candidates;
+    std::vector<std::vector<std::vector<double>>> candidateLuminances;
+    for (Role r : free) {
+        std::vector<QColor> c{out.at(r)};
+        for (int level = 0; level < 256; ++level)
+            c.emplace_back(level, level, level);
+        std::vector<std::vector<double>> l;
+        for (const QColor &colour : c)
+            l.push_back(luminances(colour));
+        candidates.push_back(std::move(c));
+        candidateLuminances.push_back(std::move(l));
+    }
+    // The pairs the choice can change: a pair given whole stays as it is.
+    const auto isFree = [&free](Role r) { return std::find(free.begin(), free.end(), r) != free.end(); };
+    std::vector<std::pair<Role, Role>> pairs;
+    for (const auto &pair : kDrawnPairs)
+        if (std::find(joined.begin(), joined.end(), pair.first) != joined.end() &&
+            (isFree(pair.first) || isFree(pair.second)))
+            pairs.push_back(pair);
+    const auto worstShown = [&] {
+        double worst = std::numeric_limits<double>::infinity();
+        for (const auto &[text, background] : pairs)
+            for (std::size_t t = 0; t < shown[text].size(); ++t) {
+                const double a = shown[text][t], b = shown[background][t];
+                worst = std::min(worst, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        return worst;
+    };
+    double best = worstShown();
+    std::vector<std::size_t> pick(free.size(), 0), bestPick = pick;
+    // Every combination (at most 257 x 257), the colours they have first, so
+    // that a tie keeps them.
+    while (true) {
+        for (std::size_t i = 0; i < free.size(); ++i)
+            shown[free[i]] = candidateLuminances[i][pick[i]];
+        if (const double w = worstShown(); w > best) {
+            best = w;
+            bestPick = pick;
+        }
+        std::size_t i = 0;
+        while (i < pick.size() && ++pick[i] == candidates[i].size())
+            pick[i++] = 0;
+        if (i == pick.size())
+            break;
+    }
+    for (std::size_t i = 0; i < free.size(); ++i)
+        out[free[i]] = candidates[i][bestPick[i]];
+}
+
+} // namespace
+
+SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn, std::span<const int> hueOffsets)
 {
     SkinColours out = given;
+    auto colour = [&](Role r) {
+        const auto it = out.find(r);
+        return it != out.end() ? it->second : builtIn.color(QPalette::Active, r);
+    };
+    // The colours given on the other side of the pairs of `role`.
+    auto givenPartners = [&](Role role, const SkinColours &of) {
+        std::vector<QColor> against;
+        for (const auto &[text, background] : kDrawnPairs) {
+            if (text == role && of.count(background))
+                against.push_back(of.at(background));
+            if (background == role && of.count(text))
+                against.push_back(of.at(text));
+        }
+        return against;
+    };
+
     // The tab pages and the tabs are drawn in Button, their labels in
-    // WindowText: the window's roles and the button's stand for each other.
-    constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 4> partners{{
+    // WindowText: the window's roles and the button's stand for each other,
+    // where the stand-in reads with the colours the theme gives beside it
+    // (beside the one it stands in for too, a pair given whole is the
+    // theme's own choice).
+    constexpr std::array<std::pair<Role, Role>, 4> partners{{
         {QPalette::Button, QPalette::Window},
         {QPalette::ButtonText, QPalette::WindowText},
         {QPalette::Window, QPalette::Button},
         {QPalette::WindowText, QPalette::ButtonText},
     }};
-    for (const auto &[role, from] : partners)
-        if (!given.count(role) && given.count(from))
+    for (const auto &[role, from] : partners) {
+        if (given.count(role) || !given.count(from))
+            continue;
+        std::vector<QColor> beside;
+        for (const auto &[x, c] : given)
+            if (DrawnTogether(role, x) && !DrawnTogether(from, x))
+                beside.push_back(c);
+        if (WorstContrast(given.at(from), beside, hueOffsets) >= kReadableContrast)
             out[role] = given.at(from);
+    }
+    // What the theme gives, or its stand-ins: these stay as they are.
+    const SkinColours fixed = out;
 
     // A text or background the theme leaves out must still go with the
-    // other colour of its pair: the built-in one where it does, else that
-    // one moved toward black or white until it does.
-    constexpr std::array<std::pair<QPalette::ColorRole, QPalette::ColorRole>, 6> pairs{{
-        {QPalette::WindowText, QPalette::Window},
-        {QPalette::ButtonText, QPalette::Button},
-        {QPalette::WindowText, QPalette::Button},
-        {QPalette::Text, QPalette::Base},
-        {QPalette::HighlightedText, QPalette::Highlight},
-        {QPalette::ToolTipText, QPalette::ToolTipBase},
-    }};
-    auto colour = [&](QPalette::ColorRole r) {
-        const auto it = out.find(r);
-        return it != out.end() ? it->second : builtIn.color(QPalette::Active, r);
-    };
-    for (const auto &[text, background] : pairs) {
-        const bool hasText = out.count(text) != 0, hasBackground = out.count(background) != 0;
-        if (hasText == hasBackground || Contrast(colour(text), colour(background)) >= kReadableContrast)
+    // colours of its pairs the theme gives (or their stand-ins): the
+    // built-in one where it does, else that one moved until it does.
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<Role>(r);
+        if (fixed.count(role))
             continue;
-        const QPalette::ColorRole missing = hasText ? background : text;
-        out[missing] = ReadableAgainst(colour(missing), colour(hasText ? text : background));
+        if (const std::vector<QColor> against = givenPartners(role, fixed); !against.empty())
+            out[role] = ReadableOnAll(colour(role), against, hueOffsets);
+    }
+    // A pair left out whole whose built-in colours do not stand out from
+    // each other (a selection's white on a light blue) has its background
+    // moved, so that the texts keep the colours the look gives them.
+    for (const auto &[text, background] : kDrawnPairs) {
+        if (fixed.count(text) || fixed.count(background) || out.count(background))
+            continue;
+        std::vector<QColor> texts;
+        for (const auto &[t, b] : kDrawnPairs)
+            if (b == background)
+                texts.push_back(colour(t));
+        const QColor moved = ReadableOnAll(colour(background), texts, hueOffsets);
+        if (moved != colour(background))
+            out[background] = moved;
+    }
+    // Roles left out on both sides of a pair were each moved toward what the
+    // theme gives on their other sides and may not read with each other (a
+    // black window and black button texts: a light button, a light window
+    // text, neither standing in for the other): such roles look for their
+    // colours together.
+    for (const auto &[text, background] : kDrawnPairs) {
+        if (WorstContrast(colour(text), {colour(background)}, hueOffsets) >= kReadableContrast)
+            continue;
+        const std::vector<Role> joined = JoinedRoles(text);
+        std::vector<Role> free;
+        for (Role r : joined)
+            if (!fixed.count(r))
+                free.push_back(r);
+        // With more roles left out the theme gives one colour of the group
+        // at most, and the moves above leave none unreadable.
+        if (free.empty() || free.size() > 2)
+            continue;
+        SkinColours together;
+        for (Role r : joined)
+            together[r] = colour(r);
+        ReadBestTogether(joined, free, together, hueOffsets);
+        for (Role r : free)
+            if (together.at(r) != colour(r))
+                out[r] = together.at(r);
     }
 
-    if (!out.count(QPalette::AlternateBase) && out.count(QPalette::Base))
-        out[QPalette::AlternateBase] = Mix(out.at(QPalette::Base), colour(QPalette::Text), 0.06);
+    // The other rows of a list lean a little toward the text, no further than
+    // the text stays readable on them.
+    if (!out.count(QPalette::AlternateBase) && out.count(QPalette::Base)) {
+        const QColor text = colour(QPalette::Text);
+        QColor alternate = out.at(QPalette::Base);
+        for (double t = 0.06; t > 0.005; t -= 0.01) {
+            const QColor m = Mix(out.at(QPalette::Base), text, t);
+            if (WorstContrast(text, {m}, hueOffsets) >= kReadableContrast) {
+                alternate = m;
+                break;
+            }
+        }
+        out[QPalette::AlternateBase] = alternate;
+    }
     if (!out.count(QPalette::PlaceholderText) && (out.count(QPalette::Text) || out.count(QPalette::Base)))
         out[QPalette::PlaceholderText] = Mix(colour(QPalette::Text), colour(QPalette::Base), 0.5);
     return out;
 }
 
-QPalette SkinPalette(const SkinColours &fileColours, const QPalette &builtIn)
+QPalette SkinPalette(const SkinColours &fileColours, const QPalette &builtIn, std::span<const int> hueOffsets)
 {
-    const SkinColours colours = CompleteSkinColours(fileColours, builtIn);
+    const SkinColours colours = CompleteSkinColours(fileColours, builtIn, hueOffsets);
     QPalette p = builtIn;
     auto given = [&colours](QPalette::ColorRole r) -> std::optional<QColor> {
         const auto it = colours.find(r);
@@ -437,7 +666,7 @@ void SkinManager::SetActive(bool on)
     }
     const std::string path = FindSkinFile(SkinDirectory, SkinName);
     const SkinColours colours = path.empty() ? SkinColours{} : ReadSkinFile(path);
-    palette_ = SkinPalette(colours, BuiltInPalette());
+    palette_ = SkinPalette(colours, BuiltInPalette(), ShownAtHueOffsets);
     GlobalColor = palette_.color(QPalette::Active, QPalette::Window);
     GlobalFontColor = palette_.color(QPalette::Active, QPalette::WindowText);
     Active = true;

@@ -23,12 +23,15 @@
 // all gives the built-in look. A role a file leaves out keeps the built-in
 // look where that goes with what the file gives (CompleteSkinColours).
 //
-// What each role colours: Window the window, the dialogs and the pop-up
-// menu, WindowText every label, group-box title and tab caption; Button the
-// tab pages and the tabs, the buttons and the drop-down lists, ButtonText
-// their texts; Base and Text the boxes and lists; Highlight and
+// What each role colours: Window the window, the dialogs and the open
+// drop-down lists, WindowText every label, group-box title, tab caption and
+// item of an open drop-down list; Button the tab pages and the tabs, the
+// buttons and the closed drop-down lists, ButtonText their texts; Base and
+// Text the boxes, the lists and the pop-up menu; Highlight and
 // HighlightedText a selected item; ToolTipBase and ToolTipText the hints.
-// The result boxes show the theme's Window and WindowText.
+// The result boxes show the theme's Window and WindowText, and so do the
+// size boxes until a mode is chosen (then a box to type into, or a button
+// face while they only show a size).
 #pragma once
 
 #include <QColor>
@@ -36,6 +39,7 @@
 #include <QPalette>
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,19 +57,20 @@ SkinColours ReadSkinFile(const std::string &path);
 // The colours a skin file gives, completed so that the roles it leaves out
 // go with the ones it gives: Button and ButtonText take Window and
 // WindowText where the file gives only those, and the other way round; a
-// text or background whose partner the file gives (WindowText on Window and
+// text or background whose partners the file gives (WindowText on Window and
 // on Button, ButtonText on Button, Text on Base, HighlightedText on
 // Highlight, ToolTipText on ToolTipBase) keeps its built-in colour only
-// while that stands out from the partner as a text must (4.5:1), else it is
-// moved toward black or white until it does; AlternateBase and
-// PlaceholderText follow Base and Text. Pairs the file gives whole are kept
-// as they are.
-SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn);
+// while that stands out from each partner as a text must (4.5:1), at hue
+// offset 0 and at each of `hueOffsets`, else it is moved toward black or
+// white until it does; AlternateBase and PlaceholderText follow Base and
+// Text. Pairs the file gives whole are kept as they are.
+SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtIn,
+                                std::span<const int> hueOffsets = {});
 
 // The palette of a skin: the built-in palette with the skin's completed
 // colours, the shades of buttons derived from its button colour and the
 // disabled texts toned down toward their backgrounds.
-QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn);
+QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn, std::span<const int> hueOffsets = {});
 
 // `c` turned `degrees` round the hue circle (either way); greys, which have
 // no hue, stay as they are, and so do the saturation, the value and alpha.
@@ -102,6 +107,9 @@ public:
     // Degrees every colour of the skin is turned round the hue circle. Set
     // it with SetHueOffset, which redraws.
     int HueOffset = 0;
+    // The hue offsets besides 0 the program shows a skin at: the colours a
+    // skin leaves out are chosen to be readable at each.
+    std::vector<int> ShownAtHueOffsets;
     // The skin's main background and text colours while it is in force, as
     // the file gives them (at hue offset 0).
     QColor GlobalColor = QColor(0xF0, 0xF0, 0xF0);

@@ -11,6 +11,8 @@
 #include "platform/text_file.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/message_box.h"
+#include "styles/style_line.h"
+#include "units/unit_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -268,15 +271,16 @@ std::string ManyStyles(bool window, int count)
     return s;
 }
 
-// Time to the first window with that file, a first start against a later
-// one: the fit of the first start may measure each style's texts, but no
-// more. A few styles beside the most show what the fit costs whatever the
-// count.
-void BM_ManyStylesToFirstWindow(benchmark::State &state)
+// Time to the first window with the settings file `styles` gives (window
+// stored or not, `count` styles of each kind), a first start against a
+// later one: the fit of the first start may measure each style's texts,
+// but no more. A few styles beside the most show what the fit costs
+// whatever the count.
+void FirstWindowWith(benchmark::State &state, std::string (*styles)(bool window, int count))
 {
     const bool first = state.range(0) == 0;
     const int count = static_cast<int>(state.range(1));
-    Installation install({}, ManyStyles(!first, count));
+    Installation install({}, styles(!first, count));
     // Fonts and caches warmed once, untimed, as for every later iteration.
     install.Rewrite();
     TForm1::Create().reset();
@@ -373,6 +377,63 @@ void BM_LargestUserRegToFirstWindow(benchmark::State &state)
         qputenv("WINEPREFIX", savedPrefix);
 }
 
+void BM_ManyStylesToFirstWindow(benchmark::State &state) { FirstWindowWith(state, ManyStyles); }
+
+// As many styles with their units chosen at random, each style's values
+// written in its own units, as lists gathered from many projects bring
+// them: some thousand sets of duct captions and a hundred of outlet
+// captions, where ManyStyles has two of each.
+std::string ManyStylesInRandomUnits(bool window, int count)
+{
+    venmora::UnitTable units;
+    venmora::InitUnits(units, 9.80665);
+    std::mt19937 random(27);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto between = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    std::string s = "[Common]\nLang=0\n";
+    if (window)
+        s += "[Window]\nTop=100\nLeft=120\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n";
+    s += "[Settings]\nS_cnt=5\nK_cnt=7\nS_TOP=0\nCfgPath=/tmp/\nSKM_SkinName=\n[Venmora_Duct.cfg]\n";
+    for (int i = 0; i < count; ++i) {
+        venmora::DuctSelectionStyle d;
+        d.StyleName = "Style " + std::to_string(i);
+        d.Material = 2;
+        d.MaxVelocity = between(3, 15);
+        d.MaxLoss = between(0.05, 0.5);
+        d.MaxAspect = 2 + pick(7);
+        d.Roughness = 0.15;
+        d.Pressure = between(90, 105);
+        d.Temperature = between(0, 40);
+        d.Humidity = between(0, 80);
+        d.FlowUnit = pick(venmora::FlowUnitCount);
+        d.LossUnit = pick(venmora::LossUnitCount);
+        d.VelocityUnit = pick(venmora::VelocityUnitCount);
+        d.LengthUnit = pick(venmora::LengthUnitCount);
+        d.PressureUnit = pick(venmora::PressureUnitCount);
+        d.TempUnit = pick(venmora::TempUnitCount);
+        s += std::to_string(i) + "=" + venmora::FormatDuctRecord(d, i + 1, units) + "\n";
+    }
+    s += "[Venmora_Defu.cfg]\n";
+    for (int i = 0; i < count; ++i) {
+        venmora::DiffuserSelectionStyle o;
+        o.StyleName = "Grille " + std::to_string(i);
+        o.FreeArea = between(40, 90);
+        o.MaxVelocity = between(1.5, 5);
+        o.MaxAspect = 6 + pick(15);
+        o.FlowUnit = pick(venmora::FlowUnitCount);
+        o.VelocityUnit = pick(venmora::VelocityUnitCount);
+        o.LengthUnit = pick(venmora::LengthUnitCount);
+        o.AreaUnit = pick(venmora::AreaUnitCount);
+        s += std::to_string(i) + "=" + venmora::FormatDiffuserRecord(o, i + 1, units) + "\n";
+    }
+    return s;
+}
+
+void BM_ManyStylesInRandomUnitsToFirstWindow(benchmark::State &state)
+{
+    FirstWindowWith(state, ManyStylesInRandomUnits);
+}
+
 BENCHMARK(BM_EmptyWidgetShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowReadyForInput)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainWindowPhases)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -391,6 +452,12 @@ BENCHMARK(BM_LargestUserRegToFirstWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_ManyStylesInRandomUnitsToFirstWindow)
+    ->ArgNames({"window_stored", "styles"})
+    ->ArgsProduct({{1, 0}, {100, 2000, kManyStyles}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -1,9 +1,12 @@
 // The window fitted to the platform's fonts at the end of the start-up: on
 // a first start wide enough for the values and summary lines the loaded
 // styles produce, tall enough for every row of both properties panels and
-// two rows of candidates; after a restart for a new language or font, the
-// panels raised to what the new font needs.
+// two rows of candidates; after a restart for a new language or font, as
+// wide and as high as the new font needs, never narrower or lower than the
+// stored window; and never narrower than the least width at which the
+// window shows its values at all.
 #include "app/Main.h"
+#include "app/startup_fit_layout.h"
 #include "app/startup_fit_measures.h"
 #include "app/startup_fit_styles.h"
 #include "app/startup_placement.h"
@@ -11,6 +14,7 @@
 #include "calc/air.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
+#include "ui/panel_layout.h"
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
 
@@ -19,8 +23,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 using namespace venmora::startup;
+using venmora::ui::layout::PropsInput;
 namespace vw = venmora::widgets;
 
 namespace {
@@ -35,33 +42,39 @@ constexpr char kWidestValue[] = "0.0000";
 // fewer distinct styles are swept whole (StylesToSweep).
 constexpr std::size_t kSweptStylesPerKind = 24;
 
-// Value boxes, each with the width its widest text needs.
-using NeededWidths = std::vector<std::pair<const vw::Edit *, int>>;
+// What each value box needs, by its place among ui::ValueBoxesIn (0:
+// nothing).
+using BoxNeeds = std::array<int, venmora::ui::kValueBoxes>;
 
-void Need(NeededWidths &needed, const vw::Edit *box, int width)
+std::size_t BoxIndex(const TForm1 &form, const vw::Edit *box)
 {
-    const auto seen = std::find_if(needed.begin(), needed.end(), [box](const auto &n) { return n.first == box; });
-    if (seen == needed.end())
-        needed.emplace_back(box, width);
-    else
-        seen->second = std::max(seen->second, width);
+    const venmora::ui::ValueBoxPlaces boxes = venmora::ui::ValueBoxesIn(form, {});
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].first == box)
+            return i;
+    return boxes.size();
 }
 
-// The styles of a kind that show one set of captions: one of them, to lay
-// the window out under those captions, and the room the values of all of
-// them need.
+// The duct panel's boxes come first.
+constexpr std::size_t kDuctBoxes = 7;
+
+// A set of captions and what the styles that show it need: the widths the
+// captions give the columns, and the room the swept values need.
 struct CaptionFit {
-    int style = 0;
-    NeededWidths needed;
+    CaptionWidths widths;
+    BoxNeeds needed{};
 };
 
-// What the fit needs of a kind's styles, measured once: the window is laid
-// out once per set of captions on every widening step, never once per
-// style.
+// What the fit needs of a kind's styles, measured once: every widening
+// step lays the window out once and works out each set's columns from it.
 struct KindFit {
-    void (*showCaptions)(TForm1 &, int) = nullptr;
-    std::vector<CaptionFit> groups;
+    std::vector<CaptionFit> sets;     // one for each set of captions and needs
     std::vector<QString> widestLine;  // the widest summary line, when there is a style
+};
+
+struct FitTexts {
+    KindFit duct, outlet;
+    BoxNeeds floor{};
 };
 
 // Limits and air, then units (StyleNumbers).
@@ -121,10 +134,9 @@ QString SummaryLine(const TForm1 &form, bool duct, int style)
         venmora::ui::DuctSummaryLine(form, style, air.result == 1 ? air.density : form.Density));
 }
 
-KindFit MeasureKind(const TForm1 &form, bool duct, const NeededWidths &floor)
+KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasure &measure)
 {
     KindFit k;
-    k.showCaptions = duct ? venmora::ui::ShowDuctCaptionsOf : venmora::ui::ShowOutletCaptionsOf;
     const std::size_t n = duct ? form.DuctStyleNames.size() : form.DiffuserStyleNames.size();
     std::vector<StyleNumbers> numbers;
     std::vector<std::vector<int>> captionKeys;
@@ -134,18 +146,41 @@ KindFit MeasureKind(const TForm1 &form, bool duct, const NeededWidths &floor)
         numbers.push_back(duct ? DuctNumbers(form, i) : OutletNumbers(form, i));
         captionKeys.push_back(duct ? DuctCaptionKey(form, i) : OutletCaptionKey(form, i));
     }
+    // Each set of captions measured once; the boxes of the kind's panel
+    // hold at least the floor under every set.
     const CaptionGroups groups = GroupByCaptions(captionKeys);
-    for (const int first : groups.first)
-        k.groups.push_back({first, floor});
+    std::vector<CaptionFit> perGroup;
+    perGroup.reserve(groups.first.size());
+    const std::size_t firstBox = duct ? 0 : kDuctBoxes;
+    const std::size_t lastBox = duct ? kDuctBoxes : venmora::ui::kValueBoxes;
+    for (const int first : groups.first) {
+        CaptionFit fit;
+        fit.widths = duct ? measure.Duct(venmora::ui::DuctCaptionsOf(form, first))
+                          : measure.Outlet(venmora::ui::OutletCaptionsOf(form, first));
+        for (std::size_t b = firstBox; b < lastBox; ++b)
+            fit.needed[b] = floor[b];
+        perGroup.push_back(std::move(fit));
+    }
     const std::vector<int> distinct = DistinctStyles(numbers);
     const int inForce = duct ? form.DuctStyleIndex : form.DiffuserStyleIndex;
     for (const int style : StylesToSweep(numbers, distinct, groups, inForce,
                                            duct ? kRangedDuctNumbers : kRangedOutletNumbers, kSweptStylesPerKind)) {
-        const int group = groups.groupOf[static_cast<std::size_t>(style)];
-        NeededWidths &needed = k.groups[static_cast<std::size_t>(group)].needed;
+        BoxNeeds &needed = perGroup[static_cast<std::size_t>(groups.groupOf[static_cast<std::size_t>(style)])].needed;
         for (const auto &[box, text] : duct ? venmora::ui::WidestDuctValues(form, style)
-                                            : venmora::ui::WidestOutletValues(form, style))
-            Need(needed, box, NeededEditWidth(*box, text));
+                                            : venmora::ui::WidestOutletValues(form, style)) {
+            const std::size_t b = BoxIndex(form, box);
+            if (b < needed.size())
+                needed[b] = std::max(needed[b], NeededEditWidth(*box, text));
+        }
+    }
+    // Sets whose captions give the same widths and whose styles need the
+    // same room are one to the layout.
+    std::set<std::vector<int>> seen;
+    for (CaptionFit &fit : perGroup) {
+        std::vector<int> key = fit.widths.Key();
+        key.insert(key.end(), fit.needed.begin(), fit.needed.end());
+        if (seen.insert(std::move(key)).second)
+            k.sets.push_back(std::move(fit));
     }
     // Every style's line: a line takes microseconds, and styles with the
     // same numbers give the same line.
@@ -159,44 +194,48 @@ KindFit MeasureKind(const TForm1 &form, bool duct, const NeededWidths &floor)
     return k;
 }
 
-int ValueBoxDeficit(const NeededWidths &needed)
+// Both kinds measured.
+FitTexts MeasureTexts(TForm1 &form, CaptionMeasure &measure)
 {
-    int deficit = 0;
-    for (const auto &[box, width] : needed)
-        deficit = std::max(deficit, width - box->width());
-    return deficit;
+    FitTexts t;
+    const venmora::ui::ValueBoxPlaces boxes = venmora::ui::ValueBoxesIn(form, {});
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        t.floor[b] = NeededEditWidth(*boxes[b].first, QString::fromLatin1(kWidestValue));
+    t.duct = MeasureKind(form, true, t.floor, measure);
+    t.outlet = MeasureKind(form, false, t.floor, measure);
+    return t;
 }
 
 // How many pixels the narrowest value box and the widest mode button lack
-// over the caption groups of both kinds, each laid out under its own
-// captions (the list-mode buttons carry the style's length unit); the
-// captions of the styles in force are back when it returns.
+// under every set of captions of both kinds, and under those in force
+// (those without a unit where a kind has no style): the window as laid
+// out at its present width, each set's columns worked out from it.
 struct StyleDeficits {
     int valueBoxes = 0;
     int modeButtons = 0;
 };
 
-StyleDeficits DeficitsOverStyles(TForm1 &form, const KindFit &duct, const KindFit &outlet,
-                                 const NeededWidths &floor)
+StyleDeficits DeficitsOverStyles(const TForm1 &form, const FitTexts &t)
 {
     StyleDeficits d;
-    d.valueBoxes = ValueBoxDeficit(floor);
-    for (const KindFit *kind : {&duct, &outlet}) {
-        for (const CaptionFit &group : kind->groups) {
-            kind->showCaptions(form, group.style);
-            form.FormResize(&form);
-            d.valueBoxes = std::max(d.valueBoxes, ValueBoxDeficit(group.needed));
-            d.modeButtons = std::max(d.modeButtons, ModeButtonDeficit(form));
+    const venmora::ui::ValueBoxPlaces shown = venmora::ui::ValueBoxesIn(form, {});
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        d.valueBoxes = std::max(d.valueBoxes, t.floor[b] - shown[b].first->width());
+    d.modeButtons = ModeButtonDeficit(form);
+    const PropsInput base = venmora::ui::PanelLayoutInput(form);
+    for (const auto &[kind, button] : {std::pair{&t.duct, static_cast<const QWidget *>(form.RBT1)},
+                                       std::pair{&t.outlet, static_cast<const QWidget *>(form.bRB1)}}) {
+        const int room = button->parentWidget()->width() - button->x();
+        for (const CaptionFit &set : kind->sets) {
+            PropsInput in = base;
+            set.widths.ApplyTo(in);
+            const venmora::ui::ValueBoxPlaces places = venmora::ui::ValueBoxesIn(form, LayoutProps(in));
+            for (std::size_t b = 0; b < places.size(); ++b)
+                if (set.needed[b] > 0)
+                    d.valueBoxes = std::max(d.valueBoxes, set.needed[b] - places[b].second.width);
+            d.modeButtons = std::max(d.modeButtons, set.widths.listModeButton - room);
         }
     }
-    if (venmora::ui::HasDuctStyle(form))
-        venmora::ui::ShowDuctCaptionsOf(form, form.DuctStyleIndex);
-    if (venmora::ui::HasOutletStyle(form))
-        venmora::ui::ShowOutletCaptionsOf(form, form.DiffuserStyleIndex);
-    form.FormResize(&form);
-    // Also the captions in force, which are those without a unit where a
-    // kind has no style.
-    d.modeButtons = std::max(d.modeButtons, ModeButtonDeficit(form));
     return d;
 }
 
@@ -205,6 +244,50 @@ void SetClientSize(TForm1 &form, int width, int height)
 {
     vw::SetClientSize(&form, width, height);
     form.FormResize(&form);
+}
+
+// Widens the window from its present width until every value box holds its
+// texts under every set of captions, and the tabs hold every summary line
+// and mode button, within `maxWidth`; then back to the narrowest width
+// between the two that still does. The steps assume the least rate at
+// which a box grows with the window, and the layout's truncations may leave
+// a pixel short after one round, hence a few.
+void WidenToFit(TForm1 &form, const FitTexts &t, int maxWidth)
+{
+    // The summary lines and the mode buttons grow with the window pixel for
+    // pixel.
+    const auto lineDeficit = [&](const StyleDeficits &d) {
+        return std::max({SummaryLineDeficit(*form.Select, t.duct.widestLine),
+                         SummaryLineDeficit(*form.Select2, t.outlet.widestLine), d.modeButtons});
+    };
+    const auto fits = [&] {
+        const StyleDeficits d = DeficitsOverStyles(form, t);
+        return lineDeficit(d) <= 0 && d.valueBoxes <= 0;
+    };
+    const int narrowest = form.width();
+    for (int round = 0; round < 4; ++round) {
+        const StyleDeficits d = DeficitsOverStyles(form, t);
+        const int lines = lineDeficit(d);
+        const int forLines = lines > 0 ? std::min(form.width() + lines, maxWidth) : 0;
+        const int forValues = FittedClientWidth(form.width(), d.valueBoxes, maxWidth);
+        const int wider = std::max(forValues, forLines);
+        if (wider <= form.width())
+            break;
+        SetClientSize(form, wider, form.height());
+    }
+    // The steps may overshoot where a box grows faster than the least rate
+    // they assume: the narrowest width that still fits, between the one
+    // started from (too narrow) and the one reached.
+    if (form.width() > narrowest + 1 && fits()) {
+        int tooNarrow = narrowest, wide = form.width();
+        while (wide - tooNarrow > 1) {
+            const int mid = tooNarrow + (wide - tooNarrow) / 2;
+            SetClientSize(form, mid, form.height());
+            (fits() ? wide : tooNarrow) = mid;
+        }
+        if (form.width() != wide)
+            SetClientSize(form, wide, form.height());
+    }
 }
 
 // Grows the window's height (within `maxClientHeight`) until both candidate
@@ -236,6 +319,14 @@ ClientLimits MaxClientSize(const TForm1 &form, const QScreen &screen)
     return {available.width() - (outer.width() - form.width()), available.height() - (outer.height() - form.height())};
 }
 
+// The bounds the placement restored from the settings file: before the
+// window is framed the client stands for the whole outer size.
+OuterBounds RestoredOuter(const TForm1 &form)
+{
+    const QRect outer = vw::OuterBounds(&form);
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
 } // namespace
 
 void venmora::startup::SetRestartedForAppearance(bool on) { g_restartedForAppearance = on; }
@@ -246,9 +337,16 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The captions with units are final only now.
+    form.FormResize(&form);
+    CaptionMeasure measure(form);
+    const int least = LeastClientWidth(form, measure);
     if (!IsFirstStart(settings)) {
         if (RestartedForAppearance())
-            RaisePanelsForFont(form);
+            FitRestartedWindow(form, measure, least);
+        else
+            RaiseOnScreen(form, RestoredOuter(form), least, 0);
+        form.setMinimumWidth(least);
         return;
     }
     // The default size suits narrow fonts; a wider platform font, or a
@@ -256,59 +354,20 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     // "0.0072"), would cut values of the properties panels. So the window
     // is widened until every value box holds the widest value the loaded
     // styles give for typical flows and the tabs hold every summary line,
-    // within the screen's available width. The captions with their units
-    // are final only now, and the layout's truncations may leave a pixel
-    // short after one round, hence a few.
+    // within the screen's available width.
     const ClientLimits limits = MaxClientSize(form, *screen);
     const QRect start = vw::OuterBounds(&form);
     const OuterBounds centredStart = CentredBounds(start.width(), start.height(), PrimaryScreenArea());
     const bool centred = start.topLeft() == QPoint(centredStart.left, centredStart.top);
-    form.FormResize(&form);
-    NeededWidths floor;
-    for (const vw::Edit *e : {form.E_as, form.E_wv, form.E_ap, form.E_dp, form.E_aq, form.E_fai, form.M_wv, form.hsk,
-                              form.hsv, form.hsj, form.hsy, form.haq})
-        floor.emplace_back(e, NeededEditWidth(*e, QString::fromLatin1(kWidestValue)));
-    const KindFit duct = MeasureKind(form, true, floor);
-    const KindFit outlet = MeasureKind(form, false, floor);
-    // The summary lines and the mode buttons grow with the window pixel for
-    // pixel.
-    const auto lineDeficit = [&](const StyleDeficits &d) {
-        return std::max({SummaryLineDeficit(*form.Select, duct.widestLine),
-                         SummaryLineDeficit(*form.Select2, outlet.widestLine), d.modeButtons});
-    };
-    const auto fits = [&] {
-        const StyleDeficits d = DeficitsOverStyles(form, duct, outlet, floor);
-        return lineDeficit(d) <= 0 && d.valueBoxes <= 0;
-    };
-    const int narrowest = form.width();
-    for (int round = 0; round < 4; ++round) {
-        const StyleDeficits d = DeficitsOverStyles(form, duct, outlet, floor);
-        const int lines = lineDeficit(d);
-        const int forLines = lines > 0 ? std::min(form.width() + lines, limits.width) : 0;
-        const int forValues = FittedClientWidth(form.width(), d.valueBoxes, limits.width);
-        const int wider = std::max(forValues, forLines);
-        if (wider <= form.width())
-            break;
-        SetClientSize(form, wider, form.height());
-    }
-    // The steps above may overshoot where a box grows faster than the
-    // least rate they assume: the narrowest width that still fits, between
-    // the default one (too narrow) and the one reached.
-    if (form.width() > narrowest + 1 && fits()) {
-        int tooNarrow = narrowest, wide = form.width();
-        while (wide - tooNarrow > 1) {
-            const int mid = tooNarrow + (wide - tooNarrow) / 2;
-            SetClientSize(form, mid, form.height());
-            (fits() ? wide : tooNarrow) = mid;
-        }
-        if (form.width() != wide)
-            SetClientSize(form, wide, form.height());
-    }
+    if (form.width() < least)
+        SetClientSize(form, least, form.height());
+    WidenToFit(form, MeasureTexts(form, measure), limits.width);
     // Heights from the real font: both panels as high as the duct panel's
     // last row needs (the outlet panel's, should it be lower), and the
     // window tall enough that both candidate lists keep two whole rows.
     const int panel = std::max(NeededPanelHeight(*form.d_pro), NeededPanelHeight(*form.h_pro));
     FitListHeights(form, panel, panel, limits.height);
+    form.setMinimumWidth(least);
     // A window the placement centred stays centred; one that kept its
     // designed place (a section with the settings dialog's keys alone)
     // keeps it, within the screen. Both by their outer size, once the
@@ -319,24 +378,29 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
         KeepOnScreen(form);
 }
 
-void venmora::startup::RaisePanelsForFont(TForm1 &form)
+void venmora::startup::FitRestartedWindow(TForm1 &form, CaptionMeasure &measure, int leastWidth)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The bounds restored from the settings file: the client stands for the
-    // whole outer size until the window is framed.
-    const QRect outer = vw::OuterBounds(&form);
-    const OuterBounds restored{outer.x(), outer.y(), outer.width(), outer.height()};
+    const OuterBounds restored = RestoredOuter(form);
+    const ClientLimits limits = MaxClientSize(form, *screen);
     // The stored heights were the user's choice in the former font: each
     // panel keeps a larger one and is raised to its last row otherwise.
-    form.FormResize(&form);
     const int duct = std::max(form.d_pro->height(), NeededPanelHeight(*form.d_pro));
     const int outlet = std::max(form.h_pro->height(), NeededPanelHeight(*form.h_pro));
-    FitListHeights(form, duct, outlet, MaxClientSize(form, *screen).height);
-    // The lists are measured on a client that will lose the frame's height:
-    // the client height they need is kept, and the frame added to it, once
-    // the window manager has framed the window.
+    // The least width at which the new font's texts show whole, as a first
+    // start finds it from the window's least width; the stored width holds
+    // where it is wider than that.
+    const int stored = form.width();
+    SetClientSize(form, leastWidth, form.height());
+    WidenToFit(form, MeasureTexts(form, measure), limits.width);
+    const int fitted = form.width();
+    SetClientSize(form, std::max(stored, fitted), form.height());
+    FitListHeights(form, duct, outlet, limits.height);
+    // The lists are measured on a client that will lose the frame: the
+    // client size they and the texts need is kept, and the frame added to
+    // it, once the window manager has framed the window.
     const int lists = std::max(ListDeficit(*form.whl), ListDeficit(*form.hsbox));
-    RaiseOnScreen(form, restored, form.height() + lists);
+    RaiseOnScreen(form, restored, fitted, form.height() + lists);
 }

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -54,7 +53,10 @@ int SummaryLineDeficit(const QLabel &line, const std::vector<QString> &texts)
 QString WidestLabelText(const QLabel &line, const std::vector<QString> &texts)
 {
     const QFontMetricsF fm(line.font());
-    QHash<char16_t, qreal> advances;
+    // Most characters of a summary line are Latin, Greek or symbols of the
+    // basic plane: their advances are kept in a table by code, each looked
+    // up once.
+    std::vector<qreal> advances(0x10000, -1);
     const auto sum = [&](const QString &t) {
         qreal width = 0;
         for (const QChar c : t) {
@@ -62,10 +64,10 @@ QString WidestLabelText(const QLabel &line, const std::vector<QString> &texts)
             // own half: such a text is measured whole.
             if (c.isSurrogate())
                 return fm.horizontalAdvance(t);
-            auto at = advances.find(c.unicode());
-            if (at == advances.end())
-                at = advances.insert(c.unicode(), fm.horizontalAdvance(c));
-            width += *at;
+            qreal &advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = fm.horizontalAdvance(c);
+            width += advance;
         }
         return width;
     };

@@ -3,18 +3,38 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <set>
 
 namespace venmora::startup {
 
+namespace {
+
+// Hashes of a style's numbers or keys, for telling equal ones apart
+// without ordering thousands of them.
+template <class T>
+std::size_t HashOf(const std::vector<T> &values)
+{
+    std::size_t h = values.size();
+    for (const T v : values)
+        h = h * 1099511628211u ^ std::hash<T>{}(v);
+    return h;
+}
+
+} // namespace
+
 CaptionGroups GroupByCaptions(const std::vector<std::vector<int>> &captionKeys)
 {
     CaptionGroups g;
-    std::map<std::vector<int>, int> seen;
+    const auto hash = [&](std::size_t i) { return HashOf(captionKeys[i]); };
+    const auto equal = [&](std::size_t a, std::size_t b) { return captionKeys[a] == captionKeys[b]; };
+    // Each group by its first style.
+    std::unordered_map<std::size_t, int, decltype(hash), decltype(equal)> seen(captionKeys.size(), hash, equal);
     g.groupOf.reserve(captionKeys.size());
     for (std::size_t i = 0; i < captionKeys.size(); ++i) {
-        const auto [at, added] = seen.emplace(captionKeys[i], static_cast<int>(g.first.size()));
+        const auto [at, added] = seen.try_emplace(i, static_cast<int>(g.first.size()));
         if (added)
             g.first.push_back(static_cast<int>(i));
         g.groupOf.push_back(at->second);
@@ -25,17 +45,20 @@ CaptionGroups GroupByCaptions(const std::vector<std::vector<int>> &captionKeys)
 std::vector<int> DistinctStyles(const std::vector<StyleNumbers> &styles)
 {
     // Numbers compared by their bits: equal styles are equal to the bit, and
-    // a number that is not a number still orders.
-    std::set<std::vector<std::uint64_t>> seen;
-    std::vector<int> distinct;
+    // a number that is not a number still equals itself.
+    std::vector<std::vector<std::uint64_t>> bits(styles.size());
     for (std::size_t i = 0; i < styles.size(); ++i) {
-        std::vector<std::uint64_t> bits;
-        bits.reserve(styles[i].size());
+        bits[i].reserve(styles[i].size());
         for (const double v : styles[i])
-            bits.push_back(std::bit_cast<std::uint64_t>(v));
-        if (seen.insert(std::move(bits)).second)
-            distinct.push_back(static_cast<int>(i));
+            bits[i].push_back(std::bit_cast<std::uint64_t>(v));
     }
+    const auto hash = [&](std::size_t i) { return HashOf(bits[i]); };
+    const auto equal = [&](std::size_t a, std::size_t b) { return bits[a] == bits[b]; };
+    std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(styles.size(), hash, equal);
+    std::vector<int> distinct;
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        if (seen.insert(i).second)
+            distinct.push_back(static_cast<int>(i));
     return distinct;
 }
 

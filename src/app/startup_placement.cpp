@@ -80,14 +80,18 @@ OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &scr
     return out;
 }
 
-OuterBounds RaisedBounds(const OuterBounds &restored, int frameHeight, int leastClientHeight,
+OuterBounds RaisedBounds(const OuterBounds &restored, const ClientSize &frame, const ClientSize &leastClient,
                          const ScreenArea &screen, const ScreenArea &available)
 {
     OuterBounds out = restored;
-    std::int64_t height = std::int64_t{leastClientHeight} + frameHeight;
-    if (available.height > 0)
-        height = std::min<std::int64_t>(height, available.height);
-    out.height = std::max(restored.height, ToInt(height));
+    const auto raised = [](int now, int least, int frameSize, int room) {
+        std::int64_t size = std::int64_t{least} + frameSize;
+        if (room > 0)
+            size = std::min<std::int64_t>(size, room);
+        return std::max(now, ToInt(size));
+    };
+    out.width = raised(restored.width, leastClient.width, frame.width, available.width);
+    out.height = raised(restored.height, leastClient.height, frame.height, available.height);
     out.left = PlaceOnAxis(restored.left, out.width, screen.x, screen.width);
     out.top = PlaceOnAxis(restored.top, out.height, screen.y, screen.height);
     return out;

@@ -66,12 +66,13 @@ int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight);
 // toward zero (a window larger than the screen overhangs both sides).
 OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &screen);
 
-// After a restart for a new font or language: the restored outer bounds
-// made taller where the client (the outer height less the frame's
-// `frameHeight`) would be lower than `leastClientHeight`, within the height
-// of `available`, and then pulled onto `screen` as a stored placement is.
-// The width stays.
-OuterBounds RaisedBounds(const OuterBounds &restored, int frameHeight, int leastClientHeight,
+// After a restart for a new font or language, or on a start with a stored
+// placement: the restored outer bounds made wider and taller where the
+// client (the outer size less the frame's `frame` thickness, both sides
+// together) would be narrower or lower than `leastClient`, within the size
+// of `available` (never narrower or lower than restored), and then pulled
+// onto `screen` as a stored placement is.
+OuterBounds RaisedBounds(const OuterBounds &restored, const ClientSize &frame, const ClientSize &leastClient,
                          const ScreenArea &screen, const ScreenArea &available);
 
 } // namespace venmora::startup

@@ -68,30 +68,39 @@ void CentreOnScreen(TForm1 &form);
 // The same, with the window's top-left corner kept (within the screen).
 void KeepOnScreen(TForm1 &form);
 // The outer bounds the placement restored (`restored`, taken before any
-// change made after RestoreWindowPlacement), made taller where the client
-// would be lower than `leastClientHeight` once the frame is taken off: at
-// once, and again once the frame is known.
-void RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientHeight);
+// change made after RestoreWindowPlacement), made wider and taller where the
+// client would be narrower than `leastClientWidth` or lower than
+// `leastClientHeight` once the frame is taken off: at once, and again once
+// the frame is known.
+void RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientWidth, int leastClientHeight);
 // True when the settings file holds none of the main window's placement
 // keys in [Window] (the settings dialog's keys there do not count).
 bool IsFirstStart(const IniFile &settings);
 
-// startup_fit.cpp (what it measures: startup_fit_measures.h)
-// The last step. A first start (IsFirstStart): widens the default window,
-// once the captions are final, until every value box of the properties
-// panels holds the widest value the loaded styles give for typical flows
-// (of a long list, the styles that stand for it: startup_fit_styles.h) and
-// the tabs hold every summary line; makes both panels as high as their
-// last rows need and the window tall enough for two candidate rows (all
-// within the screen's available area), and centres it again. A start with
-// a stored placement after a restart for a new language or font
-// (RestartedForAppearance): RaisePanelsForFont.
+// startup_fit.cpp (what it measures: startup_fit_measures.h and
+// startup_fit_layout.h)
+// The last step. Every start: the window's least width (LeastClientWidth)
+// becomes its minimum. A first start (IsFirstStart): widens the default
+// window, once the captions are final, until every value box of the
+// properties panels holds the widest value the loaded styles give for
+// typical flows (of a long list, the styles that stand for it:
+// startup_fit_styles.h) and the tabs hold every summary line and mode
+// button; makes both panels as high as their last rows need and the window
+// tall enough for two candidate rows (all within the screen's available
+// area), and centres it again. A start with a stored placement after a
+// restart for a new language or font (RestartedForAppearance):
+// FitRestartedWindow. Any other start keeps the stored placement, widened
+// to the least width where it is narrower.
 void FitWindowToFont(TForm1 &form, const IniFile &settings);
-// Raises each properties panel to the height its last row needs in the
-// window's font, never lowering it, and the window's height where a
-// candidate list would then show less than two rows once the frame a window
-// manager adds is taken off the restored outer size (RaiseOnScreen).
-void RaisePanelsForFont(TForm1 &form);
+class CaptionMeasure;
+// Widens the window where the texts of the new font or language need more
+// room than the stored width gives, as a first start fits them, and raises
+// each properties panel to the height its last row needs, never lowering
+// either, and the window's height where a candidate list would then show
+// less than two rows; the frame a window manager adds is taken off the
+// restored outer size (RaiseOnScreen). `leastWidth` is the window's least
+// client width.
+void FitRestartedWindow(TForm1 &form, CaptionMeasure &measure, int leastWidth);
 // Whether this run was started by the restart that a change of language or
 // font asks for (the program entry sets it from its command line).
 void SetRestartedForAppearance(bool on);

@@ -108,12 +108,14 @@ void venmora::startup::KeepOnScreen(TForm1 &form)
     });
 }
 
-void venmora::startup::RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientHeight)
+void venmora::startup::RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientWidth,
+                                     int leastClientHeight)
 {
     const ScreenArea screen = PrimaryScreenArea();
     const ScreenArea available = PrimaryScreenArea(true);
     vw::PlaceByFrame(&form, [=](const QMargins &frame) {
-        return ToRect(RaisedBounds(restored, frame.top() + frame.bottom(), leastClientHeight, screen, available));
+        return ToRect(RaisedBounds(restored, {frame.left() + frame.right(), frame.top() + frame.bottom()},
+                                   {leastClientWidth, leastClientHeight}, screen, available));
     });
 }
 

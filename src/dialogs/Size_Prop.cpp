@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
+#include "platform/widgets/align.h"
 #include "platform/widgets/event_guard.h"
 #include "dialogs/dialog_layout.h"
 #include "platform/ini_file.h"
@@ -29,14 +30,24 @@ QPoint DialogPlace(std::optional<QPoint> stored, QSize size, const QRect &primar
                          static_cast<int>((primary.height() - size.height()) * 0.5) + primary.top());
     if (!stored)
         return centred;
-    // The caption strip must show on some screen, far enough to be grabbed.
-    const QRect caption(stored->x(), stored->y(), std::max(size.width(), 1), std::min(std::max(size.height(), 1), 24));
+    const QRect wanted(*stored, size);
+    const QRect *on = nullptr;
+    long long most = 0;
     for (const QRect &s : screens) {
-        const QRect seen = caption.intersected(s);
-        if (seen.width() >= std::min(caption.width(), 40) && seen.height() >= std::min(caption.height(), 8))
-            return *stored;
+        const QRect seen = wanted.intersected(s);
+        const long long area = static_cast<long long>(seen.width()) * seen.height();
+        if (area > most) {
+            most = area;
+            on = &s;
+        }
     }
-    return centred;
+    if (!on)
+        return centred;
+    const auto within = [](int at, int extent, int start, int room) {
+        return std::max(start, std::min(at, start + room - extent));
+    };
+    return {within(stored->x(), size.width(), on->x(), on->width()),
+            within(stored->y(), size.height(), on->y(), on->height())};
 }
 
 } // namespace venmora::dialogs
@@ -181,15 +192,20 @@ void TDuctStyle::FormCreate(QObject *)
     // Placed with the size the layout gave it: where it was left when that
     // is on a screen, else centred; a place stored only in part takes the
     // centred one for the rest.
+    // By its outer size, once a window manager has framed it: the whole
+    // dialog on the screen, its caption and buttons in reach.
     std::vector<QRect> screens;
     for (const QScreen *s : QGuiApplication::screens())
         screens.push_back(s->availableGeometry());
-    const QSize size = frameGeometry().size();
-    const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, size, primaryRect, screens);
-    std::optional<QPoint> stored;
-    if (storedLeft || storedTop)
-        stored = QPoint(storedLeft.value_or(centred.x()), storedTop.value_or(centred.y()));
-    move(venmora::dialogs::DialogPlace(stored, size, primaryRect, screens));
+    const QSize client = size();
+    venmora::widgets::PlaceByFrame(this, [=](const QMargins &frame) {
+        const QSize outer = client.grownBy(frame);
+        const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, outer, primaryRect, screens);
+        std::optional<QPoint> stored;
+        if (storedLeft || storedTop)
+            stored = QPoint(storedLeft.value_or(centred.x()), storedTop.value_or(centred.y()));
+        return QRect(venmora::dialogs::DialogPlace(stored, outer, primaryRect, screens), outer);
+    });
     // The style list has the focus when the dialog shows, so that no value
     // edit takes the texts of a display as typed.
     SGN->setFocus();

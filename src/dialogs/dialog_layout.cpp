@@ -22,35 +22,52 @@ int ScaleDesign(int n, int ppi, int fontSize) { return (ppi * n) / 96 * fontSize
 
 namespace {
 
+// How the columns share the width: in the design's proportions, or packed,
+// each text given the room it needs and the rest shared out, for a screen
+// too narrow for the proportions.
+enum class Arrangement { Design, Packed };
+
 // The widths of one arrangement of the dialog, as the columns share a client
 // area `cw` wide.
 struct Columns {
-    int H = 0;            // left column: style list and units
-    int R = 0;            // right column: limits and interface
+    int H = 0;            // left column of the upper row: style list
+    int R = 0;            // right column of the upper row: limits
+    int HU = 0;           // left column of the lower row: units
+    int RU = 0;           // right column of the lower row: interface
     int styleButton = 0;  // New, Rename, Delete
     int unitList = 0;     // k: the six unit lists
     int leftList = 0;     // left of the left unit lists
     int rightList = 0;    // left of the right unit lists
     int boxW = 0, boxLeft = 0;  // duct limits' value boxes
     int oBoxW = 0, oBoxLeft = 0;  // outlet limits' value boxes
-    int command = 0;      // the six buttons along the bottom
+    std::array<int, 6> command{};  // the six buttons along the bottom
+    int commandLeft = 0;
 };
 
-Columns ColumnsFor(int cw, int gridWidthBefore)
+// What each of the six buttons along the bottom needs.
+std::array<int, 6> CommandNeeds(const DialogTextNeeds &n)
 {
-    Columns c;
-    c.H = T(0.5 * (cw - 9));
-    c.R = cw - 2 - c.H;
-    c.styleButton = T((gridWidthBefore - 6) / 3.0);
-    c.unitList = T(0.25 * c.H - 3);
-    c.leftList = T(0.5 * c.H - c.unitList - 1);
-    c.rightList = c.H - 3 - c.unitList;
-    c.boxW = T(0.2 * c.R);
-    c.boxLeft = T(0.5 * c.R);
-    c.oBoxW = T(0.2 * c.R);
-    c.oBoxLeft = T(0.6 * c.R);
-    c.command = T(cw / 6.0 - 4);
-    return c;
+    std::array<int, 6> need = n.commandButtons;
+    for (int &w : need)
+        if (w <= 0)
+            w = n.commandButton;
+    return need;
+}
+
+// A value box of the limits from `designLeft`, `designWidth` wide, moved
+// right where its label needs more room (`labelEnd`, the least left) and
+// then made narrower, down to `least`, and moved back left where what
+// follows it (`trail` from its right edge) would reach past `right`.
+void FitBox(int &left, int &width, int labelEnd, int least, int trail, int right)
+{
+    left = std::max(left, labelEnd);
+    int over = left + width + trail - right;
+    if (over <= 0)
+        return;
+    const int narrower = std::min(over, std::max(0, width - least));
+    width -= narrower;
+    over -= narrower;
+    left -= std::min(over, std::max(0, left - labelEnd));
 }
 
 // The left edge of a list that ends at `right`: the design's `designLeft`,
@@ -68,16 +85,116 @@ struct NameLists {
     int nameLeft = 0, nameRight = 0;
 };
 
-NameLists NameListsFor(const Columns &c, const DialogTextNeeds &n, int comboHeight)
+// The material list in the limits `R` wide, its box's left at `boxLeft`;
+// the theme and font lists in the interface group `RU` wide.
+NameLists NameListsFor(int R, int boxLeft, int RU, const DialogTextNeeds &n, int comboHeight)
 {
     NameLists l;
-    l.zlistRight = c.R - 2;
-    l.zlistLeft = ListLeft(c.boxLeft, l.zlistRight, n.materialList, 3 + n.materialLabel + 2);
-    l.sknRight = c.R - 2;
-    l.sknLeft = ListLeft(l.sknRight - T(0.4 * c.R), l.sknRight, n.themeList, 2 + n.themeLabel + 2);
-    l.nameRight = c.R - 2 - 2 * comboHeight - 2;
-    l.nameLeft = ListLeft(l.nameRight - T(0.6 * c.R), l.nameRight, n.fontList, n.fontLabel + 4);
+    l.zlistRight = R - 2;
+    l.zlistLeft = ListLeft(boxLeft, l.zlistRight, n.materialList, 3 + n.materialLabel + 2);
+    l.sknRight = RU - 2;
+    l.sknLeft = ListLeft(l.sknRight - T(0.4 * RU), l.sknRight, n.themeList, 2 + n.themeLabel + 2);
+    l.nameRight = RU - 2 - 2 * comboHeight - 2;
+    l.nameLeft = ListLeft(l.nameRight - T(0.6 * RU), l.nameRight, n.fontList, n.fontLabel + 4);
     return l;
+}
+
+// Whether the interface group `RU` wide gives its texts their room.
+bool InterfaceFits(int RU, const DialogLayoutInput &in, int comboHeight)
+{
+    const DialogTextNeeds &n = in.needs;
+    const int lagW = T(0.3 * RU);
+    const int lanLeft = RU - 2 - lagW - 2 - in.languageLabelWidth;
+    const int sizeLeft = RU - 2 - 2 * comboHeight;
+    const int nameLeft = sizeLeft - 2 - T(0.6 * RU);
+    const NameLists lists = NameListsFor(RU, 0, RU, n, comboHeight);
+    return 11 + n.stayOnTop + 4 <= lanLeft && n.themeLabel <= T(0.4 * RU) && n.fontLabel <= nameLeft - 4 &&
+           n.languageList <= lagW && n.themeList <= lists.sknRight - lists.sknLeft &&
+           n.fontList <= lists.nameRight - lists.nameLeft;
+}
+
+
+
+// The least width of the interface group at which its texts have their
+// room (at most `widest`).
+int InterfaceNeed(const DialogLayoutInput &in, int comboHeight, int widest)
+{
+    int face = 1;
+    while (face < widest && !InterfaceFits(face, in, comboHeight))
+        ++face;
+    return face;
+}
+
+// `face`: InterfaceNeed, for a packed arrangement.
+Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWidth, int face = 0)
+{
+    const DialogTextNeeds &n = in.needs;
+    Columns c;
+    c.H = c.HU = T(0.5 * (cw - 9));
+    c.styleButton = T((in.gridWidthBefore - 6) / 3.0);
+    if (a == Arrangement::Packed) {
+        // Each row split where its left group gets what it needs and its
+        // right group too, as near the middle as they allow: the style list
+        // beside the limits, the units beside the interface.
+        const int style = std::max(3 * std::max(c.styleButton, n.styleButton) + 12, upWidth + 10);
+        const int limits = std::max(3 + n.limitLabel + 5 + n.valueBox + 3 + std::max(n.limitNote, n.defaultButton + 3),
+                                    n.outletLabel + 16 + n.valueBox + 3 + n.outletNote + 3);
+        const int units = n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3;
+        if (style + limits <= cw - 2)
+            c.H = std::clamp(c.H, style, cw - 2 - limits);
+        if (units + face <= cw - 2)
+            c.HU = std::clamp(c.HU, units, cw - 2 - face);
+    }
+    c.R = cw - 2 - c.H;
+    c.RU = cw - 2 - c.HU;
+    c.unitList = T(0.25 * c.HU - 3);
+    c.leftList = T(0.5 * c.HU - c.unitList - 1);
+    c.rightList = c.HU - 3 - c.unitList;
+    c.boxW = T(0.2 * c.R);
+    c.boxLeft = T(0.5 * c.R);
+    c.oBoxW = T(0.2 * c.R);
+    c.oBoxLeft = T(0.6 * c.R);
+    const std::array<int, 6> commandNeed = CommandNeeds(n);
+    const int w6 = T(cw / 6.0 - 4);
+    c.command.fill(w6);
+    c.commandLeft = T(0.5 * (cw - 6 * w6 - 10));
+    if (a == Arrangement::Design)
+        return c;
+
+    // Units: each list as wide as its longest unit, each label column as
+    // its widest caption, a quarter of what is left to each.
+    const int slack = c.HU - (n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3);
+    if (slack >= 0) {
+        c.unitList = n.unitList + slack / 4;
+        c.leftList = n.unitLabelLeft + 4 + slack / 4;
+        c.rightList = c.HU - 3 - c.unitList;
+    }
+    // Limits: the boxes keep room for a value; their labels and what
+    // follows them take what they need.
+    FitBox(c.boxLeft, c.boxW, n.limitLabel + 5, n.valueBox, 3 + std::max(n.limitNote, n.defaultButton + 3), c.R);
+    FitBox(c.oBoxLeft, c.oBoxW, n.outletLabel + 16, n.valueBox, 3 + n.outletNote + 3, c.R);
+    // The buttons along the bottom each as wide as its caption, the rest
+    // shared out, the row centred.
+    int sum = 0;
+    for (const int w : commandNeed)
+        sum += w;
+    const int extra = cw - 14 - 10 - sum;
+    if (extra >= 0) {
+        for (std::size_t i = 0; i < c.command.size(); ++i)
+            c.command[i] = std::max(w6, commandNeed[i] + extra / 6);
+        int total = 10;
+        for (const int w : c.command)
+            total += w;
+        if (total > cw - 14) {
+            for (std::size_t i = 0; i < c.command.size(); ++i)
+                c.command[i] = commandNeed[i] + extra / 6;
+            total = 10;
+            for (const int w : c.command)
+                total += w;
+        }
+        c.commandLeft = T(0.5 * (cw - total));
+    }
+    return c;
 }
 
 // Whether every text has its room in the arrangement of `c`. The left unit
@@ -88,11 +205,11 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
     const DialogTextNeeds &n = in.needs;
     const int styleButton = std::max(c.styleButton, n.styleButton);
     const int gridRoom = c.H - 9 - upWidth;
-    const int lagW = T(0.3 * c.R);
-    const int lanLeft = c.R - 2 - lagW - 2 - in.languageLabelWidth;
-    const int sizeLeft = c.R - 2 - 2 * comboHeight;
-    const int nameLeft = sizeLeft - 2 - T(0.6 * c.R);
-    const NameLists lists = NameListsFor(c, n, comboHeight);
+    const NameLists lists = NameListsFor(c.R, c.boxLeft, c.RU, n, comboHeight);
+    const std::array<int, 6> commandNeed = CommandNeeds(n);
+    for (std::size_t i = 0; i < c.command.size(); ++i)
+        if (commandNeed[i] > c.command[i])
+            return false;
     return 3 + 3 * styleButton + 6 <= c.H - 3 &&
            gridRoom > 0 &&
            n.unitLabelLeft + 4 <= c.leftList &&
@@ -102,15 +219,10 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            n.defaultButton <= c.R - 3 - (c.boxLeft + c.boxW + 3) &&
            n.outletLabel <= c.oBoxLeft - 16 &&
            n.outletNote <= c.R - 3 - (c.oBoxLeft + c.oBoxW + 3) &&
-           11 + n.stayOnTop + 4 <= lanLeft &&
-           n.themeLabel <= T(0.4 * c.R) &&
-           n.fontLabel <= nameLeft - 4 &&
-           n.commandButton <= c.command &&
+           n.valueBox <= std::min(c.boxW, c.oBoxW) &&
            n.unitList <= c.unitList &&
-           n.languageList <= lagW &&
            n.materialList <= lists.zlistRight - lists.zlistLeft &&
-           n.themeList <= lists.sknRight - lists.sknLeft &&
-           n.fontList <= lists.nameRight - lists.nameLeft;
+           InterfaceFits(c.RU, in, comboHeight);
 }
 
 } // namespace
@@ -128,14 +240,38 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     const int cbh = in.comboHeight;
     const int upW = std::max(T(1.5 * bh), need.moveButton);
 
-    // Client area: the design's width, or as much more as the texts need.
+    // Client area: the design's width, or as much more as the texts need,
+    // within the screen: first in the design's proportions, then packed,
+    // then with the lists of names cut.
     const int designWidth = S(621);
+    const int widest = in.maxClientWidth > 0 ? std::min(4 * designWidth, in.maxClientWidth) : 4 * designWidth;
+    DialogLayoutInput names = in;
+    names.needs.materialList = names.needs.themeList = names.needs.fontList = 0;
     int cw = designWidth;
-    while (!TextsFit(ColumnsFor(cw, in.gridWidthBefore), in, upW, cbh) && cw < 4 * designWidth)
-        ++cw;
-    const Columns col = ColumnsFor(cw, in.gridWidthBefore);
-    const int H = col.H;                      // left column: style list and units
-    const int R = col.R;                      // right column: limits and interface
+    Arrangement arrangement = Arrangement::Design;
+    bool fitted = false;
+    const std::pair<Arrangement, const DialogLayoutInput *> tries[] = {
+        {Arrangement::Design, &in}, {Arrangement::Packed, &in}, {Arrangement::Packed, &names}};
+    int face = 0;
+    for (const auto &[a, input] : tries) {
+        face = a == Arrangement::Packed ? InterfaceNeed(*input, cbh, widest) : 0;
+        for (cw = std::min(designWidth, widest); cw <= widest; ++cw)
+            if (TextsFit(ColumnsFor(cw, *input, a, upW, face), *input, upW, cbh))
+                break;
+        arrangement = a;
+        if (cw <= widest) {
+            fitted = true;
+            break;
+        }
+        // No bound: the design's proportions, as wide as the texts need.
+        if (in.maxClientWidth <= 0)
+            break;
+    }
+    if (!fitted)
+        cw = widest;
+    const Columns col = ColumnsFor(cw, in, arrangement, upW, face);
+    const int H = col.H, R = col.R;           // upper row: style list, limits
+    const int HU = col.HU, RU = col.RU;       // lower row: units, interface
     // The upper groups hold nine rows of the duct limits, the lower ones four
     // of unit lists (the first under the caption), each with a little gap.
     const int upperHeight = std::max(S(216), 9 * h + 8);
@@ -149,8 +285,8 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["StyleG"] = {0, 0, H, upperFinal};
     p["d_area"] = {H, 0, R, upperFinal};
     p["h_area"] = {H, 0, R, upperFinal};
-    p["G_unit"] = {0, lowerTop, H, lowerHeight};
-    p["GB_UI"] = {H, lowerTop, R, lowerHeight};
+    p["G_unit"] = {0, lowerTop, HU, lowerHeight};
+    p["GB_UI"] = {HU, lowerTop, RU, lowerHeight};
 
     // Style group: three buttons on top, the grid with UP and DN beside it.
     const int b = std::max(col.styleButton, need.styleButton);
@@ -171,7 +307,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     const int k = col.unitList;
     const int leftCol = col.leftList;
     const int rightCol = col.rightList;
-    const int leftLabelW = H - 2 - leftCol;
+    const int leftLabelW = HU - 2 - leftCol;
     const int rightLabelW = rightCol - 2 - leftCol - k;
     const int g = T((lowerHeight - cbh - 3.0 * cbh) / 3);
     const int row1 = cbh - 3;
@@ -224,7 +360,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
         }
         top += gd + h;
     }
-    const NameLists lists = NameListsFor(col, need, cbh);
+    const NameLists lists = NameListsFor(R, col.boxLeft, RU, need, cbh);
     p["ZLIST"] = {lists.zlistLeft, p["ZLIST"].top, lists.zlistRight - lists.zlistLeft, h};
     p["L_zlist"].width = lists.zlistLeft - 2 - 3;
 
@@ -247,19 +383,19 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     // Interface group, its rows on the rows of the units group.
     const int lh = in.labelHeight;
     const int vtTop = T(row1 + 0.5 * (cbh - in.checkBoxHeight));
-    const int lagW = T(0.3 * R), lagLeft = R - 2 - lagW;
+    const int lagW = T(0.3 * RU), lagLeft = RU - 2 - lagW;
     const int lanLeft = lagLeft - 2 - in.languageLabelWidth;
     // The check box may take the room up to the language's label.
-    p["CB_VT"] = {11, vtTop, std::max(T(0.3 * R), std::min(need.stayOnTop, lanLeft - 4 - 11)), in.checkBoxHeight};
+    p["CB_VT"] = {11, vtTop, std::max(T(0.3 * RU), std::min(need.stayOnTop, lanLeft - 4 - 11)), in.checkBoxHeight};
     p["CB_LAG"] = {lagLeft, vtTop, lagW, bh};
     p["L_lan"] = {lanLeft, T(vtTop + 0.5 * (bh - lh)), in.languageLabelWidth, lh};
     // The theme's label ends 2 pixels before its list, as wide as the list
     // in the design, from the group's edge where the list reaches further.
     const int sknLeft = lists.sknLeft;
-    const int theLeft = std::max(2, sknLeft - 2 - T(0.4 * R));
+    const int theLeft = std::max(2, sknLeft - 2 - T(0.4 * RU));
     p["CB_SKN"] = {sknLeft, row2, lists.sknRight - sknLeft, cbh};
     p["L_the"] = {theLeft, T(row2 + 0.5 * (cbh - lh)), sknLeft - 2 - theLeft, lh};
-    const int sizeW = 2 * cbh, sizeLeft = R - 2 - sizeW;
+    const int sizeW = 2 * cbh, sizeLeft = RU - 2 - sizeW;
     const int nameLeft = lists.nameLeft;
     p["CBFontsize"] = {sizeLeft, row3, sizeW, cbh};
     p["CBFontname"] = {nameLeft, row3, lists.nameRight - nameLeft, cbh};
@@ -268,11 +404,12 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     // The row of six buttons along the bottom, centred.
     const int y = lowerTop + lowerHeight;
     const int btnTop = T(y + 0.5 * (ch - y - bh));
-    const int w6 = col.command;
-    int left = T(0.5 * (cw - 6 * w6 - 10));
+    int left = col.commandLeft;
+    std::size_t i = 0;
     for (const char *name : {"BTN_StoF", "BTN_LfF", "Set_Save", "Set_Btn", "BtnCancel", "BtnHelp"}) {
-        p[name] = {left, btnTop, w6, bh};
-        left += w6 + 2;
+        const int w = col.command[i++];
+        p[name] = {left, btnTop, w, bh};
+        left += w + 2;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 // applies the places it returns.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -32,7 +33,10 @@ struct DialogTextNeeds {
     int stayOnTop = 0;       // the check box, with its box
     int themeLabel = 0;
     int fontLabel = 0;
-    int commandButton = 0;   // the six along the bottom
+    int commandButton = 0;   // the six along the bottom, the widest of them
+    // Each of the six along the bottom, from the left (0: as the widest).
+    std::array<int, 6> commandButtons{};
+    int valueBox = 0;        // a value box of the limits showing a value
     int unitList = 0;        // a unit list showing its longest unit name
     // The closed drop-down lists of names, each showing its current entry
     // whole: the widest entry it may show, with the list's frame and arrow.
@@ -55,6 +59,8 @@ struct DialogLayoutInput {
     int labelHeight = 0;       // a one-line label's height at the dialog's font
     int languageLabelWidth = 0;  // the language label follows its caption
     int checkBoxHeight = 0;    // the stay-on-top box
+    // The widest client area the screen holds (0: no bound).
+    int maxClientWidth = 0;
     DialogTextNeeds needs;
 };
 
@@ -76,7 +82,11 @@ int ScaleDesign(int n, int ppi, int fontSize);
 // The design scaled by S(n). Where a text needs more room than the design
 // gives it at this density and font, the dialog grows: wider (every column
 // keeps its share of the width) until each text has its room, and higher
-// where a row, a button or a list needs more height.
+// where a row, a button or a list needs more height. Never wider than
+// `maxClientWidth`: where the shares would take the dialog past it, the
+// columns give each text the room it needs and share out the rest, and
+// where that is still too wide the lists of names (materials, themes,
+// fonts) show their entries cut, with a mark, before any other text is.
 DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in);
 
 } // namespace venmora::dialogs

@@ -4,6 +4,7 @@
 // the places with painting held back.
 #include "dialogs/Size_Prop.h"
 
+#include "app/startup_fit_measures.h"
 #include "app/string_table.h"
 #include "dialogs/dialog_layout.h"
 #include "platform/widgets/form.h"
@@ -12,6 +13,7 @@
 #include "units/unit_table.h"
 
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -160,6 +162,22 @@ void TDuctStyle::LayoutDialog()
     n.themeLabel = LabelsNeed({L_the});
     n.fontLabel = LabelsNeed({L_font1});
     n.commandButton = ButtonsNeed({BTN_StoF, BTN_LfF, Set_Save, Set_Btn, BtnCancel, BtnHelp});
+    std::size_t b = 0;
+    for (const Button *command : {BTN_StoF, BTN_LfF, Set_Save, Set_Btn, BtnCancel, BtnHelp})
+        n.commandButtons[b++] = ButtonsNeed({command});
+    // A value box of the limits holds a pressure to six figures, and what
+    // the boxes hold now.
+    n.valueBox = venmora::startup::NeededEditWidth(*E_pres, QStringLiteral("101.325"));
+    for (const venmora::widgets::Edit *e : {E_pres, E_temp, E_humi, EPU, DVV, DPP, MASP, e_hkr, e_hdv, E_ASP})
+        n.valueBox = std::max(n.valueBox, venmora::startup::NeededEditWidth(*e, e->text()));
+    // The screen the dialog opens on, less the frame a window manager puts
+    // around it (as around the main window).
+    if (const QScreen *s = screen()) {
+        int frame = 0;
+        if (const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr; main && main->isVisible())
+            frame = main->frameGeometry().width() - main->width();
+        in.maxClientWidth = std::max(1, s->availableGeometry().width() - frame);
+    }
     n.rowHeight = std::max({in.comboHeight, E_pres->sizeHint().height(), in.labelHeight});
     n.buttonHeight = std::max({NewBTN->sizeHint().height(), ZLIST->sizeHint().height(), in.labelHeight});
     const venmora::dialogs::DialogLayout layout = venmora::dialogs::LayoutSettingsDialog(in);

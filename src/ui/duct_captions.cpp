@@ -61,16 +61,18 @@ void SetDuctCaptions(TForm1 &f, const DuctCaptions &c)
 
 } // namespace
 
-void ShowDuctCaptionsOf(TForm1 &f, int i)
+DuctCaptions DuctCaptionsOf(const TForm1 &f, int i)
 {
-    SetDuctCaptions(f, BuildDuctCaptions({
-                           UnitName(f, FirstFlowUnit, f.DuctFlowUnits[i]),
-                           UnitName(f, FirstLengthUnit, f.DuctLengthUnits[i]),
-                           UnitName(f, FirstPressureUnit, f.DuctPressureUnits[i]),
-                           UnitName(f, FirstLossUnit, f.DuctLossUnits[i]),
-                           UnitName(f, FirstVelocityUnit, f.DuctVelocityUnits[i]),
-                       }));
+    return BuildDuctCaptions({
+        UnitName(f, FirstFlowUnit, f.DuctFlowUnits[i]),
+        UnitName(f, FirstLengthUnit, f.DuctLengthUnits[i]),
+        UnitName(f, FirstPressureUnit, f.DuctPressureUnits[i]),
+        UnitName(f, FirstLossUnit, f.DuctLossUnits[i]),
+        UnitName(f, FirstVelocityUnit, f.DuctVelocityUnits[i]),
+    });
 }
+
+void ShowDuctCaptionsOf(TForm1 &f, int i) { SetDuctCaptions(f, DuctCaptionsOf(f, i)); }
 
 std::string DuctSummaryLine(const TForm1 &f, int i, double density)
 {

@@ -6,6 +6,7 @@
 #include "platform/widgets/align.h"
 #include "platform/widgets/value_box.h"
 #include "ui/layout.h"
+#include "ui/panel_layout.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -84,10 +85,86 @@ void SetColumns(TForm1 &f, venmora::widgets::ListBox *list)
         list->SetColumns(columns);
 }
 
+long g_layoutPasses = 0;
+
 } // namespace
+
+namespace venmora::ui {
+
+layout::HeaderInput HeaderLayoutInput(const TForm1 &f)
+{
+    HeaderInput hin;
+    hin.selectTop = f.Select->y();
+    hin.selectHeight = f.Select->height();
+    hin.comboHeight = f.DuctStyleCB->height();   // before the pass changes its font
+    hin.tabWidth = f.TS_1->width();
+    hin.flowLabelLeft = f.L_fl->x();
+    // The flow boxes of both tabs share their place: right of the wider of
+    // the two flow captions, which the two styles' units may make differ.
+    hin.flowLabelWidth = std::max(f.L_fl->x() + f.L_fl->width(), f.L_fl2->x() + f.L_fl2->width()) - f.L_fl->x();
+    hin.flowLabelHeight = f.L_fl->height();
+    hin.flowBoxHeight = f.Q1->sizeHint().height();
+    return hin;
+}
+
+layout::PropsInput PanelLayoutInput(const TForm1 &f)
+{
+    PropsInput pin;
+    pin.radioHeight = f.RBT2->height();
+    pin.panelWidth = f.d_pro->width();
+    pin.panelClientWidth = f.d_pro->contentsRect().width();
+    pin.sizeLabelW = f.L_sz->width();
+    pin.sizeLabelH = f.L_sz->height();
+    pin.aspectLabelW = f.L_ap->width();
+    pin.aspectLabelH = f.L_ap->height();
+    pin.velLabelW = f.L_ve->width();
+    pin.lossLabelW = f.L_dp->width();
+    pin.eqDiamLabelW = f.L_ed->width();
+    pin.eqVelLabelW = f.L_da->width();
+    pin.eqVelLabelH = f.L_da->height();
+    pin.dynLabelW = f.L_dy->width();
+    pin.stdFlowLabelW = f.L_sf->width();
+    pin.sizeLabel2W = f.L_sz2->width();
+    pin.freeLabelW = f.L_fa->width();
+    pin.surfVelLabelW = f.L_sv2->width();
+    pin.stdFlow2LabelW = f.L_sf2->width();
+    pin.stdFlow2LabelH = f.L_sf2->height();
+    pin.needAreaLabelW = f.l_hm->width();
+    pin.effAreaLabelW = f.l_ym->width();
+    // The value boxes share their font and height, so one baseline.
+    if (const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(f.E_as))
+        pin.valueBaseline = box->TextBaseline(pin.radioHeight);
+    pin.aspectLabelB = f.L_ap->TextBaseline();
+    pin.velLabelB = f.L_ve->TextBaseline();
+    pin.dynLabelB = f.L_dy->TextBaseline();
+    pin.lossLabelB = f.L_dp->TextBaseline();
+    pin.stdFlowLabelB = f.L_sf->TextBaseline();
+    pin.eqDiamLabelB = f.L_ed->TextBaseline();
+    pin.eqVelLabelB = f.L_da->TextBaseline();
+    pin.freeLabelB = f.L_fa->TextBaseline();
+    pin.needLabelB = f.l_hm->TextBaseline();
+    pin.surfVelLabelB = f.L_sv2->TextBaseline();
+    pin.effLabelB = f.l_ym->TextBaseline();
+    pin.stdFlow2LabelB = f.L_sf2->TextBaseline();
+    return pin;
+}
+
+ValueBoxPlaces ValueBoxesIn(const TForm1 &f, const layout::PropsLayout &pl)
+{
+    const DuctProps &d = pl.duct;
+    const OutletProps &o = pl.outlet;
+    return {{{f.E_as, d.aspect}, {f.E_wv, d.vel}, {f.E_ap, d.dyn}, {f.E_dp, d.loss}, {f.E_aq, d.stdFlow},
+             {f.E_fai, d.eqDiam}, {f.M_wv, d.eqVel}, {f.hsk, o.free}, {f.hsj, o.need}, {f.hsv, o.surfVel},
+             {f.hsy, o.eff}, {f.haq, o.stdFlow}}};
+}
+
+long LayoutPasses() { return g_layoutPasses; }
+
+} // namespace venmora::ui
 
 void TForm1::FormResize(QObject *)
 {
+    ++g_layoutPasses;
     // No painting lock: Qt paints only when the event loop runs again, so
     // every bounds change of the pass reaches the screen in one paint.
     const int P = PixelsPerInch();
@@ -111,18 +188,7 @@ void TForm1::FormResize(QObject *)
     // Header rows; the outlet tab copies the duct tab's places.
     SetFlowBoxFont(Q1, FlowBoxFontSize(F));
     SetFlowBoxFont(Q3, FlowBoxFontSize(F));
-    HeaderInput hin;
-    hin.selectTop = Select->y();
-    hin.selectHeight = Select->height();
-    hin.comboHeight = DuctStyleCB->height();   // before its font changes below
-    hin.tabWidth = TS_1->width();
-    hin.flowLabelLeft = L_fl->x();
-    // The flow boxes of both tabs share their place: right of the wider of
-    // the two flow captions, which the two styles' units may make differ.
-    hin.flowLabelWidth = std::max(L_fl->x() + L_fl->width(), L_fl2->x() + L_fl2->width()) - L_fl->x();
-    hin.flowLabelHeight = L_fl->height();
-    hin.flowBoxHeight = Q1->sizeHint().height();
-    const HeaderLayout h = LayoutHeader(hin);
+    const HeaderLayout h = LayoutHeader(venmora::ui::HeaderLayoutInput(*this));
     for (venmora::widgets::ComboBox *cb : {DuctStyleCB, KiguStyleCB}) {
         SetFontSize(cb, StyleListFontSize(F));
         SetBounds(cb, h.comboLeft, h.comboTop, h.comboWidth, cb->sizeHint().height());
@@ -143,44 +209,7 @@ void TForm1::FormResize(QObject *)
     SetFontSize(hsbox, CandidateListFontSize(F));
 
     // Properties panels.
-    PropsInput pin;
-    pin.radioHeight = RBT2->height();
-    pin.panelWidth = d_pro->width();
-    pin.panelClientWidth = d_pro->contentsRect().width();
-    pin.sizeLabelW = L_sz->width();
-    pin.sizeLabelH = L_sz->height();
-    pin.aspectLabelW = L_ap->width();
-    pin.aspectLabelH = L_ap->height();
-    pin.velLabelW = L_ve->width();
-    pin.lossLabelW = L_dp->width();
-    pin.eqDiamLabelW = L_ed->width();
-    pin.eqVelLabelW = L_da->width();
-    pin.eqVelLabelH = L_da->height();
-    pin.dynLabelW = L_dy->width();
-    pin.stdFlowLabelW = L_sf->width();
-    pin.sizeLabel2W = L_sz2->width();
-    pin.freeLabelW = L_fa->width();
-    pin.surfVelLabelW = L_sv2->width();
-    pin.stdFlow2LabelW = L_sf2->width();
-    pin.stdFlow2LabelH = L_sf2->height();
-    pin.needAreaLabelW = l_hm->width();
-    pin.effAreaLabelW = l_ym->width();
-    // The value boxes share their font and height, so one baseline.
-    if (const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(E_as))
-        pin.valueBaseline = box->TextBaseline(pin.radioHeight);
-    pin.aspectLabelB = L_ap->TextBaseline();
-    pin.velLabelB = L_ve->TextBaseline();
-    pin.dynLabelB = L_dy->TextBaseline();
-    pin.lossLabelB = L_dp->TextBaseline();
-    pin.stdFlowLabelB = L_sf->TextBaseline();
-    pin.eqDiamLabelB = L_ed->TextBaseline();
-    pin.eqVelLabelB = L_da->TextBaseline();
-    pin.freeLabelB = L_fa->TextBaseline();
-    pin.needLabelB = l_hm->TextBaseline();
-    pin.surfVelLabelB = L_sv2->TextBaseline();
-    pin.effLabelB = l_ym->TextBaseline();
-    pin.stdFlow2LabelB = L_sf2->TextBaseline();
-    const PropsLayout pl = LayoutProps(pin);
+    const PropsLayout pl = LayoutProps(venmora::ui::PanelLayoutInput(*this));
     const DuctProps &d = pl.duct;
     Move(L_sz, d.sizeLabel);
     Place(E_w, d.width);

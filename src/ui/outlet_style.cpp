@@ -46,15 +46,17 @@ void SetOutletCaptions(TForm1 &f, const venmora::ui::OutletCaptions &c)
 
 } // namespace
 
-void venmora::ui::ShowOutletCaptionsOf(TForm1 &f, int i)
+venmora::ui::OutletCaptions venmora::ui::OutletCaptionsOf(const TForm1 &f, int i)
 {
-    SetOutletCaptions(f, BuildOutletCaptions({
-                             UnitName(f, FirstFlowUnit, f.DiffuserFlowUnits[i]),
-                             UnitName(f, FirstLengthUnit, f.DiffuserLengthUnits[i]),
-                             UnitName(f, FirstAreaUnit, f.DiffuserAreaUnits[i]),
-                             UnitName(f, FirstVelocityUnit, f.DiffuserVelocityUnits[i]),
-                         }));
+    return BuildOutletCaptions({
+        UnitName(f, FirstFlowUnit, f.DiffuserFlowUnits[i]),
+        UnitName(f, FirstLengthUnit, f.DiffuserLengthUnits[i]),
+        UnitName(f, FirstAreaUnit, f.DiffuserAreaUnits[i]),
+        UnitName(f, FirstVelocityUnit, f.DiffuserVelocityUnits[i]),
+    });
 }
+
+void venmora::ui::ShowOutletCaptionsOf(TForm1 &f, int i) { SetOutletCaptions(f, OutletCaptionsOf(f, i)); }
 
 std::string venmora::ui::OutletSummaryLine(const TForm1 &f, int i)
 {

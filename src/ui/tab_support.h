@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/calc_types.h"
+#include "ui/caption_text.h"
 #include "units/unit_table.h"
 
 #include <functional>
@@ -68,6 +69,9 @@ std::string OutletSummaryLine(const TForm1 &f, int i);
 // as applying the style sets them; nothing else changes.
 void ShowDuctCaptionsOf(TForm1 &f, int i);
 void ShowOutletCaptionsOf(TForm1 &f, int i);
+// Those captions' texts.
+DuctCaptions DuctCaptionsOf(const TForm1 &f, int i);
+OutletCaptions OutletCaptionsOf(const TForm1 &f, int i);
 
 // Density and viscosity of a duct style were stored at least once.
 bool AirUsable(const TForm1 &f);

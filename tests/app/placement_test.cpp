@@ -130,21 +130,29 @@ TEST(Placement, CentredOnTheWholeScreen)
 namespace {
 
 // After a restart the restored bounds grow only where the client, the outer
-// size less the frame, would be lower than the new font's lists need.
+// size less the frame, would be narrower or lower than the new font needs.
 TEST(Placement, ARestartRaisesTheWindowByWhatTheClientLacksBesideTheFrame)
 {
     const OuterBounds restored{120, 100, 372, 363};
+    const ClientSize frame{8, 24};
     // A client that needs no more: as restored, whatever the frame.
-    EXPECT_EQ(RaisedBounds(restored, 0, 300, kScreen, kAvailable), restored);
-    EXPECT_EQ(RaisedBounds(restored, 24, 339, kScreen, kAvailable), restored);
-    // Needing 20 pixels more than the frame leaves: 20 pixels taller; the
-    // width stays.
-    EXPECT_EQ(RaisedBounds(restored, 24, 359, kScreen, kAvailable), (OuterBounds{120, 100, 372, 383}));
-    // Pulled back onto the screen, and never taller than the available area.
-    EXPECT_EQ(RaisedBounds({120, 300, 372, 363}, 24, 400, kScreen, kAvailable), (OuterBounds{120, 176, 372, 424}));
-    EXPECT_EQ(RaisedBounds(restored, 24, 2000, kScreen, kAvailable), (OuterBounds{120, 30, 372, 570}));
-    // A window already taller than the available area is not lowered.
-    EXPECT_EQ(RaisedBounds({0, 0, 372, 590}, 24, 100, kScreen, kAvailable), (OuterBounds{0, 0, 372, 590}));
+    EXPECT_EQ(RaisedBounds(restored, {0, 0}, {372, 300}, kScreen, kAvailable), restored);
+    EXPECT_EQ(RaisedBounds(restored, frame, {364, 339}, kScreen, kAvailable), restored);
+    // Needing 20 pixels more than the frame leaves: 20 pixels taller, or
+    // wider.
+    EXPECT_EQ(RaisedBounds(restored, frame, {0, 359}, kScreen, kAvailable), (OuterBounds{120, 100, 372, 383}));
+    EXPECT_EQ(RaisedBounds(restored, frame, {384, 0}, kScreen, kAvailable), (OuterBounds{120, 100, 392, 363}));
+    // Pulled back onto the screen, and never taller or wider than the
+    // available area.
+    EXPECT_EQ(RaisedBounds({120, 300, 372, 363}, frame, {0, 400}, kScreen, kAvailable),
+              (OuterBounds{120, 176, 372, 424}));
+    EXPECT_EQ(RaisedBounds(restored, frame, {0, 2000}, kScreen, kAvailable), (OuterBounds{120, 30, 372, 570}));
+    EXPECT_EQ(RaisedBounds({500, 100, 372, 363}, frame, {700, 0}, kScreen, kAvailable),
+              (OuterBounds{92, 100, 708, 363}));
+    EXPECT_EQ(RaisedBounds({500, 100, 372, 363}, frame, {900, 0}, kScreen, kAvailable),
+              (OuterBounds{0, 100, 800, 363}));
+    // A window already larger than the available area is not made smaller.
+    EXPECT_EQ(RaisedBounds({0, 0, 372, 590}, frame, {100, 100}, kScreen, kAvailable), (OuterBounds{0, 0, 372, 590}));
 }
 
 } // namespace

@@ -16,11 +16,14 @@ using namespace tab_test;
 
 namespace {
 
-// A window narrower than both summary lines, at this density.
-std::string NarrowWindow()
+// A window narrower than both summary lines, at this density: narrower
+// than the least width the window keeps for its values, so that the short
+// outlet line is cut too.
+void MakeNarrow(TForm1 &f)
 {
-    const int width = static_cast<int>(190 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96);
-    return "[Window]\nLeft=10\nTop=10\nWidth=" + std::to_string(width) + "\nHeight=420\n";
+    f.setMinimumWidth(0);
+    f.resize(static_cast<int>(190 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96), 420);
+    QCoreApplication::processEvents();
 }
 
 QImage Pixels(const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
@@ -42,7 +45,8 @@ QString ToolTipOf(QWidget *w, QPoint at)
 
 TEST_F(TabTest, SummaryLinesCutByTheWindowEndInAnEllipsisAndShowWholeOnHover)
 {
-    TForm1 &f = Open(NarrowWindow());
+    TForm1 &f = Open();
+    MakeNarrow(f);
     for (auto [page, line] : {std::pair{f.TS_1, f.Select}, std::pair{f.TS_2, f.Select2}}) {
         SCOPED_TRACE(line->objectName().toStdString());
         f.PC_1->SetActivePage(page);

@@ -5,8 +5,12 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen as large as the X tests' (1280 x 1024), not the
+    // platform's own 800 x 800: windows are fitted to the screen they open
+    // on, and one that small cannot hold them at 144 pixels per inch.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VENMORA_SOURCE_DIR "/tests/gui/offscreen_screen.json");
     // The start-up imports settings an older version left in a Wine prefix;
     // the tests must never pick up the prefix of whoever runs them.
     qputenv("WINEPREFIX", "/nonexistent/venmora-tests-wine-prefix");

@@ -1,12 +1,14 @@
 // A restart for a new language or font under a window manager that frames
 // the window (twm on an Xvfb server of its own), with the real program: the
-// restarted window is measured and raised as a framed window, so both
-// candidate lists show two whole rows, the width stays, and a start with
+// restarted window is measured, widened and raised as a framed window, so
+// every value and caption shows whole and both candidate lists show two
+// whole rows, a window wide enough keeps its width, and a start with
 // nothing new keeps every key of [Window].
 //
 // Where to click in the real program's windows is read off the same window
 // and dialog laid out here, in the same fonts; how many candidate rows the
 // real window shows, off the same window here at the real one's client size.
+#include "fit_check.h"
 #include "program_process.h"
 #include "startup_fixture.h"
 #include "waits.h"
@@ -163,6 +165,16 @@ protected:
         return rows;
     }
 
+    // What does not show whole in the window laid out here at the real
+    // one's client size (fit_check.h).
+    std::vector<std::string> CutAt(const std::string &settings, const QSize &client)
+    {
+        TForm1 &f = Here(settings, client);
+        const std::vector<std::string> faults = fit_check::TypicalResultsCut(f);
+        form_.reset();
+        return faults;
+    }
+
     // Starts the real program (`arguments`) and waits for its framed window,
     // steady once the frame is known.
     unsigned long StartReal(const QStringList &arguments = {})
@@ -251,12 +263,13 @@ protected:
     pid_t restarted_ = 0;
 };
 
-TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsKeepTheWidthAndTwoCandidateRows)
+TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsShowTheNewTextsWholeAndTwoCandidateRows)
 {
     // A window an English user left at 9 points, the panels as they fit
-    // that font; then Japanese, 12 points and English again, each chosen in
-    // the settings dialog and applied, each restart closed as the user
-    // closes a window.
+    // that font; then Japanese, 12 points, English and 8 points, each
+    // chosen in the settings dialog and applied (a font size as the first
+    // or the last of the list), each restart closed as the user closes a
+    // window.
     const std::string start = AppearanceKeys({false, 9}) +
                               "[Window]\nTop=100\nLeft=120\nWidth=372\nHeight=363\nD_prop=124\nH_prop=104\n";
     program_.WriteSettings(start);
@@ -268,14 +281,16 @@ TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsKeepTheWidthAndTwoCa
         {"English to Japanese", {false, 9}, {true, 9}, true},
         {"9 to 12 points", {true, 9}, {true, 12}, false},
         {"Japanese to English", {true, 12}, {false, 12}, true},
+        {"12 to 8 points", {false, 12}, {false, 8}, false},
     };
+    int width = 372;
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
         const unsigned long window = StartReal();
         ASSERT_NE(window, 0u);
         const std::string before = program_test::ReadBytes(program_.Settings());
         const unsigned long next = RestartThroughTheDialog(window, before, s.from, s.languageList,
-                                                            s.languageList ? s.to.japanese : true);
+                                                            s.languageList ? s.to.japanese : s.to.fontSize == 12);
         ASSERT_NE(next, 0u) << "no restarted window";
         const xtest::Rect frame = session_->Frame(next);
         const xtest::Rect client = session_->Client(next);
@@ -287,15 +302,24 @@ TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsKeepTheWidthAndTwoCa
         ASSERT_EQ(ini.ReadInteger("Common", "Lang", -1), s.to.japanese ? 1 : 0) << "the choice did not reach the dialog";
         ASSERT_EQ(ini.ReadInteger("Font", "Font_Size", -1), s.to.fontSize) << "the choice did not reach the dialog";
         const auto stored = WindowKeys(program_.Settings());
-        // The outer size the window showed is the one stored, and its width
-        // is the one the user left.
-        EXPECT_EQ(stored.at("Width"), 372);
-        EXPECT_EQ(frame.width, 372);
+        // The outer size the window showed is the one stored, never
+        // narrower than the user left it, and as wide where a smaller font
+        // needs no more room.
+        EXPECT_EQ(stored.at("Width"), frame.width);
         EXPECT_EQ(stored.at("Height"), frame.height);
+        EXPECT_GE(frame.width, width);
+        if (s.to.fontSize < s.from.fontSize) {
+            EXPECT_EQ(frame.width, width);
+        }
         EXPECT_GE(stored.at("Height"), 363);
-        // The frame is taken off the stored size, and what is left holds
-        // two whole rows of candidates on both tabs.
-        const auto [duct, outlet] = CandidateRows(after, QSize(client.width, client.height));
+        width = frame.width;
+        // The frame is taken off the stored size, and what is left shows
+        // every value and caption whole and two whole rows of candidates on
+        // both tabs.
+        const QSize size(client.width, client.height);
+        const std::vector<std::string> cut = CutAt(after, size);
+        EXPECT_TRUE(cut.empty()) << fit_check::Joined(cut);
+        const auto [duct, outlet] = CandidateRows(after, size);
         EXPECT_GE(duct, 2);
         EXPECT_GE(outlet, 2);
     }
@@ -304,8 +328,9 @@ TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsKeepTheWidthAndTwoCa
 TEST_F(RestartUnderWindowManager, ARestartsStartIsRaisedAsAFramedWindowAndOnlyOnce)
 {
     // The window a first start fitted to the former appearance, then the
-    // start a restart makes (the settings as the dialog leaves them), then
-    // the same start again with nothing new, then a start by the user.
+    // start a restart makes (the settings as the dialog leaves them), which
+    // widens and raises it for the new texts, then the same start again
+    // with nothing new, then a start by the user.
     struct Case {
         const char *what;
         Appearance from, to;
@@ -332,10 +357,12 @@ TEST_F(RestartUnderWindowManager, ARestartsStartIsRaisedAsAFramedWindowAndOnlyOn
         xtest::Rect client;
         startAndClose(restart, &client);
         const auto raised = WindowKeys(program_.Settings());
-        EXPECT_EQ(raised.at("Width"), fitted.at("Width"));
+        EXPECT_GE(raised.at("Width"), fitted.at("Width"));
         EXPECT_GE(raised.at("Height"), fitted.at("Height"));
-        const auto [duct, outlet] =
-            CandidateRows(program_test::ReadBytes(program_.Settings()), QSize(client.width, client.height));
+        const std::string settings = program_test::ReadBytes(program_.Settings());
+        const std::vector<std::string> cut = CutAt(settings, QSize(client.width, client.height));
+        EXPECT_TRUE(cut.empty()) << fit_check::Joined(cut);
+        const auto [duct, outlet] = CandidateRows(settings, QSize(client.width, client.height));
         EXPECT_GE(duct, 2);
         EXPECT_GE(outlet, 2);
         for (const QStringList &arguments : {restart, QStringList{}}) {

@@ -8,8 +8,11 @@
 #include "app/startup_fit_measures.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/value_box.h"
+#include "styles/style_line.h"
+#include "ui/panel_layout.h"
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
+#include "units/unit_table.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -129,6 +132,8 @@ protected:
         }
         return Section("Venmora_Duct.cfg", duct) + Section("Venmora_Defu.cfg", outlet);
     }
+
+    static std::string StylesInEveryUnit(int count);
 };
 
 TEST_F(StartupFitTest, FirstStartHoldsTheWidestValueInEveryBox)
@@ -256,6 +261,69 @@ TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStart
     EXPECT_TRUE(Texts().empty());
 }
 
+// `count` styles of each kind, style i in the i-th combination of units
+// (every one of the 1260 of a duct style and the 108 of an outlet style
+// comes once `count` reaches them), its values written in its own units.
+std::string StartupFitTest::StylesInEveryUnit(int count)
+{
+    venmora::UnitTable units;
+    venmora::InitUnits(units, 9.80665);
+    std::vector<std::string> duct, outlet;
+    for (int i = 0; i < count; ++i) {
+        venmora::DuctSelectionStyle d;
+        d.StyleName = "Duct " + std::to_string(i);
+        d.Material = 2;
+        d.MaxVelocity = 4 + i % 9;
+        d.MaxLoss = 0.1 + (i % 5) * 0.05;
+        d.MaxAspect = 4;
+        d.Roughness = 0.15;
+        d.Pressure = 101.325;
+        d.Temperature = 20;
+        d.FlowUnit = i % venmora::FlowUnitCount;
+        d.LossUnit = i / 6 % venmora::LossUnitCount;
+        d.VelocityUnit = i / 42 % venmora::VelocityUnitCount;
+        d.LengthUnit = i / 126 % venmora::LengthUnitCount;
+        d.PressureUnit = i / 252 % venmora::PressureUnitCount;
+        d.TempUnit = i % venmora::TempUnitCount;
+        duct.push_back(venmora::FormatDuctRecord(d, i + 1, units));
+        venmora::DiffuserSelectionStyle o;
+        o.StyleName = "Outlet " + std::to_string(i);
+        o.FreeArea = 50 + i % 40;
+        o.MaxVelocity = 2 + (i % 7) * 0.5;
+        o.MaxAspect = 6;
+        o.FlowUnit = i % venmora::FlowUnitCount;
+        o.VelocityUnit = i / 6 % venmora::VelocityUnitCount;
+        o.LengthUnit = i / 18 % venmora::LengthUnitCount;
+        o.AreaUnit = i / 36 % venmora::AreaUnitCount;
+        outlet.push_back(venmora::FormatDiffuserRecord(o, i + 1, units));
+    }
+    return Section("Venmora_Duct.cfg", duct) + Section("Venmora_Defu.cfg", outlet);
+}
+
+TEST_F(StartupFitTest, AFirstStartLaysTheWindowOutAsOftenWhateverTheStylesAndTheirUnits)
+{
+    // Each set of unit captions is measured once and worked out from one
+    // layout of the window per width tried: a few styles in a few sets of
+    // units and a list in every set there is take about as many layouts.
+    const auto layouts = [&](int count) {
+        WriteSettings(StylesInEveryUnit(count));
+        const long before = venmora::ui::LayoutPasses();
+        TForm1 &f = Start();
+        const long passes = venmora::ui::LayoutPasses() - before;
+        EXPECT_EQ(f.DuctStyleCB->Count(), count);
+        form_.reset();
+        return passes;
+    };
+    const long few = layouts(4);
+    const long every = layouts(1260);
+    RecordProperty("layouts_4_styles", static_cast<int>(few));
+    RecordProperty("layouts_1260_styles", static_cast<int>(every));
+    // A few more widths may be tried to fit the wider values of more styles:
+    // one round of widening and a halving of the width range per pass.
+    EXPECT_LE(every, few + 16) << few << " layouts for 4 styles";
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(StartupFitTest, InALongListTheStylesWhoseValuesRunWidestStillFit)
 {
     // Far more styles than the fit sweeps, and deep in the list the one
@@ -278,13 +346,15 @@ TEST_F(StartupFitTest, InALongListTheStylesWhoseValuesRunWidestStillFit)
 
 TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeValueOnHover)
 {
-    // The default width at this density: the boxes have some room.
+    // The default width at this density, or the window's least width where
+    // that is wider: the boxes have some room.
     const int width = static_cast<int>(260 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96);
     WriteSettings("[Window]\nLeft=10\nTop=10\nWidth=" + std::to_string(width) + "\nHeight=400\n");
     TForm1 &f = Start();
     f.show();
     ASSERT_TRUE(gui_wait::Exposed(&f));
-    EXPECT_EQ(f.frameGeometry(), QRect(10, 10, width, 400));
+    const int frame = f.frameGeometry().width() - f.width();
+    EXPECT_EQ(f.frameGeometry(), QRect(10, 10, std::max(width, f.minimumWidth() + frame), 400));
     auto &box = dynamic_cast<venmora::widgets::ValueBox &>(*f.E_ap);
     box.SetText("1234567.891");
     ASSERT_FALSE(ShowsWhole(box, "1234567.891"));

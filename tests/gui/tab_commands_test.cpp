@@ -81,7 +81,7 @@ TEST_F(TabTest, TheSettingsButtonOpensTheDialogForItsOwnTabsStyles)
     EXPECT_EQ(DuctStyle, nullptr);
 }
 
-TEST_F(TabTest, TheDialogOpensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)
+TEST_F(TabTest, TheDialogOpensWhereItWasLeftWholeOnTheScreenAndCentredWhenThatIsOnNoScreen)
 {
     TForm1 &f = Open();
     {
@@ -114,6 +114,22 @@ TEST_F(TabTest, TheDialogOpensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)
     const QPoint centre = QRect(place, size).center();
     EXPECT_NEAR(centre.x(), screen.center().x(), 4);
     EXPECT_NEAR(centre.y(), screen.center().y(), 4);
+
+    // Left mostly off the screen's bottom right corner: moved onto it, the
+    // whole dialog in reach.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    venmora::IniFile(settings_).WriteInteger("Window", "CfgTop", work.bottom() - 124);
+    venmora::IniFile(settings_).WriteInteger("Window", "CfgLeft", work.right() - 280);
+    {
+        ModalVisitor visitor([&](QWidget *w) {
+            place = w->pos();
+            size = w->frameGeometry().size();
+        });
+        QTest::mouseClick(f.Set_Button1, Qt::LeftButton);
+    }
+    EXPECT_TRUE(work.contains(QRect(place, size))) << place.x() << "," << place.y() << " " << size.width() << "x"
+                                                   << size.height();
+    EXPECT_EQ(QRect(place, size).bottomRight(), work.bottomRight());
 }
 
 TEST_F(TabTest, StayOnTopIsLiftedWhileAModalWindowIsOpen)

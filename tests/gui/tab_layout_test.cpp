@@ -1,11 +1,17 @@
 // The layout pass in the real window: fonts from the window font, glyph
 // size from the screen's density, columns of the candidate lists, the
-// properties panels' limits and the splitter guard, the drop-down width.
+// properties panels' limits and the splitter guard, the drop-down width and
+// a drop-down of names too long for the screen.
 #include "tab_fixture.h"
+#include "waits.h"
 
 #include "ui/layout.h"
 
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 using namespace tab_test;
 using namespace venmora::ui::layout;
@@ -109,4 +115,68 @@ TEST_F(TabTest, StyleListsDropDownAsWideAsTheirWidestName)
         widest = std::max(widest, fm.horizontalAdvance(f.DuctStyleCB->itemText(i)));
     EXPECT_EQ(f.DuctStyleCB->DroppedWidth(),
               widest + 4 + f.DuctStyleCB->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, f.DuctStyleCB));
+}
+
+namespace {
+
+// A row of an opened list as `delegate` paints the entry at `index`, in
+// the room the list gives its rows.
+QImage PaintedRow(const QAbstractItemView &view, const QAbstractItemDelegate &delegate, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+    option.widget = &view;
+    option.font = view.font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.rect = QRect(0, 0, view.viewport()->width(), view.visualRect(view.model()->index(0, 0)).height());
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    delegate.paint(&p, option, index);
+    return image;
+}
+
+} // namespace
+
+TEST_F(TabTest, AStyleListOfNamesTooLongForTheScreenOpensWithinItAndMarksTheCutNames)
+{
+    // Names of 255 UTF-16 units, as long as a style name is kept, and a
+    // short one.
+    const std::string longName = std::string(200, 'W') + " duct of the east wing " + std::string(32, 'M');
+    std::vector<std::string> ducts;
+    for (const std::string &name : {std::string("Short"), longName, longName + "!"}) {
+        std::string line = startup_test::kDuctStandard;
+        line.replace(line.find("Standard"), 8, name.substr(0, 255));
+        ducts.push_back(line);
+    }
+    TForm1 &f = Open(Section("Venmora_Duct.cfg", ducts));
+    ASSERT_EQ(f.DuctStyleCB->Count(), 3);
+    f.DuctStyleCB->showPopup();
+    QAbstractItemView *view = f.DuctStyleCB->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, gui_wait::kDeadlineMs));
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect popup = view->window()->frameGeometry();
+    EXPECT_TRUE(work.contains(popup)) << popup.x() << "," << popup.y() << " " << popup.width() << "x"
+                                      << popup.height() << " on " << work.width() << "x" << work.height();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QString name = f.DuctStyleCB->itemText(row);
+        const QString shown = f.DuctStyleCB->ShownItemText(row);
+        if (row == 0) {
+            EXPECT_EQ(shown, name);
+            continue;
+        }
+        // Its start and the mark, within the row.
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(QFontMetrics(view->font()).horizontalAdvance(shown), view->viewport()->width());
+        // Painted as a row holding that shorter text is.
+        QStandardItemModel twin;
+        twin.appendRow(new QStandardItem(shown));
+        QStyledItemDelegate plain;
+        const QModelIndex index = view->model()->index(row, 0);
+        EXPECT_EQ(PaintedRow(*view, *view->itemDelegate(), index), PaintedRow(*view, plain, twin.index(0, 0)));
+    }
+    f.DuctStyleCB->hidePopup();
 }

@@ -1,9 +1,10 @@
 // Every caption of the four windows shows whole, in English and in Japanese,
 // at every interface font size the settings dialog offers: the main window
 // (both tabs, styles with every unit), the settings dialog (both kinds, each
-// style selected), the style-name dialog and the about box. CMake runs these
-// again in the Japanese locale (whose font, Noto CJK, is taller) and at 144
-// pixels per inch.
+// style selected), the style-name dialog and the about box; and the settings
+// dialog lies within the screen. CMake runs these again in the Japanese
+// locale (whose font, Noto CJK, is taller), at 144 pixels per inch and on a
+// screen scaled by 1.5.
 #include "appearance/BriAbout.h"
 #include "ui/caption_text.h"
 #include "dialog_fixture.h"
@@ -133,6 +134,21 @@ TEST_P(TextFitTest, EveryCaptionOfTheSettingsDialogShowsWhole)
         }
     }
     EXPECT_TRUE(cuts.empty()) << Joined(cuts);
+}
+
+TEST_P(TextFitTest, TheSettingsDialogLiesWithinTheScreensWorkArea)
+{
+    // Also where its texts would take it wider in the design's proportions
+    // (144 pixels per inch at 12 points, a screen scaled by 1.5).
+    TForm1 &f = OpenAtCase(Section("Venmora_Duct.cfg", DuctStylesOfEveryUnit()) +
+                           Section("Venmora_Defu.cfg", OutletStylesOfEveryUnit()));
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int kind : {0, 1}) {
+        TDuctStyle &d = Dialog(f, kind);
+        EXPECT_TRUE(work.contains(d.frameGeometry()))
+            << "kind " << kind << ": " << d.frameGeometry().width() << "x" << d.frameGeometry().height() << " at "
+            << d.frameGeometry().x() << "," << d.frameGeometry().y() << " on " << work.width() << "x" << work.height();
+    }
 }
 
 TEST_P(TextFitTest, EveryCaptionOfTheNameDialogAndTheAboutBoxShowsWhole)

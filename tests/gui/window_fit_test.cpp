@@ -4,12 +4,15 @@
 // every row of both properties panels shows, both candidate lists show two
 // whole rows and every candidate whole, a table of typical results shows
 // whole in every value box, each label of a properties panel stands on the
-// line of its value, and a round candidate is drawn as the rectangles are.
-// A restart for a new language or font raises the stored panel heights to
-// what the new font needs, and only then.
+// line of its value, and a round candidate is drawn as the rectangles are;
+// a window stored narrower than any use opens at its least width, where
+// every value box keeps room for its cut mark and no label runs into the
+// next. A restart for a new language or font widens the window and raises
+// the stored panel heights to what the new font needs, and only then.
 #include "program_process.h"
 #include "waits.h"
 #include "startup_fixture.h"
+#include "fit_check.h"
 #include "text_look.h"
 #include "value_fit.h"
 #include "app/panel_heights.h"
@@ -30,14 +33,6 @@ using venmora::widgets::Edit;
 using venmora::widgets::ListBox;
 
 namespace {
-
-// A value shows whole: Qt's line edit in the box's place would show it so,
-// and the box does not mark it cut.
-bool ShowsWhole(const Edit &e)
-{
-    const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(&e);
-    return value_fit::ShowsWhole(e, e.text()) && box && !box->IsCut();
-}
 
 // The labels and boxes of a properties panel that do not lie whole inside it.
 std::vector<std::string> RowsCut(const QWidget *panel)
@@ -107,6 +102,24 @@ protected:
         return f;
     }
 
+    // Styles that between them show every unit of every quantity, values in
+    // their own units: style i takes unit i of each quantity (its last one
+    // where the quantity has fewer).
+    static std::string StylesInEveryUnit()
+    {
+        std::vector<std::string> duct, outlet;
+        for (int i = 0; i < 7; ++i) {
+            const auto u = [i](int count) { return std::to_string(std::min(i, count - 1)); };
+            duct.push_back(std::to_string(i + 1) + ",\"Duct " + std::to_string(i) +
+                           "\",2,10.00,1.00,4.00,0.15,101.325,20.00,0.00," + u(6) + "," + u(7) + "," + u(3) + "," +
+                           u(2) + "," + u(5) + "," + u(2));
+            outlet.push_back(std::to_string(i + 1) + ",\"Outlet " + std::to_string(i) + "\",70.00,2.50,6.00," + u(6) +
+                             "," + u(3) + "," + u(2) + "," + u(3));
+        }
+        return Section("Venmora_Duct.cfg", duct) +
+               Section("Venmora_Defu.cfg", outlet);
+    }
+
     // Every row of both panels and two candidate rows on each tab, once the
     // lists hold candidates; what is cut goes to `faults`.
     static void LookAtRows(TForm1 &f, const std::string &state, std::vector<std::string> &faults)
@@ -123,33 +136,11 @@ protected:
                                  std::to_string(list->viewport()->height()) + " px of " +
                                  std::to_string(list->height()) + " (window " + std::to_string(f.height()) + ")");
     }
-
-    static void LookAtValues(const std::vector<Edit *> &boxes, const std::string &state,
-                             std::vector<std::string> &faults)
-    {
-        for (Edit *e : boxes)
-            if (!e->text().isEmpty() && !ShowsWhole(*e))
-                faults.push_back(state + ": " + e->objectName().toStdString() + " (" + std::to_string(e->width()) +
-                                 " px) cuts \"" + e->text().toStdString() + "\"");
-    }
 };
 
 class WindowFitTest : public FitFixture, public ::testing::WithParamInterface<FitCase> {};
 
-std::string Joined(const std::vector<std::string> &faults)
-{
-    std::string out;
-    for (const std::string &f : faults)
-        out += "\n  " + f;
-    return out;
-}
-
-// Flows of the table, in each style's own unit: the ends of the range
-// designers size for and two between. Among them the flows at which the
-// longest candidate sizes come: 1000 m³/h on the outlet tab ("1050x250"),
-// 10,000 ft³/min on the inch-pound outlet style ("108x12"), 100,000 ft³/min
-// on the inch-pound duct style ("102x66").
-constexpr const char *kFlows[] = {"100", "1000", "10000", "100000"};
+using fit_check::Joined;
 
 TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
 {
@@ -163,56 +154,7 @@ TEST_P(WindowFitTest, FirstStartShowsEveryRowTwoCandidatesAndTypicalValuesWhole)
     EXPECT_LE(f.frameGeometry().width(), available.width());
     EXPECT_LE(f.frameGeometry().height(), available.height());
 
-    // The duct and the outlet tab, each with its own controls.
-    struct Tab {
-        const char *name;
-        venmora::widgets::TabSheet *page;
-        venmora::widgets::ComboBox *styles;
-        venmora::widgets::Label *summary;
-        Edit *flow;
-        QObject *calc;
-        void (TForm1::*calcClick)(QObject *);
-        ListBox *list;
-        void (TForm1::*listClick)(QObject *);
-        std::vector<Edit *> values;
-    };
-    const Tab tabs[] = {
-        {"duct", f.TS_1, f.DuctStyleCB, f.Select, f.Q1, f.SP1, &TForm1::SP1Click, f.whl, &TForm1::whlClick,
-         {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv}},
-        {"outlet", f.TS_2, f.KiguStyleCB, f.Select2, f.Q3, f.HSCal, &TForm1::HSCalClick, f.hsbox,
-         &TForm1::hsboxClick, {f.hsk, f.hsv, f.hsj, f.hsy, f.haq}},
-    };
-    std::vector<std::string> faults;
-    for (const Tab &t : tabs) {
-        f.PC_1->SetActivePage(t.page);
-        for (int i = 0; i < t.styles->Count(); ++i) {
-            t.styles->setCurrentIndex(i);
-            emit t.styles->activated(i);
-            // Each style's summary line fits its tab.
-            if (t.summary->x() + t.summary->sizeHint().width() > t.summary->parentWidget()->width())
-                faults.push_back(std::string(t.name) + " summary line cut: " + t.summary->Caption() + " " +
-                                 std::to_string(t.summary->x() + t.summary->sizeHint().width()) + " of " +
-                                 std::to_string(t.summary->parentWidget()->width()));
-            // Typical results: the flows of the table, the first and the
-            // last candidate picked.
-            for (const char *flow : kFlows) {
-                t.flow->SetText(flow);
-                (f.*t.calcClick)(t.calc);
-                ASSERT_GT(t.list->Count(), 0) << t.name << " " << flow;
-                QCoreApplication::processEvents();
-                const std::string state = t.styles->ItemText(i) + " at " + flow;
-                LookAtRows(f, state, faults);
-                for (const std::string &cut : text_look::CutRows(*t.list))
-                    faults.push_back(state + ": " + t.name + " list cuts " + cut + " (" +
-                                     std::to_string(t.list->viewport()->width()) + " px wide)");
-                for (int row : {0, t.list->Count() - 1}) {
-                    t.list->SetItemIndex(row);
-                    (f.*t.listClick)(t.list);
-                    LookAtValues(t.values, state + ", " + t.list->ItemText(row), faults);
-                }
-            }
-        }
-    }
+    const std::vector<std::string> faults = fit_check::TypicalResultsCut(f, &LookAtRows);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     RecordProperty("client_size", std::to_string(f.width()) + "x" + std::to_string(f.height()));
 }
@@ -330,6 +272,74 @@ TEST_P(WindowFitTest, TheFirstStartAfterAnImportShowsEveryRow)
         qputenv("WINEPREFIX", savedPrefix);
 }
 
+// The labels and boxes of a properties panel that overlap one another or
+// reach out of the panel's width.
+std::vector<std::string> Overlaps(const QWidget *panel)
+{
+    std::vector<const QWidget *> shown;
+    for (const QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        if (w->isVisibleTo(panel) && (!label || !label->text().trimmed().isEmpty()) && w->height() > 1)
+            shown.push_back(w);
+    }
+    std::vector<std::string> faults;
+    const auto name = [](const QWidget *w) {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        return w->objectName().toStdString() + (label ? " \"" + label->text().toStdString() + "\"" : "") + " " +
+               std::to_string(w->x()) + "+" + std::to_string(w->width());
+    };
+    for (const QWidget *a : shown) {
+        if (a->x() < 0 || a->geometry().right() >= panel->width())
+            faults.push_back(name(a) + " out of the panel's " + std::to_string(panel->width()) + " px");
+        for (const QWidget *b : shown)
+            if (a < b && a->geometry().intersects(b->geometry()))
+                faults.push_back(name(a) + " overlaps " + name(b));
+    }
+    return faults;
+}
+
+TEST_P(WindowFitTest, ANarrowWindowKeepsRoomForEveryValueAndItsLabel)
+{
+    // A window stored narrower than any use (the user dragged it so) opens
+    // at its least width, and cannot be made narrower: there every value
+    // box of both panels holds at least the cut mark, the flow box a few
+    // digits, and no label runs into its neighbour or out of its panel,
+    // whichever units the chosen style shows.
+    const FitCase c = GetParam();
+    if (c.japanese)
+        CopyJapaneseModule();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) +
+                      "\n[Window]\nLeft=10\nTop=10\nWidth=150\nHeight=450\n" + StylesInEveryUnit(),
+                  c.japanese ? 1 : 0);
+    TForm1 &f = Shown(Start());
+    ASSERT_EQ(venmora::LoadStr(1089), c.japanese ? "JPN" : "ENU");
+    ASSERT_GT(f.width(), 150);
+    EXPECT_EQ(f.width(), f.minimumWidth());
+    f.resize(150, f.height());
+    EXPECT_EQ(f.width(), f.minimumWidth());
+    std::vector<std::string> faults;
+    for (const fit_check::Tab &t : fit_check::Tabs(f)) {
+        f.PC_1->SetActivePage(t.page);
+        ASSERT_EQ(t.styles->Count(), 7);
+        for (int i = 0; i < t.styles->Count(); ++i) {
+            t.styles->setCurrentIndex(i);
+            emit t.styles->activated(i);
+            QCoreApplication::processEvents();
+            const std::string style = t.styles->ItemText(i);
+            for (const Edit *e : t.values)
+                if (!value_fit::ShowsWhole(*e, QString(QChar(0x2026))))
+                    faults.push_back(style + ": " + e->objectName().toStdString() + " (" +
+                                     std::to_string(e->width()) + " px) has no room for the mark");
+            if (!value_fit::ShowsWhole(*t.flow, QStringLiteral("1000")))
+                faults.push_back(style + ": the flow box (" + std::to_string(t.flow->width()) + " px) cuts 1000");
+            for (const std::string &o : Overlaps(t.page == f.TS_1 ? static_cast<QWidget *>(f.d_pro) : f.h_pro))
+                faults.push_back(style + ": " + o);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+    RecordProperty("least_width", f.minimumWidth());
+}
+
 std::string CaseName(const ::testing::TestParamInfo<FitCase> &info)
 {
     return std::string(info.param.japanese ? "Japanese" : "English") + std::to_string(info.param.fontSize) + "pt";
@@ -343,8 +353,9 @@ INSTANTIATE_TEST_SUITE_P(AtEveryOfferedSize, WindowFitTest,
                                            FitCase{true, 12}),
                          CaseName);
 
-// A restart for a new language or font: the window first closed in
-// English at 8 points, then started in the new appearance.
+// A restart for a new language or font: the window first closed in one
+// appearance (English at 8 points unless a case says more), then started
+// in the new one.
 struct RestartCase {
     const char *name;
     bool japanese;
@@ -353,12 +364,15 @@ struct RestartCase {
 
 class RestartFitTest : public FitFixture {
 protected:
-    // The settings an English window at 8 points leaves, its panels at the
-    // heights given (0: as the first start made them); returns the stored
-    // duct panel height.
-    int CloseInEnglish(int ductPanel = 0, int outletPanel = 0)
+    // The settings a window in `from` leaves, its panels at the heights
+    // given (0: as the first start made them); returns the stored duct
+    // panel height.
+    int CloseIn(const RestartCase &from, int ductPanel = 0, int outletPanel = 0)
     {
-        WriteSettings("[Font]\nFont_Size=8\n");
+        if (from.japanese)
+            CopyJapaneseModule();
+        WriteSettings("[Font]\nFont_Size=" + std::to_string(from.fontSize) + "\n", from.japanese ? 1 : 0);
+        venmora::ResetToBuiltInTexts();
         TForm1 &f = Shown(Start());
         if (ductPanel > 0)
             venmora::widgets::SetHeight(f.d_pro, ductPanel);
@@ -369,6 +383,10 @@ protected:
         form_.reset();
         return stored;
     }
+    int CloseInEnglish(int ductPanel = 0, int outletPanel = 0)
+    {
+        return CloseIn({"English", false, 8}, ductPanel, outletPanel);
+    }
 
     // The same settings file in the new appearance, as the settings dialog
     // or the language menu leave it.
@@ -376,14 +394,11 @@ protected:
     {
         if (c.japanese)
             CopyJapaneseModule();
-        std::string text = program_test::ReadBytes(settings_);
-        for (const auto &[from, to] : {std::pair<std::string, std::string>{"Font_Size=8", "Font_Size=" +
-                                                                                            std::to_string(c.fontSize)},
-                                       {"Lang=0", c.japanese ? "Lang=1" : "Lang=0"}})
-            if (const std::size_t at = text.find(from); at != std::string::npos)
-                text.replace(at, from.size(), to);
-        WriteText(settings_, text);
+        venmora::IniFile ini(settings_);
+        ini.WriteInteger("Font", "Font_Size", c.fontSize);
+        ini.WriteInteger("Common", "Lang", c.japanese ? 1 : 0);
         venmora::startup::SetRestartedForAppearance(restarted);
+        venmora::ResetToBuiltInTexts();
         return Shown(Start());
     }
 };
@@ -409,6 +424,37 @@ TEST_F(RestartCases, TheNewFontGetsEveryRowAndTwoCandidates)
             LookAtRows(f, c.name, faults);
         }
         EXPECT_TRUE(faults.empty()) << Joined(faults);
+        form_.reset();
+        QFile::remove(QString::fromStdString(prog_ + "/venmora.JPN"));
+    }
+}
+
+TEST_F(RestartCases, TheNewFontShowsEveryValueAndCaptionWholeInAWindowNeverNarrowed)
+{
+    // The window a first start fitted to the former appearance, restarted
+    // in the new one: as wide as the new texts need, and as the user left
+    // it where that is wider.
+    struct Case {
+        RestartCase from, to;
+    } const cases[] = {
+        {{"English 9", false, 9}, {"English 12", false, 12}},
+        {{"English 8", false, 8}, {"English 12", false, 12}},
+        {{"English 9", false, 9}, {"Japanese 12", true, 12}},
+        {{"English 9", false, 9}, {"Japanese 9", true, 9}},
+        {{"Japanese 12", true, 12}, {"English 9", false, 9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from.name) + " to " + c.to.name);
+        CloseIn(c.from);
+        const int stored = venmora::IniFile(settings_).ReadInteger("Window", "Width", 0);
+        TForm1 &f = StartIn(c.to, true);
+        EXPECT_GE(f.frameGeometry().width(), stored);
+        const std::vector<std::string> faults = fit_check::TypicalResultsCut(f);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+        // From a large font to a small one nothing needs more room.
+        if (c.to.fontSize < c.from.fontSize) {
+            EXPECT_EQ(f.frameGeometry().width(), stored);
+        }
         form_.reset();
         QFile::remove(QString::fromStdString(prog_ + "/venmora.JPN"));
     }

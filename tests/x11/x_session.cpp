@@ -219,6 +219,12 @@ XSession::XSession(const SessionOptions &options)
         error_ = "cannot connect to " + name_;
         return;
     }
+    if (options.xftDpi > 0) {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(options.xftDpi) + "\n";
+        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(resources.data()), static_cast<int>(resources.size()));
+        XSync(display_, False);
+    }
     if (!options.windowManager)
         return;
     const std::string twm = FindProgram("twm");

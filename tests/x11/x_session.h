@@ -53,6 +53,9 @@ struct Rect {
 struct SessionOptions {
     std::string screen = "1280x1024x24";
     int dpi = 96;
+    // Xft.dpi in the server's resources, as a desktop set to a larger scale
+    // gives it (Qt then scales its windows by it / 96); 0: none.
+    int xftDpi = 0;
     bool windowManager = true;
     // A display that runs already (a test program started on a session's
     // display gives its input there): nothing is started or stopped.

@@ -432,53 +432,6 @@ void Edit::SetFoldsWideForms(bool on)
     setValidator(on ? new WideFormFolder(this) : nullptr);
 }
 
-// --- ComboBox ----------------------------------------------------------------
-
-ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
-{
-    setEditable(false);
-    connect(this, &QComboBox::activated, this, [this] {
-        picking_ = true;
-        Fire(OnChange, this);
-        picking_ = false;
-    });
-}
-
-void ComboBox::SetItemIndex(int index)
-{
-    setCurrentIndex(index >= 0 && index < count() ? index : -1);
-}
-
-void ComboBox::AddItem(const std::string &text)
-{
-    // Adding the first item selects nothing by itself.
-    const int before = currentIndex();
-    addItem(Q(text));
-    if (before < 0)
-        setCurrentIndex(-1);
-}
-
-std::string ComboBox::ItemText(int index) const { return S(itemText(index)); }
-
-std::vector<std::string> ComboBox::Items() const
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < count(); ++i)
-        out.push_back(S(itemText(i)));
-    return out;
-}
-
-void ComboBox::SetDroppedWidth(int width) { droppedWidth_ = std::max(0, width); }
-
-void ComboBox::SetFontSize(int points) { SetPointSize(this, points); }
-
-void ComboBox::showPopup()
-{
-    Fire(OnDropDown, this);
-    view()->setMinimumWidth(std::max(droppedWidth_, width()));
-    QComboBox::showPopup();
-}
-
 // --- ListBox -----------------------------------------------------------------
 
 namespace {

@@ -186,10 +186,19 @@ public:
     std::vector<std::string> Items() const;
     void Clear() { clear(); }
     // Width of the opened list: at least this wide, never narrower than the
-    // box itself.
+    // box itself, and never wider than the screen it opens on; entries it
+    // cannot show whole show their start and an ellipsis.
     void SetDroppedWidth(int width);
     int DroppedWidth() const { return droppedWidth_; }
     void SetFontSize(int points);
+
+    // The entry shown in the closed list, whole or, where the list is too
+    // narrow for it, its start and an ellipsis (the whole entry is its
+    // tool tip then).
+    bool IsCut() const;
+    QString ShownText() const;
+    // Entry `index` as the opened list shows it in its present width.
+    QString ShownItemText(int index) const;
 
     // Whether the change that OnChange reports now is the user's pick.
     bool Picking() const { return picking_; }
@@ -199,9 +208,17 @@ public:
 
     void showPopup() override;
 
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
+
 private:
+    QRect TextRoom() const;
+
     int droppedWidth_ = 0;
     bool picking_ = false;
+    QAbstractItemDelegate *ownDelegate_ = nullptr;     // the toolkit's, for entries that fit
+    QAbstractItemDelegate *cuttingDelegate_ = nullptr; // for entries that do not
 };
 
 // A list of texts. OnClick runs when the user selects a row with the mouse

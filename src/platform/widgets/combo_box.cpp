@@ -1,0 +1,189 @@
+// The drop-down list of the program's windows: a pick raises OnChange, the
+// list's width is set before it opens, and an entry that does not show
+// whole, in the closed box or in the opened list, shows its start and an
+// ellipsis.
+#include "platform/widgets/controls.h"
+
+#include "platform/widgets/event_guard.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
+#include <limits>
+
+namespace venmora::widgets {
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr QChar kMark(0x2026);
+
+// The rows of an opened list whose entries run wider than the list: each
+// drawn as a list's row, with its start and the mark where it does not fit.
+class CuttingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The text of a row as drawn in the room the row gives it: the room the
+    // style leaves for the text, less the margins it keeps inside that.
+    static QString Shown(const QStyleOptionViewItem &option)
+    {
+        const QWidget *w = option.widget;
+        const QStyle *style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, w).width() - 2 * margin;
+        const QFontMetrics fm(option.font);
+        if (fm.horizontalAdvance(option.text) <= room)
+            return option.text;
+        const QString shown = fm.elidedText(option.text, Qt::ElideRight, std::max(0, room));
+        return shown.isEmpty() ? QString(kMark) : shown;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = Shown(*option);
+    }
+};
+
+} // namespace
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] {
+        picking_ = true;
+        Fire(OnChange, this);
+        picking_ = false;
+    });
+}
+
+void ComboBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void ComboBox::AddItem(const std::string &text)
+{
+    // Adding the first item selects nothing by itself.
+    const int before = currentIndex();
+    addItem(Q(text));
+    if (before < 0)
+        setCurrentIndex(-1);
+}
+
+std::string ComboBox::ItemText(int index) const { return itemText(index).toStdString(); }
+
+std::vector<std::string> ComboBox::Items() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i)
+        out.push_back(itemText(i).toStdString());
+    return out;
+}
+
+void ComboBox::SetDroppedWidth(int width) { droppedWidth_ = std::max(0, width); }
+
+void ComboBox::SetFontSize(int points)
+{
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSize(points);
+    setFont(f);
+}
+
+QRect ComboBox::TextRoom() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    // The label is drawn a pixel inside the edit field on either side.
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+}
+
+bool ComboBox::IsCut() const
+{
+    const QString text = currentText();
+    return !text.isEmpty() && fontMetrics().horizontalAdvance(text) > TextRoom().width();
+}
+
+QString ComboBox::ShownText() const
+{
+    if (!IsCut())
+        return currentText();
+    const QString shown = fontMetrics().elidedText(currentText(), Qt::ElideRight, TextRoom().width());
+    return shown.isEmpty() ? QString(kMark) : shown;
+}
+
+QString ComboBox::ShownItemText(int index) const
+{
+    const QAbstractItemView *v = view();
+    const QModelIndex at = model()->index(index, modelColumn(), rootModelIndex());
+    QStyleOptionViewItem option;
+    option.initFrom(v);
+    option.widget = v;
+    option.font = v->font();
+    option.rect = v->visualRect(at);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = itemText(index);
+    return v->itemDelegate() == cuttingDelegate_ ? CuttingDelegate::Shown(option) : option.text;
+}
+
+void ComboBox::showPopup()
+{
+    Fire(OnDropDown, this);
+    // Never wider than the screen it opens on, the list's frame included.
+    const QScreen *on = screen();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int screenRoom = on ? on->availableGeometry().width() - frame : std::numeric_limits<int>::max();
+    const int wanted = std::max(droppedWidth_, width());
+    const int room = std::max(1, std::min(wanted, screenRoom));
+    view()->setMinimumWidth(room);
+    // Entries too wide for it show their start and the mark.
+    if (!ownDelegate_)
+        ownDelegate_ = itemDelegate();
+    const bool cut = droppedWidth_ > room;
+    if (cut && !cuttingDelegate_)
+        cuttingDelegate_ = new CuttingDelegate(this);
+    QAbstractItemDelegate *rows = cut ? cuttingDelegate_ : ownDelegate_;
+    if (itemDelegate() != rows)
+        setItemDelegate(rows);
+    QComboBox::showPopup();
+}
+
+void ComboBox::paintEvent(QPaintEvent *)
+{
+    // As the toolkit paints it, with the entry cut to the room.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    } else {
+        opt.currentText = ShownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+bool ComboBox::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), currentText(), this);
+        return true;
+    }
+    return QComboBox::event(e);
+}
+
+} // namespace venmora::widgets

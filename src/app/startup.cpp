@@ -122,9 +122,8 @@ void TForm1::FormCreate(QObject *)
     SelectDuctStyle(*this);
     LoadAndSelectDiffuserStyles(*this);
 
-    FitWindowToFont(*this, *settings);
-    // The settings just carried over hold the earlier version's panel
-    // heights, or none: rows laid out in this program's fonts must show.
-    if (imported.imported && !RestartedForAppearance())
-        RaisePanelsForFont(*this);
+    // The settings just carried over hold the earlier version's placement
+    // and panel heights, or none: rows laid out in this program's fonts
+    // must show.
+    FitWindowToFont(*this, *settings, imported.imported);
 }

@@ -332,7 +332,7 @@ OuterBounds RestoredOuter(const TForm1 &form)
 void venmora::startup::SetRestartedForAppearance(bool on) { g_restartedForAppearance = on; }
 bool venmora::startup::RestartedForAppearance() { return g_restartedForAppearance; }
 
-void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
+void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings, bool imported)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -342,7 +342,7 @@ void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings)
     CaptionMeasure measure(form);
     const int least = LeastClientWidth(form, measure);
     if (!IsFirstStart(settings)) {
-        if (RestartedForAppearance())
+        if (RestartedForAppearance() || imported)
             FitRestartedWindow(form, measure, least);
         else
             RaiseOnScreen(form, RestoredOuter(form), least, 0);

@@ -88,10 +88,12 @@ bool IsFirstStart(const IniFile &settings);
 // button; makes both panels as high as their last rows need and the window
 // tall enough for two candidate rows (all within the screen's available
 // area), and centres it again. A start with a stored placement after a
-// restart for a new language or font (RestartedForAppearance):
+// restart for a new language or font (RestartedForAppearance), or right
+// after the import of an earlier version's settings (`imported`: its
+// placement was laid out in other fonts, or is the import's default):
 // FitRestartedWindow. Any other start keeps the stored placement, widened
 // to the least width where it is narrower.
-void FitWindowToFont(TForm1 &form, const IniFile &settings);
+void FitWindowToFont(TForm1 &form, const IniFile &settings, bool imported);
 class CaptionMeasure;
 // Widens the window where the texts of the new font or language need more
 // room than the stored width gives, as a first start fits them, and raises

@@ -7,9 +7,9 @@
 // Time is judged by growth, the same on any machine: a reader whose work
 // grows with its input reads the same kind of input at sizes from 1/1024 of
 // it to the whole in the same run, each four times the one before, and each
-// may take at most kMaxGrowth times the CPU time of the one before. A reader
-// that is linear takes about four times as long, one that is quadratic
-// sixteen.
+// may take at most kMaxGrowthByFour times the CPU time of the one before
+// (platform/cpu_time.h).
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/test_temp_dir.h"
@@ -53,6 +53,9 @@
 namespace venmora {
 namespace {
 
+using test::kLeastReferenceCpuSeconds;
+using test::kMaxGrowthByFour;
+using test::kRounds;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
@@ -69,17 +72,6 @@ constexpr bool kMeasureMemory = true;
 
 // The sizes a row's input is read at, as parts of the whole.
 constexpr double kScales[] = {1.0 / 1024, 1.0 / 256, 1.0 / 64, 1.0 / 16, 1.0 / 4, 1.0};
-// What a size may take, in CPU time, against the size four times smaller:
-// a linear reader takes about 4 and up to 6 (a large input misses the
-// memory caches more often), a quadratic one 16.
-constexpr double kMaxGrowth = 10;
-// A reference taken as no less than this: a few milliseconds of CPU time
-// are mostly the child's own start and end, and tell nothing of growth.
-constexpr double kLeastReferenceCpuSeconds = 0.01;
-// A size over that is read again, up to this many times in all: a loaded
-// machine slows a single run by chance, not three in a row, while a reader
-// that grows too fast does so every time.
-constexpr int kRounds = 3;
 
 // Deadlines for what must end, not speed goals, so long that no machine
 // where the code is right comes near them: the smallest input of a row and
@@ -635,7 +627,7 @@ void ReadWithinBounds(const HostileCase& c) {
     } else {
       double reference = taken.back();
       for (int round = 1;; ++round) {
-        limits.push_back(kMaxGrowth * std::max(reference, kLeastReferenceCpuSeconds));
+        limits.push_back(kMaxGrowthByFour * std::max(reference, kLeastReferenceCpuSeconds));
         run = readAt(i, limits.back());
         if (run.finished || round == kRounds) break;
         std::printf("[ hostile ] %s at %g of its size: over %.3f s in round %d\n", c.name, scales[i],
@@ -644,7 +636,7 @@ void ReadWithinBounds(const HostileCase& c) {
         limits.pop_back();
         reference = readAt(i - 1, limits.back()).cpuSeconds;
       }
-      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowth << " times the "
+      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowthByFour << " times the "
                                 << reference << " s of a quarter of that, in each of " << kRounds << " rounds";
     }
     EXPECT_TRUE(run.passed) << "at " << scales[i] << " of its size: " << run.failure;
@@ -658,7 +650,7 @@ void ReadWithinBounds(const HostileCase& c) {
     figures += figure;
     if (i > 0) {
       std::snprintf(figure, sizeof figure, " (x%.1f of x%.0f)",
-                    taken[i] / std::max(taken[i - 1], kLeastReferenceCpuSeconds), kMaxGrowth);
+                    taken[i] / std::max(taken[i - 1], kLeastReferenceCpuSeconds), kMaxGrowthByFour);
       figures += figure;
     }
   }

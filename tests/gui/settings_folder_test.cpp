@@ -8,6 +8,7 @@
 #include "platform/bound_by_permissions.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
+#include "waits.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +110,12 @@ TEST(SettingsFolderTest, AFolderThatTakesNoNewFileStillGetsTheLanguageAndTheShut
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted());
     // The construction stores the language it chose.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; },
+                                gui_wait::kDeadlineMs))
         << ReadBytes(settings);
     QTest::qWait(200);
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(20000);
+    const bool ended = process.waitForFinished(gui_wait::kDeadlineMs);
     if (!ended) {
         process.kill();
         process.waitForFinished();

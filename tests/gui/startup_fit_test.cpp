@@ -245,9 +245,10 @@ TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStart
             return seconds;
         };
     };
-    // About twice here; the fit's share differs from machine to machine
+    // Twice here, four times in a process whose earlier starts have made a
+    // later start cheaper; the fit's share differs from machine to machine
     // with the fonts, never by the hundreds that a fit per style costs.
-    constexpr double kMaxFirstOverLater = 6;
+    constexpr double kMaxFirstOverLater = 10;
     const double ratio = venmora::test::LeastCpuRatio(
         cost("[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n"), cost(""),
         kMaxFirstOverLater);

@@ -20,8 +20,10 @@ inline constexpr double kMaxGrowthByFour = 10;
 
 // What the same work may take on a hostile input against a plain one of
 // the kind (a start with a list of commas against one with a plain list),
-// where the hostile part should cost next to nothing.
-inline constexpr double kMaxCostOverPlain = 3;
+// where the hostile part should cost next to nothing: up to two and a half
+// times here, in a process whose earlier work has made the plain start
+// cheaper; the faults such checks guard against cost tens or hundreds.
+inline constexpr double kMaxCostOverPlain = 5;
 
 // A reference taken as no less than this: a few milliseconds of CPU time
 // are mostly fixed costs and noise, and tell nothing of growth.

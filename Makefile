@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps configure build run test test-asan fuzz bench install clean
+.PHONY: deps configure program build run test test-asan fuzz bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,10 +17,15 @@ $(BUILD)/build.ninja:
 
 configure: deps $(BUILD)/build.ninja
 
+# The program and its data files alone: what `make run` waits for. The
+# tests and benchmarks come with `build`, in the same folder.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target venmora
+
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	$(BUILD)/bin/venmora
 
 # The sanitizer and fuzz runs go first so that the run ends with the summary
@@ -60,7 +65,7 @@ bench: build
 	@for b in $(BUILD)/bin/bench_* $(BUILD)/bin/gui_bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b"; done
 
-install: build
+install: program
 	cmake --install $(BUILD)
 
 clean:

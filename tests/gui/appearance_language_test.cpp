@@ -5,6 +5,7 @@
 #include "platform/ini_file.h"
 #include "real_boxes.h"
 #include "startup_fixture.h"
+#include "waits.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -52,7 +53,8 @@ protected:
         QTimer giveUp;
         giveUp.setSingleShot(true);
         QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        giveUp.start(5000);
+        // A deadline for an end that must come, not a speed goal.
+        giveUp.start(gui_wait::kDeadlineMs);
         EXPECT_EQ(QCoreApplication::exec(), 0);
     }
 

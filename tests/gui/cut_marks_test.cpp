@@ -33,7 +33,7 @@ QString ToolTipOf(QWidget *w, QPoint at)
 {
     // A tip fades out a moment after it is hidden.
     QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, gui_wait::kDeadlineMs));
     QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
     QCoreApplication::sendEvent(w, &hover);
     const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();

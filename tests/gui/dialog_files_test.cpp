@@ -142,7 +142,8 @@ TEST_F(FilesTest, AnExportThatRestartsWritesItsFilesBeforeTheRestartIsAskedFor)
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(5000);
+    // A deadline for an end that must come, not a speed goal.
+    giveUp.start(gui_wait::kDeadlineMs);
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 

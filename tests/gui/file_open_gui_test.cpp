@@ -19,7 +19,7 @@ namespace {
 class FifoTest : public DialogTest {
 protected:
     // A named pipe at `path`; a reader that waits on it is let go after
-    // three seconds, so that the test fails instead of hanging.
+    // a while, so that the test fails instead of hanging.
     void MakeFifo(const std::string &path)
     {
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;

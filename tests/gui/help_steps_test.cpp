@@ -245,6 +245,7 @@ TEST(HelpStepsOnTheXServer, TheStepsWorkWithAKeyboardAndMouse)
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BothLanguages/HelpStepsTest.*"});
+    // A deadline for a run that must end, not a speed goal.
     const bool ended = program.waitForFinished(180000);
     if (!ended)
         program.kill();

@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "waits.h"
 
+#include "platform/cpu_time.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -52,7 +52,7 @@ std::string CutName() { return std::string(254, 'W') + "\xE2\x80\xA6"; }
 
 struct ProgramRun {
     bool ended = false;
-    double seconds = 0;
+    double cpuSeconds = 0;  // user and system time
     long peakKiB = 0;
 };
 
@@ -99,7 +99,6 @@ ProgramRun RunProgramWith(const std::string &ductFile)
     bool stopped = false;
     for (;;) {
         const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (done == pid) {
             run.ended = stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             break;
@@ -108,26 +107,40 @@ ProgramRun RunProgramWith(const std::string &ductFile)
             ::kill(pid, SIGTERM);
             stopped = true;
         }
-        if (run.seconds > 180) {
+        // A deadline for a program that must end, not a speed goal: it
+        // takes a second or two here.
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(3)) {
             ::kill(pid, SIGKILL);
             ::wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peakKiB = usage.ru_maxrss;
     return run;
 }
 
 TEST(LongStyleNameTest, TheProgramStartsWithTheLongestNameAsWithAShortOne)
 {
-    const ProgramRun base = RunProgramWith(ShortNameFileOfTheSameSize());
-    const ProgramRun longName = RunProgramWith(LongNameFile());
-    std::printf("[ long name ] short name: %.2f s %ld MiB; longest name: %.2f s %ld MiB\n", base.seconds,
-                base.peakKiB / 1024, longName.seconds, longName.peakKiB / 1024);
+    ProgramRun base, longName;
+    const double cost = venmora::test::LeastCpuRatio(
+        [&] {
+            base = RunProgramWith(ShortNameFileOfTheSameSize());
+            return base.cpuSeconds;
+        },
+        [&] {
+            longName = RunProgramWith(LongNameFile());
+            return longName.cpuSeconds;
+        },
+        venmora::test::kMaxCostOverPlain);
+    std::printf("[ long name ] short name: %.2f s %ld MiB; longest name: %.2f s %ld MiB (CPU)\n", base.cpuSeconds,
+                base.peakKiB / 1024, longName.cpuSeconds, longName.peakKiB / 1024);
+    RecordProperty("cpu_over_a_short_name", std::to_string(cost));
     ASSERT_TRUE(base.ended);
     EXPECT_TRUE(longName.ended);
-    EXPECT_LT(longName.seconds, 2 * base.seconds + 1.0);
+    EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
     // The name itself is read as a field of the list, then cut.
     EXPECT_LT(longName.peakKiB, base.peakKiB + 4 * static_cast<long>(kMaxTextFileSize / 1024));
 }
@@ -142,30 +155,29 @@ TEST_F(LongNameImportTest, LoadFromFileTakesTheLongestNameCut)
         const std::string path = dir_.filePath(QStringLiteral("styles.cfg")).toStdString();
         WriteText(path, content);
         chosenFile_ = path;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = venmora::test::ThreadCpuSeconds();
         Click(d.BTN_LfF);
         // The dialog lays itself out with the new list, and so does the
         // window when it is resized.
         QCoreApplication::processEvents();
         d.resize(d.width() + 40, d.height() + 20);
         QCoreApplication::processEvents();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return venmora::test::ThreadCpuSeconds() - t0;
     };
-    // The quickest of a few rounds of each: a loaded machine slows single
-    // rounds by chance, never the best of them.
-    double base = 1e9, longName = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        base = std::min(base, importTime(ShortNameFileOfTheSameSize()));
-        ASSERT_EQ(d.DuctStyleNames, std::vector<std::string>{"Standard"});
-        longName = std::min(longName, importTime(LongNameFile()));
-    }
-    std::printf("[ long name ] import, short name: %.2f s; longest name: %.2f s\n", base, longName);
+    const double cost = venmora::test::LeastCpuRatio(
+        [&] {
+            const double seconds = importTime(ShortNameFileOfTheSameSize());
+            EXPECT_EQ(d.DuctStyleNames, std::vector<std::string>{"Standard"});
+            return seconds;
+        },
+        [&] { return importTime(LongNameFile()); }, venmora::test::kMaxCostOverPlain);
+    RecordProperty("cpu_over_a_short_name", std::to_string(cost));
     EXPECT_TRUE(boxes_.empty());
     ASSERT_EQ(d.DuctStyleNames.size(), 1u);
     // Compared, not printed: a failure would print megabytes.
     EXPECT_TRUE(d.DuctStyleNames[0] == CutName()) << "a name of " << d.DuctStyleNames[0].size() << " bytes";
     EXPECT_TRUE(GridNames(d) == d.DuctStyleNames);
-    EXPECT_LT(longName, 2 * base + 0.5);
+    EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
 }
 
 // What the user types is no longer than the names kept: a longer name typed

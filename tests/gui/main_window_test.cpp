@@ -550,8 +550,9 @@ TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)
     }
     // The destruction writes once more: the last write wins.
     EXPECT_EQ(Settings().ReadInteger("Common", "Lang", -1), 0);
-    // The request to end waits for the event loop, and then ends it.
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    // The request to end waits for the event loop, and then ends it (the
+    // timer only stops a loop that would never end).
+    QTimer::singleShot(gui_wait::kDeadlineMs, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 

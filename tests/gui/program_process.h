@@ -189,7 +189,7 @@ inline QString WindowNames(const std::string &display)
 {
     QProcess info;
     info.start("xwininfo", {"-display", QString::fromStdString(display), "-root", "-tree"});
-    info.waitForFinished(5000);
+    info.waitForFinished(gui_wait::kDeadlineMs);
     return QString::fromUtf8(info.readAllStandardOutput());
 }
 

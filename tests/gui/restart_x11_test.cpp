@@ -181,7 +181,7 @@ protected:
     {
         if (!program_.Start(arguments))
             return 0;
-        const unsigned long w = session_->WaitForWindow(program_.Pid(), 15000);
+        const unsigned long w = session_->WaitForWindow(program_.Pid(), gui_wait::kDeadlineMs);
         if (w)
             session_->WaitForSteadyFrame(w, 300, gui_wait::kDeadlineMs);
         return w;
@@ -210,7 +210,7 @@ protected:
 
         const pid_t before = program_.Pid();
         ClickAt(client, opener);
-        const unsigned long dialog = session_->WaitForWindow(before, 10000, window);
+        const unsigned long dialog = session_->WaitForWindow(before, gui_wait::kDeadlineMs, window);
         if (!dialog) {
             ADD_FAILURE() << "no settings dialog after a click at " << opener.x() << "," << opener.y();
             return 0;
@@ -224,7 +224,7 @@ protected:
         unsigned long popup = 0;
         for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
             ClickAt(inside, list);
-            popup = session_->WaitForPopup(before, 10000);
+            popup = session_->WaitForPopup(before, gui_wait::kDeadlineMs);
             if (!popup) {
                 const xtest::Rect now = session_->Client(dialog);
                 ADD_FAILURE() << "the list did not open on a click at " << list.x() << "," << list.y()
@@ -243,14 +243,14 @@ protected:
         }
         session_->Key(last ? "End" : "Home");
         session_->Key("Return");
-        EXPECT_TRUE(session_->WaitUntilGone(popup, 10000));
+        EXPECT_TRUE(session_->WaitUntilGone(popup, gui_wait::kDeadlineMs));
         ClickAt(inside, apply);
         if (!program_.WaitForEnd(gui_wait::kDeadlineMs)) {
             ADD_FAILURE() << "the program did not end for its restart; the settings dialog is "
                           << (session_->Shown(dialog) ? "still open" : "closed");
             return 0;
         }
-        const unsigned long next = session_->WaitForWindowOfAnotherProcess(before, 15000);
+        const unsigned long next = session_->WaitForWindowOfAnotherProcess(before, gui_wait::kDeadlineMs);
         if (next) {
             restarted_ = session_->WindowPid(next);
             session_->WaitForSteadyFrame(next, 300, gui_wait::kDeadlineMs);
@@ -295,7 +295,7 @@ TEST_F(RestartUnderWindowManager, TheSettingsDialogsRestartsShowTheNewTextsWhole
         const xtest::Rect frame = session_->Frame(next);
         const xtest::Rect client = session_->Client(next);
         ASSERT_TRUE(session_->Close(next));
-        ASSERT_TRUE(Reap(restarted_, 15000));
+        ASSERT_TRUE(Reap(restarted_, gui_wait::kDeadlineMs));
         restarted_ = 0;
         const std::string after = program_test::ReadBytes(program_.Settings());
         const venmora::IniFile ini(program_.Settings());

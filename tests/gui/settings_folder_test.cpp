@@ -3,16 +3,20 @@
 // there, and the language chosen at construction and the keys of the
 // shut-down must still reach the file. The program runs as a user whom the
 // folder's mode binds (root is not bound by it; see
-// tests/platform/bound_by_permissions.h).
+// tests/platform/bound_by_permissions.h), from a copy that user can reach
+// wherever the build lies.
 #include "platform/bound_by_permissions.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
+#include "waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,16 +33,36 @@ namespace {
 
 using venmora::test::ReadBytes;
 
+// The program and the data files it reads beside itself, copied into
+// `folder` (readable by all): the build folder may lie where another user
+// cannot go, as in a checkout in root's own home. Gives the copy's path.
+QString CopyOfTheProgram(const QString &folder)
+{
+    const QDir built(QCoreApplication::applicationDirPath());
+    QDirIterator files(built.path(), {QStringLiteral("venmora"), QStringLiteral("venmora.JPN"), QStringLiteral("*.cfg"),
+                                      QStringLiteral("*.html"), QStringLiteral("*.asz")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString to = folder + QLatin1Char('/') + built.relativeFilePath(from);
+        const QString into = QFileInfo(to).path();
+        if (!QDir().mkpath(into) || ::chmod(into.toUtf8().constData(), 0755) != 0 || !QFile::copy(from, to))
+            return {};
+    }
+    const QString program = folder + QStringLiteral("/venmora");
+    return QFile::exists(program) ? program : QString();
+}
+
 TEST(SettingsFolderTest, AFolderThatTakesNoNewFileStillGetsTheLanguageAndTheShutDownKeys)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/venmora");
-    ASSERT_TRUE(QFile::exists(program));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string base = dir.path().toStdString();
     const std::string config = base + "/config", brivane = config + "/BRIVANE", folder = brivane + "/Venmora";
     const std::string settings = folder + "/settings.ini", home = base + "/home";
     ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const QString program = CopyOfTheProgram(dir.filePath(QStringLiteral("program")));
+    ASSERT_FALSE(program.isEmpty()) << "the program was not copied";
     for (const std::string &d : {config, brivane, folder, home})
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(d)));
     {
@@ -86,11 +110,12 @@ TEST(SettingsFolderTest, AFolderThatTakesNoNewFileStillGetsTheLanguageAndTheShut
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted());
     // The construction stores the language it chose.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; },
+                                gui_wait::kDeadlineMs))
         << ReadBytes(settings);
     QTest::qWait(200);
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(20000);
+    const bool ended = process.waitForFinished(gui_wait::kDeadlineMs);
     if (!ended) {
         process.kill();
         process.waitForFinished();

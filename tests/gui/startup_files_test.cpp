@@ -3,6 +3,7 @@
 // lists that cannot be lists, and how often the file is parsed.
 #include "app/message_format.h"
 #include "platform/code_page_scope.h"
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "startup_fixture.h"
@@ -99,10 +100,26 @@ TEST_F(StartupTest, AUtf16SettingsFileStaysUtf16AfterAStartAndAClose)
 TEST_F(StartupTest, StyleListsOfCommasAreToldToTheUser)
 {
     CopyDefaultStyleFiles();
-    WriteSettings("[Venmora_Duct.cfg]\n0=" + std::string(venmora::kMaxStyleListFields + 10, ',') + "\n");
-    const auto t0 = std::chrono::steady_clock::now();
+    const std::string commas = "[Venmora_Duct.cfg]\n0=" + std::string(venmora::kMaxStyleListFields + 10, ',') + "\n";
+    // The start with such a list costs about what a start with a plain list
+    // does: the list is refused without a look at each of its fields.
+    const double cost = venmora::test::CpuRatio(
+        [&] {
+            WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}));
+            Start();
+            form_.reset();
+        },
+        [&] {
+            WriteSettings(commas);
+            Start();
+            form_.reset();
+        },
+        venmora::test::kMaxCostOverPlain);
+    RecordProperty("cpu_over_a_plain_start", std::to_string(cost));
+    EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
+    boxes_.clear();
+    WriteSettings(commas);
     TForm1 &f = Start();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, venmora::FormatStr(1321, {std::string("Venmora_Duct.cfg")}));
     EXPECT_EQ(boxes_[0].caption, Str(1094));

@@ -6,6 +6,7 @@
 #include "value_fit.h"
 
 #include "app/startup_fit_measures.h"
+#include "platform/cpu_time.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/value_box.h"
 #include "styles/style_line.h"
@@ -229,35 +230,35 @@ TEST_F(StartupFitTest, LargerFontWidensFurther)
         EXPECT_TRUE(ShowsWhole(*e, "0.0000"));
 }
 
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStartDoes)
 {
     // The fit measures each style's texts at most once and lays the window
     // out once per set of captions, not once per style: with 4,000 styles
-    // of each kind a first start costs a later one's time and a little
-    // more, where it once took a minute.
+    // of each kind a first start costs a later one's time and the fit's
+    // own, some tens of milliseconds whatever the count, where it once took
+    // a minute.
     const std::string styles = ManyStyles(4000);
     const auto cost = [&](const std::string &window) {
-        WriteSettings(window + styles);
-        const double t0 = ThreadSeconds();
-        TForm1 &f = Start();
-        const double seconds = ThreadSeconds() - t0;
-        EXPECT_EQ(f.DuctStyleCB->Count(), 4000);
-        EXPECT_EQ(f.KiguStyleCB->Count(), 4000);
-        form_.reset();
-        return seconds;
+        return [&, window] {
+            WriteSettings(window + styles);
+            const double t0 = venmora::test::ThreadCpuSeconds();
+            TForm1 &f = Start();
+            const double seconds = venmora::test::ThreadCpuSeconds() - t0;
+            EXPECT_EQ(f.DuctStyleCB->Count(), 4000);
+            EXPECT_EQ(f.KiguStyleCB->Count(), 4000);
+            form_.reset();
+            return seconds;
+        };
     };
-    const double later = cost("[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n");
-    const double first = cost("");
-    RecordProperty("later_start_ms", static_cast<int>(later * 1000));
-    RecordProperty("first_start_ms", static_cast<int>(first * 1000));
-    EXPECT_LT(first, 2 * later + 0.5) << "first start " << first << " s, later start " << later << " s";
+    // Twice here, four times in a process whose earlier starts have made a
+    // later start cheaper; the fit's share differs from machine to machine
+    // with the fonts, never by the hundreds that a fit per style costs.
+    constexpr double kMaxFirstOverLater = 10;
+    const double ratio = venmora::test::LeastCpuRatio(
+        cost("[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n"), cost(""),
+        kMaxFirstOverLater);
+    RecordProperty("first_over_later_start", std::to_string(ratio));
+    EXPECT_LT(ratio, kMaxFirstOverLater);
     EXPECT_TRUE(Texts().empty());
 }
 

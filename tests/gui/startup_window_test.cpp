@@ -3,9 +3,9 @@
 #include "startup_fixture.h"
 #include "waits.h"
 
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -97,17 +97,30 @@ TEST_F(StartupWindowTest, PanelHeightsAtLeastOne)
 
 TEST_F(StartupWindowTest, HugeStoredSizesOpenAtOnceWithinTheScreen)
 {
+    // The start, the show and the first paint, as for a window that fills
+    // the screen by a plain stored size: no more than a few times its cost.
+    const auto open = [this](const std::string &window) {
+        return [this, window] {
+            WriteSettings("[Window]\nLeft=0\nTop=0\n" + window);
+            TForm1 &f = Start();
+            f.show();
+            EXPECT_TRUE(gui_wait::Exposed(&f));
+            f.grab();
+            form_.reset();
+        };
+    };
+    const auto plain = open("Width=" + std::to_string(W) + "\nHeight=" + std::to_string(H) + "\n");
     for (const char *section : {"Width=16777215\nHeight=16777215\nD_prop=16777215\nH_prop=16777215\n",
                                 "Width=2147483647\nHeight=2147483647\nD_prop=2147483647\nH_prop=2147483647\n"}) {
         SCOPED_TRACE(section);
+        const double cost = venmora::test::CpuRatio(plain, open(section), venmora::test::kMaxCostOverPlain);
+        const std::string width = std::string(section).substr(6, std::string(section).find('\n') - 6);
+        RecordProperty("cpu_over_a_plain_start_" + width, std::to_string(cost));
+        EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
         WriteSettings(std::string("[Window]\nLeft=0\nTop=0\n") + section);
-        QElapsedTimer timer;
-        timer.start();
         TForm1 &f = Start();
         f.show();
         ASSERT_TRUE(gui_wait::Exposed(&f));
-        f.grab();
-        EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_LE(Outer().width(), W);
         EXPECT_LE(Outer().height(), H);
         EXPECT_LE(f.d_pro->height(), H);

@@ -261,7 +261,7 @@ TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
     ASSERT_TRUE(p.StartAndWaitUntilReady());
     const unsigned long window = x.WaitForWindow(p.Pid(), gui_wait::kDeadlineMs);
     ASSERT_NE(window, 0u);
-    x.WaitForSteadyFrame(window, 300, 10000);
+    x.WaitForSteadyFrame(window, 300, gui_wait::kDeadlineMs);
     const xtest::Rect client = x.Client(window);
 
     // Each step as the user takes it, again every few seconds while its
@@ -282,7 +282,7 @@ TEST_F(OverwriteQuestionTest, AStopWhileTheOverwriteQuestionIsUpKeepsTheFile)
                 }
                 return !found.empty();
             },
-            30000);
+            gui_wait::kDeadlineMs);
         return came ? found.front() : program_test::NamedWindow{};
     };
     const QString dialogName = QString::fromStdString(venmora::LoadStrEnglish(1109));

@@ -89,7 +89,7 @@ QString NamesOnceABoxIsUp(XServer &x)
     QString names;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < gui_wait::kDeadlineMs) {
         names = x.WindowNames();
         if (names.contains("Venmora - "))
             break;

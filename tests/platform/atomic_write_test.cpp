@@ -128,9 +128,10 @@ bool HasTemporaryOf(const std::string& folder, pid_t pid) {
 }
 
 // Stops the writer `pid` at a moment its temporary file is in the folder and
-// kills it there; false if no such moment came within ten seconds.
+// kills it there; false if no such moment came within half a minute (a
+// deadline for what must come: the writer makes one every few milliseconds).
 bool KillWhileItsTemporaryIsThere(const std::string& folder, pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool caught = false;
   while (!caught && std::chrono::steady_clock::now() < deadline) {
     if (!HasTemporaryOf(folder, pid)) continue;

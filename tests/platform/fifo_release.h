@@ -4,7 +4,9 @@
 // helper plays the writer after a delay: it opens the FIFO for writing and
 // closes it again, which lets a waiting open return and its read end. That
 // open succeeds only while a reader has the FIFO open, so whether it ever
-// did tells for certain whether something waited on the FIFO.
+// did tells for certain whether something waited on the FIFO. The delay is
+// long enough for a loaded machine to bring the code under test to its own
+// open of the FIFO first, which a passing test ends well before it.
 
 #include <atomic>
 #include <chrono>
@@ -20,7 +22,7 @@ namespace venmora::test {
 
 class FifoRelease {
  public:
-  explicit FifoRelease(std::string path, std::chrono::milliseconds after = std::chrono::seconds(3))
+  explicit FifoRelease(std::string path, std::chrono::milliseconds after = std::chrono::seconds(30))
       : path_(std::move(path)), thread_([this, after] { Run(after); }) {}
   ~FifoRelease() {
     {

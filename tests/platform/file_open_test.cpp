@@ -47,7 +47,7 @@ TEST(FileOpen, ReadersTakeRegularFilesOnlyAndNeverWait) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // A reader that waited on the pipe is let go after three seconds, so
+    // A reader that waited on the pipe is let go after a while, so
     // that it fails on time instead of hanging the test.
     const FifoRelease release(dir.File("fifo.ini"));
     std::string bytes, error;

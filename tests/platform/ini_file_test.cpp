@@ -1,12 +1,13 @@
 #include "platform/code_page_scope.h"
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
+#include <functional>
 #include <fcntl.h>
 #include <cstdio>
 #include <optional>
@@ -294,25 +295,41 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
 
 // Many sections of one name (a file grown by a faulty writer): erasing,
 // replacing and listing them is one pass over the file, not one per
-// section.
+// section: 50,000 of them take at most a few times four times what 12,500
+// take.
 TEST(IniDocument, DuplicateSectionsCostOnePass) {
-  std::string bytes = "[Keep]\nk=1\n";
-  for (int i = 0; i < 50000; ++i) bytes += "[Dup]\nk=" + std::to_string(i) + "\n";
-  bytes += "[Tail]\nt=2\n";
-  const auto seconds = [](auto&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const auto withDuplicates = [](int count) {
+    std::string bytes = "[Keep]\nk=1\n";
+    for (int i = 0; i < count; ++i) bytes += "[Dup]\nk=" + std::to_string(i) + "\n";
+    bytes += "[Tail]\nt=2\n";
+    return IniDocument::Parse(bytes);
   };
-  IniDocument doc = IniDocument::Parse(bytes);
-  std::vector<std::string> sections;
-  EXPECT_LT(seconds([&] { sections = doc.ReadSections(); }), 0.5);
-  EXPECT_EQ(sections, (std::vector<std::string>{"Keep", "Dup", "Tail"}));
-  IniDocument replaced = doc;
-  EXPECT_LT(seconds([&] { replaced.ReplaceSection("dup", {{"k", "new"}}); }), 0.5);
-  EXPECT_EQ(replaced.Serialize(), "[Keep]\nk=1\n[Dup]\nk=new\n[Tail]\nt=2\n");
-  EXPECT_LT(seconds([&] { doc.EraseSection("DUP"); }), 0.5);
-  EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Tail]\nt=2\n");
+  const IniDocument quarter = withDuplicates(12500), whole = withDuplicates(50000);
+  // Each step on a copy of the document, made before the clock starts.
+  const auto growth = [&](const char* name, const std::function<void(IniDocument&)>& step) {
+    const auto timed = [&](const IniDocument& doc) {
+      return [&step, &doc] {
+        IniDocument copy = doc;
+        const double t0 = test::ThreadCpuSeconds();
+        step(copy);
+        return test::ThreadCpuSeconds() - t0;
+      };
+    };
+    const double ratio = test::LeastCpuRatio(timed(quarter), timed(whole), test::kMaxGrowthByFour);
+    RecordProperty(std::string("cpu_growth_") + name, std::to_string(ratio));
+    EXPECT_LT(ratio, test::kMaxGrowthByFour) << name;
+  };
+  growth("list", [](IniDocument& doc) {
+    EXPECT_EQ(doc.ReadSections(), (std::vector<std::string>{"Keep", "Dup", "Tail"}));
+  });
+  growth("replace", [](IniDocument& doc) {
+    doc.ReplaceSection("dup", {{"k", "new"}});
+    EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Dup]\nk=new\n[Tail]\nt=2\n");
+  });
+  growth("erase", [](IniDocument& doc) {
+    doc.EraseSection("DUP");
+    EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Tail]\nt=2\n");
+  });
 }
 
 // A file the program did not write, with a line in Latin-1, one in CP932

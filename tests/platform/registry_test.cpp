@@ -1,11 +1,11 @@
 // Reading an older version's settings from a Wine prefix's user.reg.
 #include "platform/registry.h"
 
+#include "cpu_time.h"
 #include "test_temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -191,19 +191,27 @@ TEST_F(RegistryTest, MalformedInputReadsAsAbsent) {
   EXPECT_FALSE(reg.ValueExists("Left")) << "an unreadable key line ends the key";
 }
 
-TEST_F(RegistryTest, HugeInputIsBoundedAndFast) {
-  // A line far longer than any setting, then the values after it.
-  std::string big = Hive("[Software\\\\Brivane\\\\Venmora]\n\"Blob\"=hex:");
-  big.append(20u << 20, 'a');
-  big += "\n\"Top\"=dword:00000004\n";
-  {
-    RegistryKey reg(Write(big));
-    const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+TEST_F(RegistryTest, HugeInputIsBoundedAndReadInTimeProportionalToIt) {
+  // A line far longer than any setting, then the values after it; and one
+  // a quarter as long, whose reading the long one's is measured against.
+  const auto withLineOf = [&](std::size_t bytes) {
+    std::string big = Hive("[Software\\\\Brivane\\\\Venmora]\n\"Blob\"=hex:");
+    big.append(bytes, 'a');
+    big += "\n\"Top\"=dword:00000004\n";
+    const std::string path = dir_.File("user" + std::to_string(bytes) + ".reg");
+    WriteBytes(path, big);
+    return path;
+  };
+  const std::string quarter = withLineOf(5u << 20), whole = withLineOf(20u << 20);
+  const auto read = [](const std::string& path) {
+    RegistryKey reg(path);
+    EXPECT_TRUE(reg.OpenKeyReadOnly(kKey));
     EXPECT_FALSE(reg.ValueExists("Blob"));
     EXPECT_EQ(reg.ReadInteger("Top"), 4);
-  }
+  };
+  const double growth = test::CpuRatio([&] { read(quarter); }, [&] { read(whole); }, test::kMaxGrowthByFour);
+  RecordProperty("cpu_growth", std::to_string(growth));
+  EXPECT_LT(growth, test::kMaxGrowthByFour);
   // A file over the limit is not read at all (sparse: no disk space used).
   const std::string path = dir_.File("user.reg");
   WriteBytes(path, Hive("[Software\\\\Brivane\\\\Venmora]\n"));

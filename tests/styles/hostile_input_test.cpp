@@ -1,8 +1,15 @@
 // Hostile and damaged files given to the real readers of the settings file
 // and of style files. Each case runs in a child process of its own, so that
-// a reader that hangs is stopped at the time limit and the peak memory of
-// the reader alone can be measured (the child's maximum resident set, less
-// that of a child that reads nothing).
+// a reader that hangs is stopped at its limit and the time and peak memory
+// of the reader alone can be measured (the child's CPU time, and its maximum
+// resident set less that of a child that reads nothing).
+//
+// Time is judged by growth, the same on any machine: a reader whose work
+// grows with its input reads the same kind of input at sizes from 1/1024 of
+// it to the whole in the same run, each four times the one before, and each
+// may take at most kMaxGrowthByFour times the CPU time of the one before
+// (platform/cpu_time.h).
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/test_temp_dir.h"
@@ -15,15 +22,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -42,6 +53,9 @@
 namespace venmora {
 namespace {
 
+using test::kLeastReferenceCpuSeconds;
+using test::kMaxGrowthByFour;
+using test::kRounds;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
@@ -50,29 +64,40 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 #ifdef VENMORA_SANITIZED
 // The sanitizer's shadow memory and quarantine make the memory figures
-// meaningless and every step slower.
-constexpr double kTimeScale = 6;
+// meaningless.
 constexpr bool kMeasureMemory = false;
 #else
-constexpr double kTimeScale = 1;
 constexpr bool kMeasureMemory = true;
 #endif
 
-// What a reader may take beyond its fixed allowance, in units of reading
-// and copying a file of its size.
-constexpr double kUnitsAtSizeLimit = 20;
+// The sizes a row's input is read at, as parts of the whole.
+constexpr double kScales[] = {1.0 / 1024, 1.0 / 256, 1.0 / 64, 1.0 / 16, 1.0 / 4, 1.0};
+
+// Deadlines for what must end, not speed goals, so long that no machine
+// where the code is right comes near them: the smallest input of a row and
+// a refused file take milliseconds here, even under the sanitizer.
+constexpr double kSmallestInputCpuSeconds = 60;
+constexpr double kRefusedWallSeconds = 60;
+
+// The time on the clock a run may take besides its CPU time: a reader that
+// waits on something uses none, and a loaded machine gives a child only a
+// part of a core.
+double WallSecondsFor(double cpuSeconds) { return 60 + 10 * cpuSeconds; }
 
 struct ChildRun {
-  bool finished = false;  // false: stopped at the time limit
+  bool finished = false;  // false: stopped at a limit
   bool passed = false;    // the case's own checks
   std::string failure;    // what the checks found
-  double seconds = 0;
+  double cpuSeconds = 0;  // user and system time
   long peakKiB = 0;
 };
 
-// Runs `body` in a child; the child reports through a pipe whether its
-// checks passed (an empty text) or what failed.
-ChildRun RunInChild(const std::function<std::string()>& body, double timeLimit) {
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// Runs `body` in a child, stopped once it has taken `cpuLimit` seconds of
+// CPU time or `wallLimit` seconds on the clock; the child reports through a
+// pipe whether its checks passed (an empty text) or what failed.
+ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, double wallLimit) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const auto t0 = std::chrono::steady_clock::now();
@@ -90,23 +115,29 @@ ChildRun RunInChild(const std::function<std::string()>& body, double timeLimit) 
     ::_exit(0);
   }
   ::close(fds[1]);
+  clockid_t cpuClock{};
+  const bool cpuClockKnown = ::clock_getcpuclockid(pid, &cpuClock) == 0;
   ChildRun run;
   int status = 0;
   struct rusage usage {};
   for (;;) {
     const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (done == pid) {
       run.finished = WIFEXITED(status);
       break;
     }
-    if (run.seconds > timeLimit) {
+    timespec cpu{};
+    const bool overCpu = cpuClockKnown && ::clock_gettime(cpuClock, &cpu) == 0 &&
+                         static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9 > cpuLimit;
+    if (overCpu || wallSeconds > wallLimit) {
       ::kill(pid, SIGKILL);
       ::wait4(pid, &status, 0, &usage);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   std::string report;
   char buffer[4096];
   ssize_t n;
@@ -129,7 +160,7 @@ std::string Expect(bool ok, const std::string& what) { return ok ? std::string()
 // The settings file as the start-up reads it: the language, then the
 // [Font], [Window] and [Settings] keys through one object, both style lists
 // through objects of their own, each opened anew as the program does.
-std::string StartUpReads(const std::string& path, int expectedTop) {
+std::string StartUpReads(const std::string& path, int expectedTop, std::size_t ductLines = 1) {
   const int lang = IniFile(path).ReadInteger("Common", "Lang", -1);
   const IniFile settings(path);
   settings.ReadString("Font", "Font_Name", "");
@@ -150,7 +181,7 @@ std::string StartUpReads(const std::string& path, int expectedTop) {
   LoadConfigList("Venmora_Duct.cfg", duct, true, path, messages);
   LoadConfigList("Venmora_Defu.cfg", defu, true, path, messages);
   if (top != expectedTop) return "Top read as " + std::to_string(top);
-  if (expectedTop >= 0 && (lang != 0 || duct.size() != 16 || defu.size() != 9 || !messages.empty()))
+  if (expectedTop >= 0 && (lang != 0 || duct.size() != 16 * ductLines || defu.size() != 9 || !messages.empty()))
     return "the start-up keys or style lists were not read";
   return {};
 }
@@ -166,34 +197,42 @@ std::string ImportRefused(const std::string& path) {
 
 struct HostileCase {
   const char* name;
-  // Makes the input in `dir` (in the parent, before the clock starts) and
-  // gives the size of the file that the memory limit is a multiple of.
-  std::function<std::size_t(const TempDir& dir)> make;
-  std::function<std::string(const TempDir& dir)> read;
-  // Fixed part of the time limit: what a small file may take.
-  double seconds;
+  // Makes the input in `dir` (in the parent, before the clock starts), at
+  // `scale` of its size for a case that grows, and gives the size of the
+  // file that the memory limit is a multiple of.
+  std::function<std::size_t(const TempDir& dir, double scale)> make;
+  // Reads it as the program does and checks what it got, at that scale.
+  std::function<std::string(const TempDir& dir, double scale)> read;
+  // The reader's work grows with its input: read at each of kScales. Else
+  // refused whatever the file holds, within a deadline.
+  bool grows;
 };
+
+std::size_t Scaled(std::size_t size, double scale) {
+  return static_cast<std::size_t>(static_cast<double>(size) * scale);
+}
 
 const char kDuctLine[] =
     "  1,\"Standard\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0";
 const char kDefuLine[] = "  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0";
 
-// The largest settings file the program reads: the keys of a normal file,
-// then a section of short keys up to the size limit of 32 MiB (some 2.5
-// million with these CRLF line ends).
-std::string LargestSettingsFile() {
+// A settings file of `size` bytes: the keys of a normal file, then a
+// section of short keys to the end (at the size limit of 32 MiB, the
+// largest file the program reads: some 2.5 million keys with these CRLF
+// line ends).
+std::string SettingsFileOfKeys(std::size_t size) {
   std::string s = std::string("[Common]\r\nLang=0\r\n[Window]\r\nTop=100\r\nLeft=120\r\nWidth=300\r\n") +
                   "Height=420\r\nD_prop=120\r\nH_prop=110\r\n[Settings]\r\nS_cnt=0\r\nK_cnt=0\r\n" +
                   "S_TOP=0\r\nCfgPath=/tmp/\r\nSKM_SkinName=\r\n[Venmora_Duct.cfg]\r\n0=" + kDuctLine +
                   "\r\n[Venmora_Defu.cfg]\r\n0=" + kDefuLine + "\r\n[History]\r\n";
-  s.reserve(kMaxTextFileSize);
+  s.reserve(size);
   char line[32];
   for (int i = 0;; ++i) {
     const int n = std::snprintf(line, sizeof line, "k%d=%d\r\n", i, i % 1000);
-    if (s.size() + static_cast<std::size_t>(n) > kMaxTextFileSize) break;
+    if (s.size() + static_cast<std::size_t>(n) > size) break;
     s.append(line, static_cast<std::size_t>(n));
   }
-  s.append(kMaxTextFileSize - s.size(), ';');  // a comment line to the last byte
+  s.append(size - s.size(), ';');  // a comment line to the last byte
   return s;
 }
 
@@ -209,18 +248,19 @@ std::string SettingsFileOfSize(std::size_t size) {
 
 // The settings file's writers, each the way the program uses it: a key of
 // the settings dialog, a style list, and the shut-down's one replacement of
-// the whole file. Each must be refused for the file's size, told through the
-// handler, and leave the file as it was.
-std::string WritesRefusedForSize(const std::string& path) {
+// the whole file. Where the file is too large for them (`refused`), each
+// must be refused for its size, told through the handler, and leave the
+// file as it was; a file well under the limit takes them all.
+std::string WritesForSize(const std::string& path, bool refused) {
   std::string before, after;
   ReadFileBytes(path, before, 2 * kMaxTextFileSize);
-  int told = 0, refused = 0;
+  int told = 0, refusals = 0;
   SetIniTooLargeHandler([&](const std::string& p) { told += p == path; });
   const auto attempt = [&](const std::function<void()>& write) {
     try {
       write();
     } catch (const IniWriteError& e) {
-      refused += e.tooLarge();
+      refusals += e.tooLarge();
     }
   };
   attempt([&] { IniFile(path).WriteString("Settings", "CfgPath", "/home/user/styles/"); });
@@ -232,36 +272,46 @@ std::string WritesRefusedForSize(const std::string& path) {
     WriteIniDocument(path, doc);
   });
   SetIniTooLargeHandler(nullptr);
-  if (refused != 3 || told != 3) {
-    return "refused for the size: " + std::to_string(refused) + " of 3, told " + std::to_string(told);
+  const int expected = refused ? 3 : 0;
+  if (refusals != expected || told != expected) {
+    return "refused for the size: " + std::to_string(refusals) + " of 3, told " + std::to_string(told);
+  }
+  if (!refused) {
+    const IniFile ini(path);
+    return Expect(ini.ReadString("Settings", "CfgPath", "") == "/home/user/styles/" &&
+                      ini.ReadInteger("Window", "Top", 0) == 1234 &&
+                      ini.ValueExists("Venmora_Duct.cfg", "1"),
+                  "the writes were not taken");
   }
   ReadFileBytes(path, after, 2 * kMaxTextFileSize);
   return Expect(after == before, "a refused write changed the file");
 }
 
-// The largest user.reg the legacy import reads (128 MiB): the older
-// version's key holding its settings, hex values carried over tens of
-// thousands of continuation lines each and millions of short values of
-// their own names, then a style list of some 400,000 lines and the
-// outlet list; a comment line to the last byte.
-std::string LargestRegistryFile() {
+// A user.reg of `size` bytes; at the size limit (128 MiB) the largest the
+// legacy import reads. The older version's key holding its settings, hex
+// values carried over thousands of continuation lines each (50,000 at the
+// limit) and millions of short values of their own names, then a style
+// list of some 400,000 lines and the outlet list, each part in proportion
+// to the size; a comment line to the last byte.
+std::string RegistryFileOfSize(std::size_t size) {
+  const double scale = static_cast<double>(size) / kMaxUserRegBytes;
   std::string s =
       "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n#arch=win64\n\n"
       "[Software\\\\Brivane\\\\Venmora] 1700000000\n#time=1d9a2b3c4d5e6f7\n"
       "\"Top\"=dword:00000064\n\"Left\"=dword:00000078\n\"Width\"=dword:0000012c\n"
       "\"Height\"=dword:000001a4\n\"S_TOP\"=dword:00000001\n\"CfgPath\"=\"C:\\\\Styles\"\n"
       "\"Lang\"=dword:00000000\n";
-  s.reserve(kMaxUserRegBytes);
+  s.reserve(size);
   std::string bytesLine = "  ";
   for (int i = 0; i < 25; ++i) bytesLine += "4a,";
   bytesLine += "\\\n";  // 25 bytes a line, carried on by "\"
   for (int blob = 0; blob < 8; ++blob) {
     s += "\"Blob" + std::to_string(blob) + "\"=hex:01,\\\n";
-    for (int line = 0; line < 50000; ++line) s += bytesLine;
+    for (std::size_t line = 0; line < Scaled(50000, scale); ++line) s += bytesLine;
     s += "  02\n";
   }
   char line[64];
-  for (int i = 0; s.size() < std::size_t{72} << 20; ++i) {
+  for (int i = 0; s.size() < Scaled(std::size_t{72} << 20, scale); ++i) {
     s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"v%d\"=\"\"\n", i)));
   }
   // A style line as a registry text: its quotes escaped.
@@ -275,25 +325,26 @@ std::string LargestRegistryFile() {
   };
   const std::string ductLine = quoted(kDuctLine);
   s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Duct.cfg] 1700000000\n";
-  for (int i = 0; s.size() < std::size_t{120} << 20; ++i) {
+  for (int i = 0; s.size() < Scaled(std::size_t{120} << 20, scale); ++i) {
     s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"%d\"=", i)));
     s += ductLine;
   }
   s += "\n[Software\\\\Brivane\\\\Venmora\\\\Venmora_Defu.cfg] 1700000000\n\"0\"=" + quoted(kDefuLine) + ";";
-  s.append(kMaxUserRegBytes - 1 - s.size(), ';');
+  s.append(size - 1 - s.size(), ';');
   s += "\n";
   return s;
 }
 
 // What the legacy import reads of that file: the settings, then the two
 // style lists line by line up to the first that is missing.
-std::string LegacyImportReads(const std::string& path) {
+std::string LegacyImportReads(const std::string& path, double scale) {
   RegistryKey reg(path);
   if (!reg.OpenKeyReadOnly("Software\\Brivane\\Venmora")) return "the key did not open";
+  const std::string lastOfAMillion = "v" + std::to_string(Scaled(1000000, scale));
   const bool settings = reg.ReadInteger("Top") == 100 && reg.ReadInteger("Width") == 300 &&
                         reg.ReadBool("S_TOP") && reg.ReadString("CfgPath") == "C:\\Styles" &&
                         reg.ReadInteger("Lang") == 0 && !reg.ValueExists("Font_Name") &&
-                        reg.GetDataType("Blob7") == RegType::Binary && reg.ValueExists("v1000000");
+                        reg.GetDataType("Blob7") == RegType::Binary && reg.ValueExists(lastOfAMillion);
   if (!settings) return "the settings were not read";
   std::size_t lines[2] = {0, 0};
   const char* lists[2] = {"Venmora_Duct.cfg", "Venmora_Defu.cfg"};
@@ -304,7 +355,7 @@ std::string LegacyImportReads(const std::string& path) {
     if (list.ReadString("0") != (k == 0 ? kDuctLine : kDefuLine)) return "a style line was not read as stored";
     while (!list.ReadString(std::to_string(lines[k])).empty()) ++lines[k];
   }
-  return Expect(lines[0] > 400000 && lines[1] == 1, "the style lists were not read whole");
+  return Expect(lines[0] > Scaled(400000, scale) && lines[1] == 1, "the style lists were not read whole");
 }
 
 const std::vector<HostileCase>& Cases() {
@@ -312,24 +363,24 @@ const std::vector<HostileCase>& Cases() {
       // A named pipe with no writer: opened without waiting and refused as
       // no regular file.
       {"fifo as settings file",
-       [](const TempDir& d) { return ::mkfifo(d.File("settings.ini").c_str(), 0600) == 0 ? 1 : 0; },
-       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+       [](const TempDir& d, double) { return ::mkfifo(d.File("settings.ini").c_str(), 0600) == 0 ? 1 : 0; },
+       [](const TempDir& d, double) { return StartUpReads(d.File("settings.ini"), -1); }, false},
       {"fifo as style file",
-       [](const TempDir& d) { return ::mkfifo(d.File("Venmora_Duct.cfg").c_str(), 0600) == 0 ? 1 : 0; },
-       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+       [](const TempDir& d, double) { return ::mkfifo(d.File("Venmora_Duct.cfg").c_str(), 0600) == 0 ? 1 : 0; },
+       [](const TempDir& d, double) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, false},
       {"folder as settings file",
-       [](const TempDir& d) { return ::mkdir(d.File("settings.ini").c_str(), 0700) == 0 ? 1 : 0; },
-       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+       [](const TempDir& d, double) { return ::mkdir(d.File("settings.ini").c_str(), 0700) == 0 ? 1 : 0; },
+       [](const TempDir& d, double) { return StartUpReads(d.File("settings.ini"), -1); }, false},
       {"folder as style file",
-       [](const TempDir& d) { return ::mkdir(d.File("Venmora_Duct.cfg").c_str(), 0700) == 0 ? 1 : 0; },
-       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+       [](const TempDir& d, double) { return ::mkdir(d.File("Venmora_Duct.cfg").c_str(), 0700) == 0 ? 1 : 0; },
+       [](const TempDir& d, double) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, false},
       // Read as a missing file; the first write creates the link's target
       // and leaves the link where the user put it.
       {"dangling link as settings file",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          return ::symlink(d.File("linked.ini").c_str(), d.File("settings.ini").c_str()) == 0 ? 1 : 0;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          std::string failure = StartUpReads(d.File("settings.ini"), -1);
          IniFile(d.File("settings.ini")).WriteInteger("Common", "Lang", 0);
          struct stat st {};
@@ -338,44 +389,49 @@ const std::vector<HostileCase>& Cases() {
            failure = "the write did not go through the link";
          return failure;
        },
-       0.5},
+       false},
       {"dangling link as style file",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          return ::symlink(d.File("gone.cfg").c_str(), d.File("Venmora_Duct.cfg").c_str()) == 0 ? 1 : 0;
        },
-       [](const TempDir& d) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, 0.5},
+       [](const TempDir& d, double) { return ImportRefused(d.File("Venmora_Duct.cfg")); }, false},
       // 32 MiB of commas: a style list with one empty field per comma.
       {"32 MiB of commas as style file",
-       [](const TempDir& d) {
-         WriteBytes(d.File("commas.cfg"), std::string(kMaxTextFileSize, ','));
+       [](const TempDir& d, double scale) {
+         WriteBytes(d.File("commas.cfg"), std::string(Scaled(kMaxTextFileSize, scale), ','));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) { return ImportRefused(d.File("commas.cfg")); }, 0.5},
+       [](const TempDir& d, double) { return ImportRefused(d.File("commas.cfg")); }, true},
       {"32 MiB of commas in a style-list section",
-       [](const TempDir& d) {
+       [](const TempDir& d, double scale) {
          WriteBytes(d.File("settings.ini"),
-                    "[Venmora_Duct.cfg]\n0=" + std::string(kMaxTextFileSize - 24, ',') + "\n");
+                    "[Venmora_Duct.cfg]\n0=" + std::string(Scaled(kMaxTextFileSize, scale) - 24, ',') + "\n");
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double scale) {
          std::vector<std::string> fields;
          std::vector<StyleMessage> messages;
          const bool got = LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields,
                                                     &messages);
+         // The smallest lists of the kind have fewer fields than a list may.
+         const std::size_t commas = Scaled(kMaxTextFileSize, scale) - 24;
+         if (commas < kMaxStyleListFields) {
+           return Expect(got && fields.size() == commas + 1 && messages.empty(), "a list of few fields was refused");
+         }
          return Expect(!got && fields.empty() && messages.size() == 1 &&
                            messages[0].id == kMsgStyleListTooLarge && messages[0].arg == "Venmora_Duct.cfg",
                        "the list was not refused with its message");
        },
-       0.5},
+       true},
       // Larger than a style list may be: refused by its size, with message
       // 1110/1111, before a byte of it is read (a file of gigabytes was
       // scanned whole for control bytes first).
       {"style file over the size limit",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          WriteBytes(d.File("large.cfg"), std::string(kMaxTextFileSize + 1, 'x'));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string path = d.File("large.cfg");
          const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
          if (watch < 0 || ::inotify_add_watch(watch, path.c_str(), IN_ACCESS) < 0) return std::string("no inotify");
@@ -387,21 +443,21 @@ const std::vector<HostileCase>& Cases() {
                            result.messages[0].arg == path && result.messages[1].id == kMsgUnableToOpen && !read,
                        read ? "the file was read" : "the import was not refused with 1110/1111 and 1149");
        },
-       0.5},
+       false},
       // One record whose name takes all the room: taken, with the name cut
       // to the length names are kept in, from a style file and from the
       // settings file alike.
       {"longest style name",
-       [](const TempDir& d) {
+       [](const TempDir& d, double scale) {
+         const std::size_t size = Scaled(kMaxTextFileSize, scale);
          const std::string head = "\xEF\xBB\xBF  1,\"";
          const std::string tail = std::string("\"") + (kDuctLine + 14) + "\r\n";
-         WriteBytes(d.File("name.cfg"), head + std::string(kMaxTextFileSize - head.size() - tail.size(), 'W') + tail);
+         WriteBytes(d.File("name.cfg"), head + std::string(size - head.size() - tail.size(), 'W') + tail);
          const std::string key = "[Venmora_Duct.cfg]\n0=  1,\"";
-         WriteBytes(d.File("settings.ini"),
-                    key + std::string(kMaxTextFileSize - key.size() - tail.size(), 'W') + tail);
+         WriteBytes(d.File("settings.ini"), key + std::string(size - key.size() - tail.size(), 'W') + tail);
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string cut = std::string(254, 'W') + "\xE2\x80\xA6";
          const auto imported = ImportDuctStyles(d.File("name.cfg"), Units(), kMaterialCount);
          std::vector<std::string> fields;
@@ -413,22 +469,23 @@ const std::vector<HostileCase>& Cases() {
                            started.styles[0].StyleName == cut && started.messages.empty(),
                        "the record was not taken with its name cut");
        },
-       0.5},
+       true},
       {"32 MiB of empty lines as style file",
-       [](const TempDir& d) {
-         WriteBytes(d.File("lines.cfg"), std::string(kMaxTextFileSize, '\n'));
+       [](const TempDir& d, double scale) {
+         WriteBytes(d.File("lines.cfg"), std::string(Scaled(kMaxTextFileSize, scale), '\n'));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) { return ImportRefused(d.File("lines.cfg")); }, 0.5},
+       [](const TempDir& d, double) { return ImportRefused(d.File("lines.cfg")); }, true},
       // A file grown by a writer that appended its section again and again.
       {"50,000 duplicate sections",
-       [](const TempDir& d) {
+       [](const TempDir& d, double scale) {
          std::string s = "[Window]\nTop=7\n";
-         for (int i = 0; i < 50000; ++i) s += "[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
+         for (std::size_t i = 0; i < Scaled(50000, scale); ++i)
+           s += "[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
          WriteBytes(d.File("settings.ini"), s);
          return s.size();
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string path = d.File("settings.ini");
          IniFile ini(path);
          const bool listed = ini.ReadSections().size() == 2;
@@ -439,61 +496,77 @@ const std::vector<HostileCase>& Cases() {
          return Expect(listed && one && ReadBytes(path) == "[Window]\nTop=7\n",
                        "the sections were not replaced or erased");
        },
-       0.5},
+       true},
       {"largest accepted settings file",
-       [](const TempDir& d) {
-         WriteBytes(d.File("settings.ini"), LargestSettingsFile());
+       [](const TempDir& d, double scale) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfKeys(Scaled(kMaxTextFileSize, scale)));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string path = d.File("settings.ini");
          // The second start-up finds the parse of the first.
          std::string failure = StartUpReads(path, 100);
          if (failure.empty()) failure = StartUpReads(path, 100);
          return failure;
        },
-       0.5},
+       true},
       // Four bytes under the limit: every write that would carry the file
       // past it is refused (the readers would see an empty file from then
       // on), one that keeps it within the limit is not.
       {"settings file 4 bytes under the limit, written",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize - 4));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string path = d.File("settings.ini");
-         std::string failure = WritesRefusedForSize(path);
+         std::string failure = WritesForSize(path, true);
          if (failure.empty()) {
            IniFile(path).WriteInteger("Window", "Top", 7);
            failure = StartUpReads(path, 7);
          }
          return failure;
        },
-       0.5},
+       false},
+      // Half as large: every write is taken.
+      {"16 MiB settings file, written",
+       [](const TempDir& d, double scale) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfSize(Scaled(kMaxTextFileSize / 2, scale)));
+         return kMaxTextFileSize / 2;
+       },
+       [](const TempDir& d, double) {
+         const std::string path = d.File("settings.ini");
+         std::string failure = WritesForSize(path, false);
+         if (failure.empty()) {
+           IniFile(path).WriteInteger("Window", "Top", 7);
+           failure = StartUpReads(path, 7, 2);
+         }
+         return failure;
+       },
+       true},
       // Past the limit already: never made larger, nor changed at all.
       {"settings file over the limit, written",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          WriteBytes(d.File("settings.ini"), SettingsFileOfSize(kMaxTextFileSize + 1));
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) { return WritesRefusedForSize(d.File("settings.ini")); }, 0.5},
+       [](const TempDir& d, double) { return WritesForSize(d.File("settings.ini"), true); }, false},
       {"settings file one byte over the limit",
-       [](const TempDir& d) {
-         WriteBytes(d.File("settings.ini"), LargestSettingsFile() + "\n");
+       [](const TempDir& d, double) {
+         WriteBytes(d.File("settings.ini"), SettingsFileOfKeys(kMaxTextFileSize) + "\n");
          return kMaxTextFileSize;
        },
-       [](const TempDir& d) { return StartUpReads(d.File("settings.ini"), -1); }, 0.5},
+       [](const TempDir& d, double) { return StartUpReads(d.File("settings.ini"), -1); }, false},
       // Lines in three encodings in one file: each read in its own, and
       // kept byte for byte when another line is written.
       {"mixed encodings",
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          WriteBytes(d.File("settings.ini"),
                     "[Venmora_Duct.cfg]\r\n0=Caf\xE9\r\n1=\x95\x57\x8F\x80\r\n2=\xE6\xA8\x99\r\n");
          WriteBytes(d.File("mixed.cfg"), "; Caf\xE9\r\n; \x95\x57\r\n" + std::string(kDuctLine) + "\r\n");
          return std::size_t{64};
        },
-       [](const TempDir& d) {
+       [](const TempDir& d, double) {
          const std::string path = d.File("settings.ini");
          SetLegacyCodePage(LegacyCodePage::Windows1252);
          const IniValues values = IniFile(path).ReadSectionValues("Venmora_Duct.cfg");
@@ -507,63 +580,93 @@ const std::vector<HostileCase>& Cases() {
                            result.ok && result.styles.size() == 1,
                        "the lines were not read in their encodings or not kept");
        },
-       0.5},
-      {"largest accepted user.reg",
-       [](const TempDir& d) {
-         const std::string bytes = LargestRegistryFile();
-         WriteBytes(d.File("user.reg"), bytes);
-         return bytes.size() == kMaxUserRegBytes ? bytes.size() : 0;
-       },
-       [](const TempDir& d) { return LegacyImportReads(d.File("user.reg")); }, 0.5},
+       false},
   };
   return cases;
 }
 
-// The time this machine takes, at this moment, to read a file of the size
-// limit into memory and copy it once: the unit of the time limits, so that
-// a loaded machine does not fail a linear reader and a fast one does not
-// pass a quadratic one (the readers of before took 15 s for 32 MiB of
-// commas, several hundred of these units).
-double ReadAndCopyUnit() {
-  TempDir dir;
-  const std::string path = dir.File("unit.bin");
-  WriteBytes(path, std::string(kMaxTextFileSize, 'x'));
-  const ChildRun run = RunInChild(
-      [&] {
-        std::string bytes;
-        if (!ReadFileBytes(path, bytes)) return std::string("unreadable");
-        std::string copy = bytes;
-        return Expect(copy.size() == kMaxTextFileSize, "short read");
-      },
-      600);
-  return run.seconds;
+// The legacy import, on the largest file it reads (four times the largest
+// settings file): a test of its own, which runs beside the others.
+const HostileCase kLargestUserReg = {
+    "largest accepted user.reg",
+    [](const TempDir& d, double scale) {
+      const std::size_t size = Scaled(kMaxUserRegBytes, scale);
+      const std::string bytes = RegistryFileOfSize(size);
+      WriteBytes(d.File("user.reg"), bytes);
+      return bytes.size() == size ? bytes.size() : 0;
+    },
+    [](const TempDir& d, double scale) { return LegacyImportReads(d.File("user.reg"), scale); }, true};
+
+// Reads the case's input, at each of kScales if it grows, and checks what
+// was read, the growth of the CPU time and the memory of the whole input.
+void ReadWithinBounds(const HostileCase& c) {
+  SCOPED_TRACE(c.name);
+  const std::vector<double> scales =
+      c.grows ? std::vector<double>(std::begin(kScales), std::end(kScales)) : std::vector<double>{1.0};
+  std::vector<std::unique_ptr<TempDir>> dirs;
+  std::size_t size = 0;
+  for (const double scale : scales) {
+    dirs.push_back(std::make_unique<TempDir>());
+    size = c.make(*dirs.back(), scale);
+    ASSERT_GT(size, 0u) << "the input could not be made at " << scale << " of its size";
+  }
+  const auto readAt = [&](std::size_t i, double cpuLimit) {
+    return RunInChild([&] { return c.read(*dirs[i], scales[i]); }, cpuLimit,
+                      c.grows ? WallSecondsFor(cpuLimit) : kRefusedWallSeconds);
+  };
+  std::vector<double> taken, limits;  // CPU seconds at each scale, and what they were allowed
+  ChildRun run, idle;
+  for (std::size_t i = 0; i < scales.size(); ++i) {
+    // What a child that reads nothing holds, forked from the test as it is
+    // now: the floor the reader's memory adds to.
+    if (scales[i] == 1) idle = RunInChild([] { return std::string(); }, kRefusedWallSeconds, kRefusedWallSeconds);
+    if (i == 0) {
+      limits.push_back(c.grows ? kSmallestInputCpuSeconds : kRefusedWallSeconds);
+      run = readAt(i, limits.back());
+      ASSERT_TRUE(run.finished) << "not done within " << limits.back() << " s at " << scales[i] << " of its size";
+    } else {
+      double reference = taken.back();
+      for (int round = 1;; ++round) {
+        limits.push_back(kMaxGrowthByFour * std::max(reference, kLeastReferenceCpuSeconds));
+        run = readAt(i, limits.back());
+        if (run.finished || round == kRounds) break;
+        std::printf("[ hostile ] %s at %g of its size: over %.3f s in round %d\n", c.name, scales[i],
+                    limits.back(), round);
+        // The smaller input once more, on the machine as loaded as it is now.
+        limits.pop_back();
+        reference = readAt(i - 1, limits.back()).cpuSeconds;
+      }
+      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowthByFour << " times the "
+                                << reference << " s of a quarter of that, in each of " << kRounds << " rounds";
+    }
+    EXPECT_TRUE(run.passed) << "at " << scales[i] << " of its size: " << run.failure;
+    taken.push_back(run.cpuSeconds);
+  }
+  const double usedMiB = static_cast<double>(run.peakKiB - idle.peakKiB) / 1024.0;
+  std::string figures;
+  char figure[64];
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    std::snprintf(figure, sizeof figure, " %.3f", taken[i]);
+    figures += figure;
+    if (i > 0) {
+      std::snprintf(figure, sizeof figure, " (x%.1f of x%.0f)",
+                    taken[i] / std::max(taken[i - 1], kLeastReferenceCpuSeconds), kMaxGrowthByFour);
+      figures += figure;
+    }
+  }
+  std::printf("[ hostile ] %-48s %7.1f MiB, CPU s:%s\n", c.name, usedMiB, figures.c_str());
+  // A small multiple of the file's size, over a few megabytes of lists and
+  // buffers.
+  if (kMeasureMemory) {
+    EXPECT_LT(usedMiB, 8.0 * static_cast<double>(size) / kMiB + 16) << "MiB";
+  }
 }
 
 TEST(HostileInput, RefusedOrReadInBoundedTimeAndMemory) {
-  // What a child that reads nothing holds: the floor the readers add to.
-  const ChildRun idle = RunInChild([] { return std::string(); }, 5);
-  ASSERT_TRUE(idle.passed);
-  const double unit = ReadAndCopyUnit();
-  std::printf("[ hostile ] reading and copying 32 MiB takes %.3f s here\n", unit);
-  for (const HostileCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    const std::size_t size = c.make(dir);
-    ASSERT_GT(size, 0u) << "the input could not be made";
-    const double limit =
-        (c.seconds + kUnitsAtSizeLimit * unit * static_cast<double>(size) / kMaxTextFileSize) * kTimeScale;
-    const ChildRun run = RunInChild([&] { return c.read(dir); }, limit);
-    const double usedMiB = static_cast<double>(run.peakKiB - idle.peakKiB) / 1024.0;
-    std::printf("[ hostile ] %-42s %7.3f s %8.1f MiB\n", c.name, run.seconds, usedMiB);
-    EXPECT_TRUE(run.finished) << "not done within " << limit << " s";
-    EXPECT_TRUE(run.passed) << run.failure;
-    // A small multiple of the file's size, over a few megabytes of lists
-    // and buffers.
-    if (kMeasureMemory) {
-      EXPECT_LT(usedMiB, 8.0 * static_cast<double>(size) / kMiB + 16) << "MiB";
-    }
-  }
+  for (const HostileCase& c : Cases()) ReadWithinBounds(c);
 }
+
+TEST(HostileInput, LargestUserRegReadInBoundedTimeAndMemory) { ReadWithinBounds(kLargestUserReg); }
 
 }  // namespace
 }  // namespace venmora

@@ -63,10 +63,10 @@ protected:
     // hand it the keyboard focus.
     bool Enter(unsigned long window)
     {
-        session_->WaitForSteadyFrame(window, 300, 10000);
+        session_->WaitForSteadyFrame(window, 300, kDeadlineMs);
         const Rect r = session_->Client(window);
         session_->MovePointer(r.x + r.width / 2, r.y + r.height / 2);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
         while (!session_->HasFocus(window)) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -103,12 +103,12 @@ TEST_F(FirstKeysTest, AFlowTypedRightAfterTheStartListsTheCandidates)
                          {"QT_FONT_DPI", ""}},
                         folder + "/prog/venmora", c.arguments);
         if (c.startBox) {
-            const unsigned long box = session_->WaitForWindowTitled(program.Pid(), 30000, c.startBox);
+            const unsigned long box = session_->WaitForWindowTitled(program.Pid(), kDeadlineMs, c.startBox);
             ASSERT_NE(box, 0u);
             ASSERT_TRUE(Enter(box));
             ASSERT_TRUE(session_->Key("Return"));
         }
-        const unsigned long window = session_->WaitForWindowTitled(program.Pid(), 30000, "Venmora");
+        const unsigned long window = session_->WaitForWindowTitled(program.Pid(), kDeadlineMs, "Venmora");
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(Enter(window));
         // The flow and Enter; then Tab to the candidate list, whose first
@@ -118,13 +118,13 @@ TEST_F(FirstKeysTest, AFlowTypedRightAfterTheStartListsTheCandidates)
             ASSERT_TRUE(session_->Key("Tab"));
         ASSERT_TRUE(session_->Key("Down"));
         std::string picked;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
         while (picked.empty() && std::chrono::steady_clock::now() < deadline)
             picked = session_->ClipboardText(1000);
         EXPECT_GT(picked.size(), 2u) << "nothing picked: the keys went elsewhere";
         EXPECT_EQ(picked.substr(picked.size() >= 2 ? picked.size() - 2 : 0), "\xCF\x86") << picked;
         session_->Close(window);
-        EXPECT_TRUE(program.Wait(30000).exited);
+        EXPECT_TRUE(program.Wait(kDeadlineMs).exited);
     }
 }
 

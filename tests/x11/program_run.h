@@ -11,6 +11,11 @@
 
 namespace xtest {
 
+// How long the tests wait for what must come (a window, its frame, the
+// focus, the program's end): long enough for a machine busy with parallel
+// builds. A test that passes goes on as soon as it has come.
+inline constexpr int kDeadlineMs = 30000;
+
 // The program file the build places beside the test programs.
 std::string ProgramPath();
 

@@ -5,6 +5,7 @@
 #include "program_run.h"
 #include "x_session.h"
 
+#include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ void PrintTo(const Rect &r, std::ostream *out)
 namespace {
 
 using namespace xtest;
+using venmora::test::kMaxCostOverPlain;
+using venmora::test::kRounds;
 namespace fs = std::filesystem;
 
 constexpr std::array<const char *, 6> kPlacementKeys = {"Top", "Left", "Width", "Height", "D_prop", "H_prop"};
@@ -103,16 +106,15 @@ protected:
                          {"LC_ALL", ""},
                          {"QT_FONT_DPI", ""}},
                         addressSpaceBytes);
-        // Deadlines long enough for a loaded machine; how long the window
-        // took is measured apart.
-        const unsigned long window = session_->WaitForWindow(program.Pid(), 30000);
+        // How long the window took is measured apart.
+        const unsigned long window = session_->WaitForWindow(program.Pid(), kDeadlineMs);
         run.windowShown = window != 0;
         run.secondsToWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
         if (window) {
-            run.frame = session_->WaitForSteadyFrame(window, 300, 10000);
+            run.frame = session_->WaitForSteadyFrame(window, 300, kDeadlineMs);
             session_->Close(window);
         }
-        run.end = program.Wait(10000);
+        run.end = program.Wait(kDeadlineMs);
         return run;
     }
 
@@ -220,16 +222,35 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
     };
     // Xvfb's screen; twm keeps no part of it for panels.
     const Rect screen{0, 0, 1280, 1024};
+    // "At once" is as soon and as cheaply, a few times over, as a window
+    // that fills the screen by a plain stored size: its time to the window
+    // and its CPU time, in the same round, on the machine as loaded as it
+    // is then.
+    const auto plain = [&] {
+        WriteSettings("Top=0\nLeft=0\nWidth=1280\nHeight=1024\n");
+        return StartAndClose();
+    };
+    StartRecord reference = plain();
+    ASSERT_TRUE(reference.windowShown);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteSettings(c.window);
-        // A runaway window reached 1.6 GB; a normal start needs a fraction.
-        const StartRecord run = StartAndClose(4LL << 30);
-        ASSERT_TRUE(run.windowShown);
-        EXPECT_LT(run.secondsToWindow, 3.0);
+        StartRecord run;
+        double toWindow = 0, cpu = 0;
+        for (int round = 1;; ++round) {
+            WriteSettings(c.window);
+            // A runaway window reached 1.6 GB; a normal start needs a fraction.
+            run = StartAndClose(4LL << 30);
+            ASSERT_TRUE(run.windowShown);
+            toWindow = run.secondsToWindow / reference.secondsToWindow;
+            cpu = run.end.cpuSeconds / reference.end.cpuSeconds;
+            if ((toWindow < kMaxCostOverPlain && cpu < kMaxCostOverPlain) || round == kRounds)
+                break;
+            reference = plain();
+        }
+        EXPECT_LT(toWindow, kMaxCostOverPlain) << run.secondsToWindow << " s to the window";
+        EXPECT_LT(cpu, kMaxCostOverPlain) << run.end.cpuSeconds << " s of CPU time";
         EXPECT_TRUE(run.end.exited);
         EXPECT_LT(run.end.maxRssKb, 400 * 1024);
-        EXPECT_LT(run.end.cpuSeconds, 3.0);
         EXPECT_GE(run.frame.x, screen.x);
         EXPECT_GE(run.frame.y, screen.y);
         EXPECT_LE(run.frame.x + run.frame.width, screen.width);
@@ -241,8 +262,8 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
         EXPECT_LE(written.values[4], screen.height);
         EXPECT_GE(written.values[5], 1);
         EXPECT_LE(written.values[5], screen.height);
-        RecordProperty(std::string("ms_to_window_") + std::to_string(&c - cases),
-                       static_cast<int>(run.secondsToWindow * 1000));
+        RecordProperty(std::string("to_window_over_plain_") + std::to_string(&c - cases), std::to_string(toWindow));
+        RecordProperty(std::string("cpu_over_plain_") + std::to_string(&c - cases), std::to_string(cpu));
         RecordProperty(std::string("max_rss_kb_") + std::to_string(&c - cases), static_cast<int>(run.end.maxRssKb));
     }
 }

@@ -198,7 +198,9 @@ XSession::XSession(const SessionOptions &options)
                     "", fds[1]);
     close(fds[1]);
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    // Deadlines here and for the window manager below are for what must
+    // come, long enough for a machine busy with parallel builds.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
         pollfd p{fds[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
@@ -251,7 +253,7 @@ XSession::XSession(const SessionOptions &options)
         return;
     }
     windowManager_ = Spawn({twm, "-f", windowManagerConfig_}, name_);
-    if (!WaitForWindowManager(10000)) {
+    if (!WaitForWindowManager(30000)) {
         error_ = "twm did not take the screen";
         return;
     }

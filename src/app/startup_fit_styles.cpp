@@ -75,8 +75,8 @@ std::vector<int> StylesToSweep(const std::vector<StyleNumbers> &styles, const st
     };
     if (inForce >= 0 && static_cast<std::size_t>(inForce) < styles.size())
         choose(inForce);
-    for (const int first : groups.first)
-        choose(first);
+    // The ends of each limit before the caption groups: a list of more sets
+    // of units than the bound would otherwise leave its widest values out.
     for (std::size_t c = 0; c < ranged; ++c) {
         const auto less = [&](int a, int b) {
             const StyleNumbers &x = styles[static_cast<std::size_t>(a)], &y = styles[static_cast<std::size_t>(b)];
@@ -86,6 +86,8 @@ std::vector<int> StylesToSweep(const std::vector<StyleNumbers> &styles, const st
         choose(*lowest);
         choose(*highest);
     }
+    for (const int first : groups.first)
+        choose(first);
     for (std::size_t j = 0; j < limit && chosen.size() < limit; ++j)
         choose(distinct[j * distinct.size() / limit]);
     return {chosen.begin(), chosen.end()};

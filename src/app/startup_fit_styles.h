@@ -29,9 +29,9 @@ std::vector<int> DistinctStyles(const std::vector<StyleNumbers> &styles);
 
 // The styles (indexes into `styles`) whose values the fit sweeps, in list
 // order: every one of `distinct` (DistinctStyles) when there are at most
-// `limit`; otherwise `inForce` (the style applied, when valid), the first
-// style of each caption group, the styles with the smallest and the largest
-// value of each of the first `ranged` numbers, then styles spread evenly
+// `limit`; otherwise `inForce` (the style applied, when valid), the styles
+// with the smallest and the largest value of each of the first `ranged`
+// numbers, the first style of each caption group, then styles spread evenly
 // over `distinct`, up to `limit` in all.
 std::vector<int> StylesToSweep(const std::vector<StyleNumbers> &styles, const std::vector<int> &distinct,
                                const CaptionGroups &groups, int inForce, std::size_t ranged, std::size_t limit);

@@ -63,8 +63,27 @@ TEST(FitStyles, ALongListIsSweptWithinTheBoundAndKeepsItsEnds)
             EXPECT_TRUE(Has(swept, must)) << must;
     }
     // A bound too small for all of them keeps the first chosen.
-    EXPECT_EQ(StylesToSweep(styles, distinct, groups, 4321, 2, 2), (std::vector<int>{0, 4321}));
+    EXPECT_EQ(StylesToSweep(styles, distinct, groups, 4321, 2, 2), (std::vector<int>{4321, 6001}));
     EXPECT_TRUE(StylesToSweep(styles, distinct, groups, 4321, 2, 0).empty());
+}
+
+TEST(FitStyles, MoreSetsOfUnitsThanTheBoundStillKeepTheEnds)
+{
+    // Every style in units of its own: the caption groups alone would fill
+    // the bound with the first styles of the list.
+    std::vector<StyleNumbers> styles;
+    std::vector<std::vector<int>> units;
+    for (int i = 0; i < 2000; ++i) {
+        styles.push_back({5.0 + (i % 97) * 0.01, 1.0 + (i % 89) * 0.01});
+        units.push_back({i});
+    }
+    styles[1500][0] = 40.0;
+    styles[1800][1] = 0.001;
+    const std::vector<int> swept =
+        StylesToSweep(styles, DistinctStyles(styles), GroupByCaptions(units), 7, 2, 24);
+    EXPECT_EQ(swept.size(), 24u);
+    for (const int must : {7, 1500, 1800})
+        EXPECT_TRUE(Has(swept, must)) << must;
 }
 
 } // namespace

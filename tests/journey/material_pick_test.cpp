@@ -1,13 +1,14 @@
 // The roughness of a duct style follows the material table only when the
 // user picks an entry in the material list. A button's access key pressed
 // while the list holds the focus acts without taking it, and the style shown
-// next (after a deletion, a cancelled New) keeps the roughness
+// next (after a deletion, a cancelled New, a file read) keeps the roughness
 // it was given for "other...".
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
 #include "dialogs/Style_name.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cmath>
@@ -42,6 +43,8 @@ TEST_F(MaterialPickTest, AStyleShownWhileTheMaterialListHasTheFocusKeepsItsOwnRo
     JOURNEY_NEED_SESSION();
     WriteSettings(Section("Venmora_Duct.cfg", {OtherMaterialStyle(1, "X1", "0.90"), OtherMaterialStyle(2, "X2", "0.70"),
                                                OtherMaterialStyle(3, "X3", "0.60")}));
+    const std::string file = prog_ + "/read.cfg";
+    WriteText(file, OtherMaterialStyle(1, "Read", "0.50") + "\n");
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
@@ -79,6 +82,15 @@ TEST_F(MaterialPickTest, AStyleShownWhileTheMaterialListHasTheFocusKeepsItsOwnRo
                  backInTheDialog();
              },
              "X2", 0.70},
+            {"Load from File",
+             [&] {
+                 s.Need(s.Key("Alt+l"), "Alt+L did not arrive");
+                 s.Need(s.WaitForModal<QFileDialog>() != nullptr, "the file dialog did not open: " + s.ModalReport());
+                 // The name typed whole, its completion open, and Return.
+                 s.Need(s.Type(file + "\n"), "the file's name did not arrive");
+                 backInTheDialog();
+             },
+             "Read", 0.50},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);

@@ -75,10 +75,15 @@ xcb_window_t TopOf(xcb_connection_t *c, xcb_window_t w)
 }
 
 // Whether a window manager of the kind today's desktops run marks the root
-// with its own window: such a manager gives the keys to a new window and
-// back to a dialog's opener by its own rules.
-bool ManagerHandsTheFocus(xcb_connection_t *c, xcb_window_t root)
+// with its own window: such a manager gives the keys to windows itself, a
+// new window and a dialog's opener included, and moves them through
+// PointerRoot only in passing (to a window of its own, for a moment).
+bool ManagerHandsTheFocus(xcb_connection_t *c)
 {
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return false;
+    const xcb_window_t root = screen->root;
     static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
     const Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr), &std::free);
@@ -90,9 +95,8 @@ bool ManagerHandsTheFocus(xcb_connection_t *c, xcb_window_t root)
     return mark && xcb_get_property_value_length(mark.get()) == 4;
 }
 
-// Whether the program is to ask for the keys for its window `w`: no window
-// manager hands them over, they would not reach `w`, and the pointer rests
-// on no other program's window. `closed` is the top-level window (the
+// Whether the program is to ask for the keys for its window `w`: they would
+// not reach it, and the pointer rests on no other program's window. `closed` is the top-level window (the
 // frame) of a window that has just closed: the server may still keep the
 // focus there, for no window, until the window manager takes the frame
 // away, and may still show it under the pointer.
@@ -101,7 +105,7 @@ bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
     const xcb_window_t top = TopOf(c, static_cast<xcb_window_t>(w->internalWinId()));
     const Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, static_cast<xcb_window_t>(w->internalWinId())), nullptr), &std::free);
-    if (!top || !tree || ManagerHandsTheFocus(c, tree->root))
+    if (!top || !tree)
         return false;
     // Asked of the root, the pointer's place tells the root's child it is
     // in: none over the bare desktop.
@@ -161,11 +165,8 @@ public:
         } else if (const auto it = openers_.find(w); it != openers_.end()) {
             const QPointer<QWidget> opener = it.value();
             openers_.erase(it);
-            // Closed while its keys were the user's: its opener takes them
-            // over. (Qt counts no window active once the active one hides;
-            // its own focus window is still this one.)
-            if (opener && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
-                GiveKeysTo(opener, w);
+            if (opener)
+                Closed(w, opener);
         }
         return false;
     }
@@ -179,21 +180,26 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT:
-            FocusChanged(reinterpret_cast<xcb_focus_in_event_t *>(event));
+            if (!ManagerHands())
+                FocusChanged(reinterpret_cast<xcb_focus_in_event_t *>(event));
             break;
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY:
-            PointerCrossed(event);
+            if (!ManagerHands())
+                PointerCrossed(event);
             break;
         case XCB_MAP_NOTIFY:
             // Once Qt has acted on the mapping (it asks for a modal dialog's
             // activation then), and the server on that request.
             if (const QPointer<QWidget> w =
-                    showing_.take(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window))
-                QTimer::singleShot(0, this, [w] {
+                    showing_.take(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window)) {
+                // A window manager may have come or gone since.
+                managerHands_ = -1;
+                QTimer::singleShot(0, this, [this, w] {
                     if (w)
                         GiveKeysTo(w);
                 });
+            }
             break;
         default:
             break;
@@ -253,37 +259,59 @@ private:
     }
 #endif
 
-    // Asks for the keys for `w` where no window manager hands them over,
-    // they would not reach it and the pointer rests on no other program's
-    // window. `closed`: a dialog that has just closed.
-    static void GiveKeysTo(QWidget *w, QWidget *closed = nullptr)
+    // Dialog `w` has closed.
+    void Closed(QWidget *w, QWidget *opener)
     {
-        if (!w->isVisible() || QApplication::activePopupWidget() || Blocked(w))
-            return;
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-        if (xcb_connection_t *c = XConnection()) {
-            if (!KeysWanted(c, w, closed ? TopOf(c, static_cast<xcb_window_t>(closed->internalWinId())) : 0))
-                return;
-            // Asked with the server's time: Qt asks with the time of the
-            // last event it read, and a window manager's move that the
-            // server took after that key or click (its frame of the closed
-            // dialog taken away) would outweigh it. Should the window go,
-            // the keys follow the pointer again.
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
-                                XCB_CURRENT_TIME);
-            xcb_flush(c);
+        if (XConnection()) {
+            // Closed while its keys were the user's, its opener takes them
+            // over. (Qt counts no window active once the active one hides;
+            // its own focus window is still this one.)
+            if (w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
+                GiveKeysTo(opener, w);
             return;
         }
 #endif
-        // Off X (the tests' screen without a display) a dialog's opener is
-        // asked to be active again, of the window itself: Qt still holds
-        // the dialog for the focus window and its opener for active.
-        if (closed && w->windowHandle())
-            w->windowHandle()->requestActivate();
+        // Off X (the tests' screen without a display) the opener is asked
+        // to be active again, of its window: Qt still holds the dialog for
+        // the focus window, or is about to, and its opener for active.
+        if (opener->isVisible() && opener->windowHandle())
+            opener->windowHandle()->requestActivate();
     }
+
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+    bool ManagerHands()
+    {
+        if (managerHands_ < 0) {
+            xcb_connection_t *c = XConnection();
+            managerHands_ = c && ManagerHandsTheFocus(c) ? 1 : 0;
+        }
+        return managerHands_ == 1;
+    }
+
+    // Asks for the keys for `w` where no window manager hands them over,
+    // they would not reach it and the pointer rests on no other program's
+    // window. `closed`: a dialog that has just closed.
+    void GiveKeysTo(QWidget *w, QWidget *closed = nullptr)
+    {
+        xcb_connection_t *c = XConnection();
+        if (!c || ManagerHands() || !w->isVisible() || QApplication::activePopupWidget() || Blocked(w) ||
+            !KeysWanted(c, w, closed ? TopOf(c, static_cast<xcb_window_t>(closed->internalWinId())) : 0))
+            return;
+        // Asked with the server's time: Qt asks with the time of the last
+        // event it read, and a window manager's move that the server took
+        // after that key or click (its frame of the closed dialog taken
+        // away) would outweigh it. Should the window go, the keys follow the
+        // pointer again.
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+#endif
 
     QHash<QWidget *, QPointer<QWidget>> openers_;
     QHash<WId, QPointer<QWidget>> showing_;
+    int managerHands_ = -1;  // not known yet
 };
 
 } // namespace

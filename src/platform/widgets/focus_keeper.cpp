@@ -44,7 +44,7 @@ QWidget *OpenerOf(QWidget *w)
 bool Blocked(const QWidget *w)
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    return modal && modal != w && w->windowType() != Qt::Popup && !modal->isAncestorOf(w);
+    return modal && modal != w && w->windowType() != Qt::Popup;
 }
 
 constexpr const char *kWatched = "venmoraOpenerWatched";
@@ -96,10 +96,11 @@ bool ManagerHandsTheFocus(xcb_connection_t *c)
 }
 
 // Whether the program is to ask for the keys for its window `w`: they would
-// not reach it, and the pointer rests on no other program's window. `closed` is the top-level window (the
-// frame) of a window that has just closed: the server may still keep the
-// focus there, for no window, until the window manager takes the frame
-// away, and may still show it under the pointer.
+// not reach it, and the pointer rests on no other program's window.
+// `closed` is the top-level window (the frame) of a window that has just
+// closed: the server may still keep the focus there, for no window, until
+// the window manager takes the frame away, and may still show it under the
+// pointer.
 bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
 {
     const xcb_window_t top = TopOf(c, static_cast<xcb_window_t>(w->internalWinId()));

@@ -18,6 +18,9 @@ TEST_F(AboutIconTest, TheIconsRightClickOpensTheMenuAndItsAboutASecondBox)
 {
     JOURNEY_NEED_SESSION();
     WriteSettings("");
+    // Filled as the boxes go, on the program's thread, which closes a box
+    // the script leaves open only after the script is through.
+    std::vector<std::string> closed;
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
@@ -47,17 +50,17 @@ TEST_F(AboutIconTest, TheIconsRightClickOpensTheMenuAndItsAboutASecondBox)
         chooseAbout("on the about box's icon");
         auto *second = s.WaitForModal<TAboutBox>();
         s.Need(second != nullptr && second != first, "no second about box came: " + s.ModalReport());
-        std::vector<std::string> closed;
         s.Gui([&] {
             QObject::connect(first, &QObject::destroyed, [&closed] { closed.push_back("first"); });
             QObject::connect(second, &QObject::destroyed, [&closed] { closed.push_back("second"); });
         });
         s.Need(s.Key("Return"), "Return did not reach the second about box");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == first && first->isActiveWindow(); }),
-               "the first about box did not take the keys back: " + s.ModalReport());
+        const bool back = s.WaitFor([&] { return Script::ModalWidget() == first; }) && s.WaitForKeys(first);
+        s.Need(back, "the first about box did not take the keys back: " +
+                         s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " + s.XFocusName());
         s.Need(s.Key("Return"), "Return did not reach the first about box");
         s.Need(s.WaitFor([&] { return AboutBox == nullptr && f.isActiveWindow(); }),
-               "the main window did not come back: " + Script::DescribeWindows());
+               "the main window did not come back: " + s.Gui([] { return Script::DescribeWindows(); }));
         EXPECT_EQ(s.Gui([&] { return closed; }), (std::vector<std::string>{"second", "first"}));
     });
 }

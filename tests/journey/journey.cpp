@@ -272,4 +272,16 @@ bool Script::WaitForFocus(QWidget *w, int ms)
     return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms);
 }
 
+bool Script::WaitForKeys(QWidget *w, int ms)
+{
+    const unsigned long id = Gui([w] { return static_cast<unsigned long>(w->window()->winId()); });
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!(session_->KeysGoTo(id) && Gui([w] { return w->window()->isActiveWindow(); }))) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 } // namespace journey

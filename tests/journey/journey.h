@@ -61,7 +61,10 @@ public:
 
     // Runs `body` on a thread of its own while this thread runs the event
     // loop; returns when the body has returned and every modal window and
-    // pop-up it left open has been closed. Called on the main thread.
+    // pop-up it left open has been closed. Called on the main thread. What
+    // the program's windows may still reach (a connection's captures) must
+    // outlive Run, not the body: a script that fails leaves its windows to
+    // close after the body's locals have gone.
     void Run(const std::function<void()> &body);
 
     // Runs `f` on the main thread and returns what it returns.
@@ -114,6 +117,11 @@ public:
     static QWidget *FocusWidget();
     // Whether `w`'s window is the active one and `w` has the keyboard focus.
     bool WaitForFocus(QWidget *w, int ms = DeadlineMs());
+    // Waits until `w`'s window is the active one and a key pressed now
+    // reaches it through the server (XSession::KeysGoTo): Qt can count a
+    // window active as soon as it has asked for the keys, before the window
+    // manager has handed them over.
+    bool WaitForKeys(QWidget *w, int ms = DeadlineMs());
     // Waits until a modal window of the given type is up and active; null
     // when none came, and ModalReport() then says what there was.
     template <class T>

@@ -9,6 +9,7 @@
 #include "dialogs/Style_name.h"
 #include "units/unit_table.h"
 
+#include <QCursor>
 #include <QMessageBox>
 
 #include <cmath>
@@ -19,6 +20,20 @@ using venmora::widgets::ComboBox;
 using venmora::widgets::Edit;
 
 namespace {
+
+// Where the pointer rests against the main window: under a window manager
+// whose focus follows the pointer, that decides who has the keys.
+std::string PointerReport(Script &s, TForm1 &f)
+{
+    return s.Gui([&f] {
+        const QPoint at = QCursor::pos();
+        const QRect frame = f.frameGeometry();
+        return std::to_string(at.x()) + "," + std::to_string(at.y()) +
+               (frame.contains(at) ? " inside" : " outside") + " the main window at " + std::to_string(frame.x()) +
+               "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
+               std::to_string(frame.height());
+    });
+}
 
 // What the journey set in the new style, in the program's base units, and
 // the units it chose.
@@ -308,7 +323,9 @@ protected:
 
         s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Apply";
+        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); }))
+            << "the main window is not active after Apply: " << s.Gui([] { return Script::DescribeWindows(); })
+            << ", X focus " << s.XFocusName() << ", pointer " << PointerReport(s, f);
         EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
 
         s.Need(s.Click(kind == 0 ? f.Set_Button1 : f.Set_Button2), "the click on the settings button did not arrive");
@@ -317,7 +334,9 @@ protected:
         ExpectStored(s, f, *dialog, style);
         s.Need(s.Click(dialog->BtnCancel), "the click on Cancel did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); })) << "the main window is not active after Cancel";
+        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); }))
+            << "the main window is not active after Cancel: " << s.Gui([] { return Script::DescribeWindows(); })
+            << ", X focus " << s.XFocusName() << ", pointer " << PointerReport(s, f);
     }
 };
 

@@ -12,9 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace journey;
 using venmora::widgets::ComboBox;
@@ -302,14 +300,9 @@ TEST_P(ReturnFocusTest, TheKeysStayWithTheNewDialogAfterTheWindowManagersLateMov
         const auto lateMove = [&s](QWidget *w, const std::string &what) {
             s.MoveOnto(w);
             s.X().FocusPointerRoot();
-            const unsigned long id = s.Gui([w] { return static_cast<unsigned long>(w->winId()); });
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs());
-            while (!((s.X().HasFocus(id) || s.X().FocusWindow() == 1) && s.Gui([w] { return w->isActiveWindow(); }))) {
-                s.Need(std::chrono::steady_clock::now() < deadline,
-                       what + " lost the keys: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
-                           s.XFocusName());
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            const bool kept = s.WaitForKeys(w);
+            s.Need(kept, what + " lost the keys: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                             s.XFocusName());
         };
         s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
         auto *name = s.WaitForModal<TDuctStyle2>();

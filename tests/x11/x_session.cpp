@@ -517,6 +517,34 @@ unsigned long XSession::FocusWindow()
     return focus;
 }
 
+bool XSession::KeysGoTo(unsigned long window)
+{
+    Display *d = Connection();
+    if (!d)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    const Window root = DefaultRootWindow(d);
+    if (focus != PointerRoot && focus != root)
+        return HasFocus(window);
+    // The keys go to the innermost window under the pointer and on up
+    // through the windows that hold it.
+    Window under = root;
+    for (int depth = 0; depth < 16; ++depth) {
+        Window pointerRoot = 0, child = 0;
+        int rx = 0, ry = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(d, under, &pointerRoot, &child, &rx, &ry, &x, &y, &mask) || !child)
+            break;
+        under = child;
+    }
+    for (Window w = under; w && w != root; w = Parent(d, w))
+        if (w == window)
+            return true;
+    return false;
+}
+
 Rect XSession::Frame(unsigned long window)
 {
     Display *d = Connection();

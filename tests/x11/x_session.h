@@ -132,6 +132,11 @@ public:
     // The window that holds the keyboard focus (1: the window under the
     // pointer, PointerRoot; 0: none).
     unsigned long FocusWindow();
+    // Whether a key pressed now reaches `window`: the focus is in it, or the
+    // focus follows the pointer (PointerRoot) and the pointer rests on it,
+    // with no other window above it (such as the frame of a window that has
+    // just closed, which the window manager has not taken away yet).
+    bool KeysGoTo(unsigned long window);
     // The window's outer bounds on the screen, the frame the window manager
     // gave it included, and the bounds of the window itself.
     Rect Frame(unsigned long window);

@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -95,6 +94,33 @@ bool ManagerHandsTheFocus(xcb_connection_t *c)
     return mark && xcb_get_property_value_length(mark.get()) == 4;
 }
 
+// The root's child that shows at `at` once `closed` has gone: the highest
+// one shown there but `closed`; 0 over the bare desktop.
+xcb_window_t UnderAllBut(xcb_connection_t *c, xcb_window_t root, xcb_window_t closed, int x, int y)
+{
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    if (!tree)
+        return 0;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    // Listed from the bottom of the stack to its top.
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+        const xcb_window_t child = children[i];
+        if (child == closed)
+            continue;
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr), &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue;
+        const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr),
+                                                &std::free);
+        const int border = g ? 2 * g->border_width : 0;
+        if (g && x >= g->x && y >= g->y && x < g->x + g->width + border && y < g->y + g->height + border)
+            return child;
+    }
+    return 0;
+}
+
 // Whether the program is to ask for the keys for its window `w`: they would
 // not reach it, and the pointer rests on no other program's window.
 // `closed` is the top-level window (the frame) of a window that has just
@@ -116,15 +142,15 @@ bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
                                                   &std::free);
     if (!pointer || !focus)
         return false;
-    const xcb_window_t under = pointer->child;
+    // What the pointer rests on once the frame of the window that has just
+    // closed is gone, as it soon will be.
+    const xcb_window_t under = closed && pointer->child == closed
+                                   ? UnderAllBut(c, tree->root, closed, pointer->root_x, pointer->root_y)
+                                   : pointer->child;
     if (under) {
         bool ours = false;
         for (const QWidget *t : QApplication::topLevelWidgets())
-            // Below the frame of the window that has just closed, as far as
-            // the program knows where its windows are.
-            ours = ours || (t->isVisible() && (under == closed ? t->frameGeometry().contains(QCursor::pos())
-                                                               : TopOf(c, static_cast<xcb_window_t>(
-                                                                              t->internalWinId())) == under));
+            ours = ours || (t->isVisible() && TopOf(c, static_cast<xcb_window_t>(t->internalWinId())) == under);
         if (!ours)
             return false;
     }

@@ -40,15 +40,6 @@ protected:
             [list, row] { return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center()); });
     }
 
-    static TDuctStyle &OpenSettings(Script &s, const Tab &t)
-    {
-        s.Need(s.Click(t.settings), "the click on the settings button did not arrive");
-        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
-        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        WaitUntilPlaced(s, d);
-        return *d;
-    }
-
     // Apply by its access key; the dialog closes and the tab calculates.
     static void Apply(Script &s, const Tab &t)
     {
@@ -94,7 +85,7 @@ TEST_F(AfterApplyTest, TheNextFlowTypedReplacesTheOneBeforeAlsoWhenApplySwitches
                 ShowTabByClick(s, f, 1);
             s.Need(s.Click(t.flow), "the click on the flow box did not arrive");
             EnterFlow(s, t, "1000", "a click");
-            TDuctStyle &d = OpenSettings(s, t);
+            TDuctStyle &d = OpenSettingsWithClick(s, t.settings);
             const bool onTop = index == 0;
             s.Need(s.Click(d.CB_VT), "the click on View on Top did not arrive");
             s.Need(s.WaitFor([&] { return d.CB_VT->Checked() == onTop; }), "the click did not switch View on Top");
@@ -147,7 +138,7 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
             s.Need(s.Type("1000\n"), "the flow did not arrive");
             EXPECT_EQ(s.Gui([&] { return t.list->Count(); }), 0) << "candidates without a style";
 
-            TDuctStyle &d = OpenSettings(s, t);
+            TDuctStyle &d = OpenSettingsWithClick(s, t.settings);
             s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
             auto *name = s.WaitForModal<TDuctStyle2>();
             s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());

@@ -86,6 +86,17 @@ protected:
                "the window " + NameOf(w) + " did not come to rest where Qt has it");
     }
 
+    // Opens the settings dialog with a click on `opener` (a tab's settings
+    // button or summary line) and waits until it is in place.
+    static TDuctStyle &OpenSettingsWithClick(Script &s, QWidget *opener)
+    {
+        s.Need(s.Click(opener), "the click that opens the settings dialog did not arrive");
+        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        return *d;
+    }
+
     // Starts the main window and gives it the keys as a user does where the
     // focus follows the pointer: the pointer onto it (a click-to-focus
     // window manager gives them to the new window itself).

@@ -273,11 +273,7 @@ protected:
     void SettingsWithTheMouse(Script &s, TForm1 &f, int kind)
     {
         SCOPED_TRACE(kind == 0 ? "duct settings" : "outlet settings");
-        s.Need(s.Click(kind == 0 ? f.Select : f.Select2), "the click on the summary line did not arrive");
-        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        TDuctStyle &d = *dialog;
-        WaitUntilPlaced(s, &d);
+        TDuctStyle &d = OpenSettingsWithClick(s, kind == 0 ? f.Select : f.Select2);
 
         NewStyle style;
         style.name = NameFor("Mouse", kind);
@@ -328,11 +324,9 @@ protected:
             << ", X focus " << s.XFocusName() << ", pointer " << PointerReport(s, f);
         EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
 
-        s.Need(s.Click(kind == 0 ? f.Set_Button1 : f.Set_Button2), "the click on the settings button did not arrive");
-        dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open again: " + s.ModalReport());
-        ExpectStored(s, f, *dialog, style);
-        s.Need(s.Click(dialog->BtnCancel), "the click on Cancel did not arrive");
+        TDuctStyle &again = OpenSettingsWithClick(s, kind == 0 ? f.Set_Button1 : f.Set_Button2);
+        ExpectStored(s, f, again, style);
+        s.Need(s.Click(again.BtnCancel), "the click on Cancel did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
         EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); }))
             << "the main window is not active after Cancel: " << s.Gui([] { return Script::DescribeWindows(); })

@@ -48,11 +48,7 @@ TEST_F(MaterialPickTest, AStyleShownWhileTheMaterialListHasTheFocusKeepsItsOwnRo
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
-        s.Need(s.Click(f.Set_Button1), "the click on the settings button did not arrive");
-        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        TDuctStyle &d = *dialog;
-        WaitUntilPlaced(s, &d);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
 
         struct Case {
             const char *what;

@@ -29,11 +29,7 @@ protected:
         QWidget *button = s.Gui([&f] {
             return f.PC_1->ActivePage() == f.TS_1 ? static_cast<QWidget *>(f.Set_Button1) : f.Set_Button2;
         });
-        s.Need(s.Click(button), "the click on the settings button did not arrive");
-        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
-        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        WaitUntilPlaced(s, d);
-        return *d;
+        return OpenSettingsWithClick(s, button);
     }
 
     // The style shown again (another row of the list, then this one, each

@@ -170,10 +170,7 @@ TEST_F(WideTextTest, FullWidthFormsInTheNumberBoxesReadAsTheNumberTheyShow)
         }
 
         // An entry of the settings dialog stores the number shown.
-        s.Need(s.Click(f.Set_Button2), "the click on the settings button did not arrive");
-        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
-        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        WaitUntilPlaced(s, d);
+        TDuctStyle *d = &OpenSettingsWithClick(s, f.Set_Button2);
         s.Need(s.Click(d->e_hdv), "the click on the velocity did not arrive");
         s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
         s.Need(keys.Type(s, velocity), "the keys did not arrive");
@@ -200,11 +197,7 @@ TEST_F(WideTextTest, TheNameDialogCutsANameAsTheGridAndTheStyleFilesDo)
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
-        s.Need(s.Click(f.Set_Button1), "the click on the settings button did not arrive");
-        TDuctStyle *dialog = s.WaitForModal<TDuctStyle>();
-        s.Need(dialog != nullptr, "the settings dialog did not open: " + s.ModalReport());
-        TDuctStyle &d = *dialog;
-        WaitUntilPlaced(s, &d);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
         for (QWidget *button : {static_cast<QWidget *>(d.NewBTN), static_cast<QWidget *>(d.RenameBTN)}) {
             const bool pasted = button == d.NewBTN;
             SCOPED_TRACE(pasted ? "pasted into a new style's name" : "typed into a renamed style's name");

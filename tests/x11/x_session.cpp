@@ -522,9 +522,7 @@ bool XSession::KeysGoTo(unsigned long window)
     Display *d = Connection();
     if (!d)
         return false;
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
+    const Window focus = FocusWindow();
     const Window root = DefaultRootWindow(d);
     if (focus != PointerRoot && focus != root)
         return HasFocus(window);

@@ -52,6 +52,8 @@ OutletStyleValues CurrentOutletStyle(const TForm1 &f);
 DuctStyleValues DuctStyleAt(const TForm1 &f, int i);
 OutletStyleValues OutletStyleAt(const TForm1 &f, int i);
 CalcEnv Environment(const TForm1 &f);
+// The decimal separator the program writes its results with.
+std::string ResultSeparator(const TForm1 &f);
 UnitTable Units(const TForm1 &f);
 
 // The captions of a tab whose kind has no style yet: the texts of the

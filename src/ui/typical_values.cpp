@@ -2,17 +2,16 @@
 
 #include "app/Main.h"
 #include "calc/air.h"
-#include "calc/candidate_size.h"
-#include "calc/duct_properties.h"
-#include "calc/duct_sizes.h"
-#include "calc/outlet_properties.h"
-#include "calc/outlet_sizes.h"
+#include "calc/pick_values.h"
 #include "ui/tab_support.h"
 #include "units/number_text.h"
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace venmora::ui {
@@ -21,14 +20,40 @@ namespace {
 
 using widgets::Edit;
 
+// How a routine writes a number in a box.
+enum class Written {
+    Result3,      // FormatResult with 3 digits
+    Result2,      // FormatResult with 2 digits
+    Whole,        // the pattern "0"
+    TwoDecimals,  // the pattern "0.00", with the user's separator
+};
+constexpr std::size_t kWrittenKinds = 4;
+
 // The widest text seen for one box, in the box's font. A sweep sees
 // thousands of texts, so each is measured as the sum of its characters' own
 // (fractional) advances, each looked up once: the texts are numbers, and
 // the digits and separators of interface fonts are not kerned. A text with
 // other characters is measured whole.
+//
+// Most texts come as numbers. Where every digit of the font is as wide as
+// the others (the usual tabular figures), a number's text is as wide as the
+// characters beside its digits make it, and those follow from its size:
+// written with fixed decimals a larger number never has fewer characters,
+// and written with significant figures the text grows both ways from the
+// hundreds ("123", "12.3", "0.123" / "1230"). So of the positive numbers
+// written in the plain decimal form the smallest and the largest of each
+// kind give the widest texts, and only they are written and measured at
+// the end; in a font whose digits differ, and for numbers in another form
+// (0, negative, not finite, an exponent), each is written and measured.
 class Widest {
 public:
-    explicit Widest(const Edit *box) : box_(box), fm_(box->font()) { advances_.fill(-1); }
+    Widest(const Edit *box, std::string sep) : box_(box), sep_(std::move(sep)), fm_(box->font())
+    {
+        advances_.fill(-1);
+        const qreal zero = Advance('0');
+        for (char d = '1'; d <= '9'; ++d)
+            tabular_ = tabular_ && Advance(d) == zero;
+    }
     void See(std::string_view text)
     {
         // Texts of one length in digits are equally wide, but a separator
@@ -37,6 +62,73 @@ public:
         // shorter still is passed over.
         if (text.size() + 1 < longest_)
             return;
+        Measure(text);
+    }
+    void See(double value, Written how)
+    {
+        Range &r = ranges_[static_cast<std::size_t>(how)];
+        if (tabular_ && Plain(value, how)) {
+            r.low = std::min(r.low, value);
+            r.high = std::max(r.high, value);
+            return;
+        }
+        See(Write(value, how));
+    }
+    // The widest text, unless the box was given none.
+    std::optional<std::pair<const Edit *, QString>> Result()
+    {
+        for (std::size_t k = 0; k < kWrittenKinds; ++k) {
+            const Range &r = ranges_[k];
+            if (r.low > r.high)
+                continue;
+            Measure(Write(r.low, static_cast<Written>(k)));
+            Measure(Write(r.high, static_cast<Written>(k)));
+        }
+        ranges_ = {};
+        if (!(width_ > 0))
+            return std::nullopt;
+        return std::pair{box_, QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()))};
+    }
+
+private:
+    struct Range {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+    };
+
+    // Positive numbers the routines write in the plain decimal form, away
+    // from the ends of that form where rounding could carry a number into
+    // the exponent form.
+    static bool Plain(double value, Written how)
+    {
+        if (how == Written::Result3 || how == Written::Result2)
+            return value >= 1.001e-5 && value < 9e14;
+        return value >= 0 && value < 1e15;
+    }
+
+    const std::string &Write(double value, Written how)
+    {
+        scratch_.clear();
+        switch (how) {
+        case Written::Result3:
+            AppendFormatResult(scratch_, value, 3, sep_);
+            break;
+        case Written::Result2:
+            AppendFormatResult(scratch_, value, 2, sep_);
+            break;
+        case Written::Whole:
+            AppendFormatFloat(scratch_, "0", value);
+            break;
+        case Written::TwoDecimals:
+            AppendFormatFloat(scratch_, "0.00", value);
+            scratch_ = LocalizeDecimal(std::move(scratch_), sep_);
+            break;
+        }
+        return scratch_;
+    }
+
+    void Measure(std::string_view text)
+    {
         const qreal w = Width(text);
         if (w > width_) {
             width_ = w;
@@ -44,50 +136,37 @@ public:
         }
         longest_ = std::max(longest_, text.size());
     }
-    std::pair<const Edit *, QString> Result() const
-    {
-        return {box_, QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()))};
-    }
-    bool Seen() const { return width_ > 0; }
 
-private:
+    qreal Advance(char c)
+    {
+        qreal &advance = advances_[static_cast<unsigned char>(c)];
+        if (advance < 0)
+            advance = fm_.horizontalAdvance(QChar(static_cast<unsigned char>(c)));
+        return advance;
+    }
+
     qreal Width(std::string_view text)
     {
         qreal sum = 0;
         for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= advances_.size())
+            if (static_cast<unsigned char>(c) >= advances_.size())
                 return fm_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            qreal &advance = advances_[byte];
-            if (advance < 0)
-                advance = fm_.horizontalAdvance(QChar(byte));
-            sum += advance;
+            sum += Advance(c);
         }
         return sum;
     }
 
     const Edit *box_;
+    std::string sep_;
     QFontMetricsF fm_;
     std::array<qreal, 128> advances_;
+    bool tabular_ = true;
+    std::array<Range, kWrittenKinds> ranges_{};
     std::size_t longest_ = 0;
     qreal width_ = 0;
     std::string text_;
+    std::string scratch_;
 };
-
-// A candidate's size text ("400x200", "250φ") as the pick puts it in the
-// size boxes.
-template <class Entry>
-Entry EntryOfSize(std::string_view size, const std::string &roundMark, const std::string &flowText)
-{
-    Entry e;
-    e.flowText = flowText;
-    CandidateSize c = SplitCandidateSize(size, roundMark);
-    e.widthText = std::move(c.width);
-    e.heightText = std::move(c.height);
-    e.heightVisible = c.rectangular;
-    e.shapeCaption = c.rectangular ? std::string("x") : roundMark;
-    return e;
-}
 
 std::string FlowText(double flow) { return FormatFloat("0.##", flow); }
 
@@ -106,22 +185,25 @@ void SweepDuctStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     const UnitTable units = Units(f);
     const DuctStyleValues style = DuctStyleAt(f, i);
     for (double flow : TypicalFlows()) {
-        const std::string flowText = FlowText(flow);
-        const DuctSizesResult r = CalcDuctSizes(flowText, style, env, units);
-        if (r.status != CalcStatus::Ok)
+        const DuctPicks picks = DuctPicksAt(FlowText(flow), style, env, units);
+        if (picks.status != CalcStatus::Ok)
             continue;
-        for (const DuctCandidateRow &row : r.rows) {
-            aspect.See(row.aspect);
-            velocity.See(row.velocity);
-            loss.See(row.loss);
-            dynamic.See(row.dynamicPressure);
-            const DuctStdFlowResult s =
-                CalcDuctStdFlow(EntryOfSize<DuctSizeEntry>(row.size, env.roundMark, flowText), style, env, units);
-            roundVelocity.See(s.roundVelocity);
-            // A size seen at another flow gives the same texts again, which
-            // costs less to see than to look up.
-            stdFlow.See(s.stdFlow);
-            eqDiam.See(s.equivalentDiameter);
+        for (const DuctPick &pick : picks.rows) {
+            // The row's texts, then the standard flow's, the aspect
+            // written over the row's.
+            aspect.See(pick.row.aspect, Written::TwoDecimals);
+            velocity.See(pick.row.velocity, Written::Result3);
+            loss.See(pick.row.loss, Written::Result3);
+            dynamic.See(pick.row.dynamicPressure, Written::Result3);
+            if (!pick.stdFlow)
+                continue;
+            aspect.See(pick.stdFlow->aspect, Written::TwoDecimals);
+            if (pick.stdFlow->stdFlow)
+                stdFlow.See(*pick.stdFlow->stdFlow, Written::Result3);
+            if (pick.stdFlow->equivalentDiameter)
+                eqDiam.See(*pick.stdFlow->equivalentDiameter, Written::Result3);
+            if (pick.stdFlow->roundVelocity)
+                roundVelocity.See(*pick.stdFlow->roundVelocity, Written::Result3);
         }
     }
 }
@@ -133,32 +215,29 @@ void SweepOutletStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     const UnitTable units = Units(f);
     const OutletStyleValues style = OutletStyleAt(f, i);
     for (double flow : TypicalFlows()) {
-        const std::string flowText = FlowText(flow);
-        const OutletSizesResult r = CalcDiffuserSizes(flowText, style, env, units);
-        if (r.status != CalcStatus::Ok)
+        const OutletPicks picks = OutletPicksAt(FlowText(flow), style, env, units);
+        if (picks.status != CalcStatus::Ok)
             continue;
-        freeRatio.See(r.freeRatio);
-        need.See(r.necessaryArea);
-        eff.See(r.effectiveArea);
-        for (const OutletRow &row : r.rows) {
-            surfVelocity.See(row.surfaceVelocity);
-            const OutletStdFlowResult s = CalcDiffuserStdFlow(
-                EntryOfSize<OutletSizeEntry>(row.size, env.roundMark, flowText), style, env, units);
-            if (s.status != CalcStatus::Ok)
+        freeRatio.See(picks.sizes.freeRatio, Written::Result2);
+        need.See(picks.sizes.necessaryArea, Written::Result3);
+        eff.See(picks.sizes.effectiveArea, Written::Result3);
+        for (const OutletPick &pick : picks.rows) {
+            surfVelocity.See(pick.row.surfaceVelocity, Written::Result3);
+            if (!pick.stdFlow)
                 continue;
-            freeRatio.See(s.freeRatio);
-            if (s.stdFlow)
-                stdFlow.See(*s.stdFlow);
+            freeRatio.See(pick.stdFlow->freeRatio, Written::Whole);
+            if (pick.stdFlow->stdFlow)
+                stdFlow.See(*pick.stdFlow->stdFlow, Written::Result3);
         }
     }
 }
 
-WidestValues Seen(const std::vector<Widest> &boxes)
+WidestValues Seen(std::vector<Widest> &boxes)
 {
     WidestValues out;
-    for (const Widest &w : boxes)
-        if (w.Seen())
-            out.push_back(w.Result());
+    for (Widest &w : boxes)
+        if (auto widest = w.Result())
+            out.push_back(std::move(*widest));
     return out;
 }
 
@@ -166,7 +245,7 @@ std::vector<Widest> DuctBoxes(const TForm1 &f)
 {
     std::vector<Widest> boxes;
     for (const Edit *e : {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv})
-        boxes.emplace_back(e);
+        boxes.emplace_back(e, ResultSeparator(f));
     return boxes;
 }
 
@@ -174,7 +253,7 @@ std::vector<Widest> OutletBoxes(const TForm1 &f)
 {
     std::vector<Widest> boxes;
     for (const Edit *e : {f.hsk, f.hsv, f.hsj, f.hsy, f.haq})
-        boxes.emplace_back(e);
+        boxes.emplace_back(e, ResultSeparator(f));
     return boxes;
 }
 

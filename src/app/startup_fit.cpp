@@ -7,11 +7,11 @@
 // window shows its values at all.
 #include "app/Main.h"
 #include "app/startup_fit_layout.h"
+#include "app/startup_fit_lines.h"
 #include "app/startup_fit_measures.h"
 #include "app/startup_fit_styles.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
-#include "calc/air.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 #include "ui/panel_layout.h"
@@ -121,19 +121,6 @@ std::vector<int> OutletCaptionKey(const TForm1 &f, std::size_t i)
     return {f.DiffuserFlowUnits[i], f.DiffuserLengthUnits[i], f.DiffuserAreaUnits[i], f.DiffuserVelocityUnits[i]};
 }
 
-QString SummaryLine(const TForm1 &form, bool duct, int style)
-{
-    if (!duct)
-        return QString::fromStdString(venmora::ui::OutletSummaryLine(form, style));
-    // The density the line shows is that of the style's own air, once
-    // applied; a style whose air cannot be computed keeps the one before.
-    const auto i = static_cast<std::size_t>(style);
-    const venmora::AirProperties air =
-        venmora::CalcAirProperties(form.DuctPressures[i], form.DuctTemperatures[i], form.DuctHumidities[i]);
-    return QString::fromStdString(
-        venmora::ui::DuctSummaryLine(form, style, air.result == 1 ? air.density : form.Density));
-}
-
 KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasure &measure)
 {
     KindFit k;
@@ -182,15 +169,8 @@ KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasu
         if (seen.insert(std::move(key)).second)
             k.sets.push_back(std::move(fit));
     }
-    // Every style's line: a line takes microseconds, and styles with the
-    // same numbers give the same line.
-    std::vector<QString> lines;
-    lines.reserve(distinct.size());
-    for (const int style : distinct)
-        lines.push_back(SummaryLine(form, duct, style));
-    const QLabel &line = duct ? *form.Select : *form.Select2;
-    if (!lines.empty())
-        k.widestLine.push_back(WidestLabelText(line, lines));
+    if (std::optional<QString> line = WidestSummaryLine(form, duct, distinct))
+        k.widestLine.push_back(std::move(*line));
     return k;
 }
 

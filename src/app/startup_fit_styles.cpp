@@ -46,14 +46,17 @@ std::vector<int> DistinctStyles(const std::vector<StyleNumbers> &styles)
 {
     // Numbers compared by their bits: equal styles are equal to the bit, and
     // a number that is not a number still equals itself.
-    std::vector<std::vector<std::uint64_t>> bits(styles.size());
-    for (std::size_t i = 0; i < styles.size(); ++i) {
-        bits[i].reserve(styles[i].size());
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto hash = [&](std::size_t i) {
+        std::size_t h = styles[i].size();
         for (const double v : styles[i])
-            bits[i].push_back(std::bit_cast<std::uint64_t>(v));
-    }
-    const auto hash = [&](std::size_t i) { return HashOf(bits[i]); };
-    const auto equal = [&](std::size_t a, std::size_t b) { return bits[a] == bits[b]; };
+            h = h * 1099511628211u ^ std::hash<std::uint64_t>{}(bits(v));
+        return h;
+    };
+    const auto equal = [&](std::size_t a, std::size_t b) {
+        return std::equal(styles[a].begin(), styles[a].end(), styles[b].begin(), styles[b].end(),
+                          [&](double x, double y) { return bits(x) == bits(y); });
+    };
     std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(styles.size(), hash, equal);
     std::vector<int> distinct;
     for (std::size_t i = 0; i < styles.size(); ++i)

@@ -67,6 +67,16 @@ void ShowOutletCaptionsWithoutStyle(TForm1 &f);
 // density given.
 std::string DuctSummaryLine(const TForm1 &f, int i, double density);
 std::string OutletSummaryLine(const TForm1 &f, int i);
+// What the lines are made of: the duct line's numbers, factors and unit
+// names, and the outlet line's percent of free area, its velocity limit as
+// written and that limit's unit.
+DuctSummaryInput DuctSummaryInputOf(const TForm1 &f, int i, double density);
+struct OutletSummaryArgs {
+    int percent = 0;
+    std::string velocity;
+    std::string velocityUnit;
+};
+OutletSummaryArgs OutletSummaryArgsOf(const TForm1 &f, int i);
 // The captions with units of style `i` (a valid index) on the panel labels,
 // as applying the style sets them; nothing else changes.
 void ShowDuctCaptionsOf(TForm1 &f, int i);

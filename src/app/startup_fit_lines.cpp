@@ -1,0 +1,99 @@
+#include "app/startup_fit_lines.h"
+
+#include "app/Main.h"
+#include "app/startup_fit_measures.h"
+#include "calc/air.h"
+#include "ui/tab_support.h"
+#include "units/number_text.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace venmora::startup {
+
+namespace {
+
+// The density a duct style's line shows is that of the style's own air,
+// once applied; a style whose air cannot be computed keeps the one before.
+double LineDensity(const TForm1 &form, int style)
+{
+    const auto i = static_cast<std::size_t>(style);
+    const venmora::AirProperties air =
+        venmora::CalcAirProperties(form.DuctPressures[i], form.DuctTemperatures[i], form.DuctHumidities[i]);
+    return air.result == 1 ? air.density : form.Density;
+}
+
+// What a style's summary line is made of, each part ended by a unit
+// separator; with `digitsAlike` every digit written as 0.
+std::string LineParts(const TForm1 &form, bool duct, int style, double density, const std::string &sep,
+                      bool digitsAlike)
+{
+    std::string parts;
+    const auto add = [&parts](std::string_view part) {
+        parts += part;
+        parts += '\x1f';
+    };
+    if (duct) {
+        const venmora::ui::DuctSummaryInput in = venmora::ui::DuctSummaryInputOf(form, style, density);
+        for (const venmora::ui::SummaryItem &item : venmora::ui::DuctSummaryParts(in)) {
+            venmora::AppendFormatResult(parts, item.value, item.digits, sep);
+            add(item.unit);
+        }
+    } else {
+        const venmora::ui::OutletSummaryArgs a = venmora::ui::OutletSummaryArgsOf(form, style);
+        add(std::to_string(a.percent));
+        add(a.velocity);
+        add(a.velocityUnit);
+    }
+    if (digitsAlike)
+        std::replace_if(parts.begin(), parts.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+    return parts;
+}
+
+bool DigitsAlike(const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const qreal zero = fm.horizontalAdvance(QChar('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) != zero)
+            return false;
+    return true;
+}
+
+// The lines of `styles` that may be the widest: one of each set of
+// styles whose lines are made of the same parts. Where the line's font
+// writes every digit as wide as the others, parts that differ only in
+// their digits make lines as wide, and a line is written for the first
+// style of each such set alone: a long list of styles whose limits differ
+// gives some hundreds of lines to measure, not one for each style.
+std::vector<QString> LinesToMeasure(const TForm1 &form, bool duct, const std::vector<int> &styles)
+{
+    const bool digitsAlike = DigitsAlike((duct ? form.Select : form.Select2)->font());
+    const std::string sep = venmora::ui::ResultSeparator(form);
+    std::unordered_set<std::string> seen(styles.size());
+    std::vector<QString> lines;
+    for (const int style : styles) {
+        const double density = duct ? LineDensity(form, style) : 0;
+        if (!seen.insert(LineParts(form, duct, style, density, sep, digitsAlike)).second)
+            continue;
+        lines.push_back(QString::fromStdString(duct ? venmora::ui::DuctSummaryLine(form, style, density)
+                                                    : venmora::ui::OutletSummaryLine(form, style)));
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<QString> WidestSummaryLine(const TForm1 &form, bool duct, const std::vector<int> &styles)
+{
+    const std::vector<QString> lines = LinesToMeasure(form, duct, styles);
+    if (lines.empty())
+        return std::nullopt;
+    return WidestLabelText(duct ? *form.Select : *form.Select2, lines);
+}
+
+} // namespace venmora::startup

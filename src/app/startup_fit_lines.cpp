@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <unordered_set>
 
 namespace venmora::startup {
@@ -28,30 +27,39 @@ double LineDensity(const TForm1 &form, int style)
 }
 
 // What a style's summary line is made of, each part ended by a unit
-// separator; with `digitsAlike` every digit written as 0.
-std::string LineParts(const TForm1 &form, bool duct, int style, double density, const std::string &sep,
-                      bool digitsAlike)
+// separator, written over `parts`; with `digitsAlike` every digit of its
+// numbers as 0.
+void LineParts(const TForm1 &form, bool duct, int style, double density, const std::string &sep, bool digitsAlike,
+               std::string &parts)
 {
-    std::string parts;
-    const auto add = [&parts](std::string_view part) {
-        parts += part;
-        parts += '\x1f';
+    parts.clear();
+    const auto end = [&parts] { parts += '\x1f'; };
+    const auto number = [&](std::size_t from) {
+        if (digitsAlike)
+            std::replace_if(parts.begin() + static_cast<std::ptrdiff_t>(from), parts.end(),
+                            [](char c) { return c >= '1' && c <= '9'; }, '0');
+        end();
     };
     if (duct) {
         const venmora::ui::DuctSummaryInput in = venmora::ui::DuctSummaryInputOf(form, style, density);
         for (const venmora::ui::SummaryItem &item : venmora::ui::DuctSummaryParts(in)) {
+            const std::size_t from = parts.size();
             venmora::AppendFormatResult(parts, item.value, item.digits, sep);
-            add(item.unit);
+            number(from);
+            parts += item.unit;
+            end();
         }
     } else {
         const venmora::ui::OutletSummaryArgs a = venmora::ui::OutletSummaryArgsOf(form, style);
-        add(std::to_string(a.percent));
-        add(a.velocity);
-        add(a.velocityUnit);
+        std::size_t from = parts.size();
+        parts += std::to_string(a.percent);
+        number(from);
+        from = parts.size();
+        parts += a.velocity;
+        number(from);
+        parts += a.velocityUnit;
+        end();
     }
-    if (digitsAlike)
-        std::replace_if(parts.begin(), parts.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
-    return parts;
 }
 
 bool DigitsAlike(const QFont &font)
@@ -74,12 +82,15 @@ std::vector<QString> LinesToMeasure(const TForm1 &form, bool duct, const std::ve
 {
     const bool digitsAlike = DigitsAlike((duct ? form.Select : form.Select2)->font());
     const std::string sep = venmora::ui::ResultSeparator(form);
-    std::unordered_set<std::string> seen(styles.size());
+    std::unordered_set<std::string> seen;
+    std::string parts;
     std::vector<QString> lines;
     for (const int style : styles) {
         const double density = duct ? LineDensity(form, style) : 0;
-        if (!seen.insert(LineParts(form, duct, style, density, sep, digitsAlike)).second)
+        LineParts(form, duct, style, density, sep, digitsAlike, parts);
+        if (seen.count(parts))
             continue;
+        seen.insert(parts);
         lines.push_back(QString::fromStdString(duct ? venmora::ui::DuctSummaryLine(form, style, density)
                                                     : venmora::ui::OutletSummaryLine(form, style)));
     }

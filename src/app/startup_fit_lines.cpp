@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace venmora::startup {
@@ -27,38 +28,48 @@ double LineDensity(const TForm1 &form, int style)
 }
 
 // What a style's summary line is made of, each part ended by a unit
-// separator, written over `parts`; with `digitsAlike` every digit of its
-// numbers as 0.
+// separator, written over `parts`. With `digitsAlike` its numbers stand by
+// what the line writes beside their digits: the power of ten of their first
+// figure where that tells it, else their texts with every digit as 0.
 void LineParts(const TForm1 &form, bool duct, int style, double density, const std::string &sep, bool digitsAlike,
                std::string &parts)
 {
     parts.clear();
-    const auto end = [&parts] { parts += '\x1f'; };
-    const auto number = [&](std::size_t from) {
+    const auto number = [&](double value, int digits) {
+        if (digitsAlike) {
+            if (const std::optional<int> power = venmora::ResultPower(value, digits)) {
+                parts += '\x01';
+                parts += static_cast<char>(*power + 64);
+                parts += static_cast<char>(digits + 64);
+                parts += '\x1f';
+                return;
+            }
+        }
+        const std::size_t from = parts.size();
+        venmora::AppendFormatResult(parts, value, digits, sep);
         if (digitsAlike)
             std::replace_if(parts.begin() + static_cast<std::ptrdiff_t>(from), parts.end(),
                             [](char c) { return c >= '1' && c <= '9'; }, '0');
-        end();
+        parts += '\x1f';
+    };
+    const auto text = [&](std::string_view part) {
+        parts += part;
+        parts += '\x1f';
     };
     if (duct) {
         const venmora::ui::DuctSummaryInput in = venmora::ui::DuctSummaryInputOf(form, style, density);
         for (const venmora::ui::SummaryItem &item : venmora::ui::DuctSummaryParts(in)) {
-            const std::size_t from = parts.size();
-            venmora::AppendFormatResult(parts, item.value, item.digits, sep);
-            number(from);
-            parts += item.unit;
-            end();
+            number(item.value, item.digits);
+            text(item.unit);
         }
     } else {
         const venmora::ui::OutletSummaryArgs a = venmora::ui::OutletSummaryArgsOf(form, style);
-        std::size_t from = parts.size();
-        parts += std::to_string(a.percent);
-        number(from);
-        from = parts.size();
-        parts += a.velocity;
-        number(from);
-        parts += a.velocityUnit;
-        end();
+        std::string percent = std::to_string(a.percent);
+        if (digitsAlike)
+            std::replace_if(percent.begin(), percent.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+        text(percent);
+        number(a.velocity, 3);
+        text(a.velocityUnit);
     }
 }
 

@@ -68,12 +68,12 @@ void ShowOutletCaptionsWithoutStyle(TForm1 &f);
 std::string DuctSummaryLine(const TForm1 &f, int i, double density);
 std::string OutletSummaryLine(const TForm1 &f, int i);
 // What the lines are made of: the duct line's numbers, factors and unit
-// names, and the outlet line's percent of free area, its velocity limit as
-// written and that limit's unit.
+// names, and the outlet line's percent of free area, its velocity limit in
+// that limit's unit (written with FormatResult, 3 digits) and the unit.
 DuctSummaryInput DuctSummaryInputOf(const TForm1 &f, int i, double density);
 struct OutletSummaryArgs {
     int percent = 0;
-    std::string velocity;
+    double velocity = 0;
     std::string velocityUnit;
 };
 OutletSummaryArgs OutletSummaryArgsOf(const TForm1 &f, int i);

@@ -540,12 +540,19 @@ std::optional<int> ResultPower(double value, int digits)
     if (!(value >= kPowers[0] && value < kPowers[std::size(kPowers) - 1]) ||
         digits > static_cast<int>(std::size(kCarryFrom)))
         return std::nullopt;
-    const auto above = std::upper_bound(std::begin(kPowers), std::end(kPowers), value);
-    const double power = *(above - 1);
+    // The binary exponent tells the power of ten but for one step: a value
+    // of [2^(e-1), 2^e) lies at or above 10^floor((e - 1) log10 2).
+    const int e = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - 1022;
+    int k = static_cast<int>(std::floor((e - 1) * 0.30102999566398120));
+    if (k < -5)
+        k = -5;
+    if (value >= kPowers[k + 6])
+        ++k;
+    const double power = kPowers[k + 5];
     // Rounding carries from 10 - 0.5 * 10^(1 - digits) of the power on.
     if (!(value >= power * 1.000001 && value < power * kCarryFrom[digits - 1]))
         return std::nullopt;
-    return static_cast<int>(above - std::begin(kPowers)) - 1 - 5;
+    return k;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)

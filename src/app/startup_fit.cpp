@@ -37,9 +37,11 @@ bool g_restartedForAppearance = false;
 // The value the boxes hold room for when no style gives one.
 constexpr char kWidestValue[] = "0.0000";
 
-// At most this many styles of a kind get their values swept: a sweep takes
-// a millisecond or so, and a list may hold thousands of styles. Lists with
-// fewer distinct styles are swept whole (StylesToSweep).
+// At most this many styles of a kind get their values swept: a duct
+// style's sweep takes half a millisecond on average and two for a style in
+// m³/min, whose typical flows list hundreds of sizes each, and a list may
+// hold thousands of styles. Lists with fewer distinct styles are swept
+// whole (StylesToSweep).
 constexpr std::size_t kSweptStylesPerKind = 24;
 
 // What each value box needs, by its place among ui::ValueBoxesIn (0:

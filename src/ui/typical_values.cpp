@@ -40,7 +40,8 @@ constexpr std::size_t kWrittenKinds = 4;
 // characters beside its digits make it, and those follow from its size:
 // written with fixed decimals a larger number never has fewer characters,
 // and written with significant figures the text grows both ways from the
-// hundreds ("123", "12.3", "0.123" / "1230"). So of the positive numbers
+// numbers that need no separator ("123", "12.3", "0.123" / "1230" with
+// three figures). So of the positive numbers
 // written in the plain decimal form the smallest and the largest of each
 // kind give the widest texts, and only they are written and measured at
 // the end; in a font whose digits differ, and for numbers in another form

@@ -1,8 +1,9 @@
 // The widest texts the value boxes of the properties panels show in
 // practice: every loaded style of each kind, over the flows that designers
 // size for (100 to 100,000 in the style's own flow unit), run through the
-// same routines as the tabs, each candidate size picked in turn. The first
-// start widens the window until these texts fit.
+// same routines as the tabs, each candidate size picked in turn, and written
+// as those routines write them. The first start widens the window until
+// these texts fit.
 #pragma once
 
 #include <QString>

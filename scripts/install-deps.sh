@@ -9,9 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-dejavu-core locales
-  # A real X server with a reparenting window manager, and the CJK fonts the
-  # Japanese interface is drawn with, for the window and text-fit tests.
-  xvfb twm x11-utils fonts-noto-cjk
+  # A real X server with reparenting window managers (twm, also with its focus
+  # following the pointer, and Openbox's click to focus), and the CJK fonts
+  # the Japanese interface is drawn with, for the window, focus and
+  # text-fit tests.
+  xvfb twm openbox x11-utils fonts-noto-cjk
   # The window tests' own X client (tests/x11): find and close the window.
   libx11-dev
   # Key presses and clicks through the X server (XTest), as a user gives them.

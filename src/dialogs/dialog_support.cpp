@@ -33,7 +33,7 @@ std::optional<double> EditValue(const widgets::Edit *edit)
     return ReadTypedNumber(Form1 ? Form1->NormalizeDecimal(text) : text);
 }
 
-bool HoldsTyping(const widgets::Edit *edit) { return edit->hasFocus() || edit->ChangeIsTyped(); }
+bool HoldsTyping(const widgets::Edit *edit) { return edit->ChangeIsTyped(); }
 
 std::optional<double> TypedValue(const widgets::Edit *edit)
 {

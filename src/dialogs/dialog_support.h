@@ -21,14 +21,16 @@ std::string Figures(double value, int digits);
 // magnitude.
 std::string SignedFigures(double value, int digits);
 
-// Whether the user is typing in an edit: it holds the input focus, or the
-// change being reported is the user's own typing (a window manager can leave
-// the dialog without the focus that the keys still reach).
+// Whether the change an edit reports is the user's own typing in it, not a
+// text the dialog writes (showing a style, a unit change, a default button),
+// wherever the focus is: a window manager can leave the keys with an edit
+// that does not hold the focus, and the dialog can write into the one that
+// does.
 bool HoldsTyping(const widgets::Edit *edit);
 // The number an edit holds, typed by the user: only while the user is typing
 // in it (HoldsTyping) and it is not empty, and only when its text (the
 // locale's separator taken as ".") reads as a number. Texts that the dialog
-// writes into an edit without focus are display only.
+// writes into an edit are display only.
 std::optional<double> TypedValue(const widgets::Edit *edit);
 // The number an edit's text reads as, focus or not.
 std::optional<double> EditValue(const widgets::Edit *edit);

@@ -103,8 +103,10 @@ void TDuctStyle::ZLISTChange(QObject *)
         DuctLengthUnits[s] != 0 ? Form1->MaterialRoughnessImperial : Form1->MaterialRoughnessMetric;
     if (idx >= 0 && idx < materials && static_cast<std::size_t>(idx) < column.size()) {
         DuctMaterials[s] = idx;
-        // The user's own pick, whatever a window manager did with the focus.
-        if (ZLIST->hasFocus() || ZLIST->Picking())
+        // Only the user's own pick in the list, never a style shown while
+        // the list happens to hold the focus (a button's access key leaves
+        // it there), resets the roughness of "other...".
+        if (ZLIST->Picking())
             DuctRoughnesses[s] = column[idx];
         if (idx + 1 == materials) {
             EPU->setEnabled(true);

@@ -103,7 +103,8 @@ TEST_F(DialogTest, WithTheRealBoxATypedTemperatureOutOfRangeLeavesExactlyItsBoun
         EXPECT_EQ(boxes.seen[0].text, c.message);
         EXPECT_EQ(d.E_temp->Text(), c.shown);
         EXPECT_DOUBLE_EQ(d.DuctTemperatures[c.style], c.stored);
-        EXPECT_TRUE(d.E_temp->hasFocus());
+        // The dialog is active again with the focus where it was.
+        EXPECT_TRUE(gui_wait::Focused(d.E_temp));
     }
 }
 

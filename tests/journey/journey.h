@@ -1,8 +1,9 @@
 // Journeys through the program as a user makes them: the main window runs in
 // this test program on the X server of the program's own session (Xvfb with
-// the twm window manager, started by journey_main.cpp), and every key press
-// and click reaches it through the server's XTest extension, so the window
-// manager and Qt hand the focus around exactly as they do for a user.
+// the window manager that the run names, started by journey_main.cpp), and
+// every key press and click reaches it through the server's XTest
+// extension, so the window manager and Qt hand the focus around exactly as
+// they do for a user.
 //
 // A journey is a script that runs on a thread of its own while the test's
 // main thread runs Qt's event loop, also the loops of the modal dialogs and
@@ -97,7 +98,8 @@ public:
     bool ClickAt(QPoint global, int button = 1);
     // The move there and the click sent together (XSession::ClickInOneGo).
     bool ClickInOneGo(QPoint global, int button = 1);
-    // The pointer onto a widget's middle (twm gives that window the focus).
+    // The pointer onto a widget's middle (where the focus follows the
+    // pointer, that window gets the keys).
     void MoveOnto(QWidget *w);
     void MoveTo(QPoint global);
 
@@ -156,3 +158,13 @@ std::string NameOf(const QWidget *w);
 // its X session.
 #define JOURNEY_NEED_SESSION()                                                                                         \
     XTEST_NEED(journey::Session() != nullptr, "no X session for the journeys: " + journey::SessionError())
+
+// Skips a test that plays a window manager's move of the focus to
+// PointerRoot under Openbox, which never leaves the focus there and takes it
+// back from the root at once (for a moment to a window of its own, where
+// the keys are lost): the move is none that a user meets under it.
+#define JOURNEY_SKIP_UNDER_OPENBOX()                                                                                   \
+    do {                                                                                                               \
+        if (journey::Session()->WindowManager() == xtest::Manager::Openbox)                                           \
+            GTEST_SKIP() << "Openbox never leaves the focus with the window under the pointer";                      \
+    } while (false)

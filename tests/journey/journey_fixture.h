@@ -86,8 +86,9 @@ protected:
                "the window " + NameOf(w) + " did not come to rest where Qt has it");
     }
 
-    // Starts the main window and gives it the focus as a user does under
-    // twm: the pointer onto it.
+    // Starts the main window and gives it the keys as a user does where the
+    // focus follows the pointer: the pointer onto it (a click-to-focus
+    // window manager gives them to the new window itself).
     TForm1 &StartAndEnter(Script &s)
     {
         PostStart(s);

@@ -1,7 +1,8 @@
 // Entry of the journey tests: an X session of the program's own (Xvfb with
-// twm), and a QApplication on Qt's X platform connected to it, so that the
-// windows the tests open are real X windows that the window manager frames
-// and the XTest input reaches. Listing the tests needs neither.
+// the window manager that VENMORA_TEST_WM names, twm by default), and a
+// QApplication on Qt's X platform connected to it, so that the windows the
+// tests open are real X windows that a window manager frames and the XTest
+// input reaches. Listing the tests needs neither.
 #include "journey.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,11 @@ int main(int argc, char **argv)
     qputenv("WINEPREFIX", "/nonexistent/venmora-tests-wine-prefix");
     std::unique_ptr<xtest::XSession> session;
     if (!GTEST_FLAG_GET(list_tests)) {
-        session = std::make_unique<xtest::XSession>();
+        // The window manager the run asks for (the four set-ups of the
+        // project's tests), twm when it names none.
+        xtest::SessionOptions options;
+        options.manager = xtest::ManagerNamed(qEnvironmentVariable("VENMORA_TEST_WM", "twm").toStdString());
+        session = std::make_unique<xtest::XSession>(options);
         if (session->Ready() && session->HasInput()) {
             qputenv("DISPLAY", session->Name().c_str());
             qputenv("QT_QPA_PLATFORM", "xcb");

@@ -164,12 +164,14 @@ TEST_P(ReturnFocusTest, OtherMaterialThenATypedRoughnessIsStored)
     });
 }
 
-// A window manager can leave the dialog without the focus while the keys
-// still reach it (the focus follows the pointer, which is over the dialog):
-// what the user types into an edit is still stored.
-TEST_P(ReturnFocusTest, TypingIsStoredWhileAWindowManagerLeavesTheDialogWithoutTheFocus)
+// A window manager can leave the focus with whatever window is under the
+// pointer (twm does as the pointer enters a window it does not manage): the
+// dialog under the pointer keeps the keys and its access keys, and what the
+// user types into an edit is stored.
+TEST_P(ReturnFocusTest, TheDialogUnderThePointerKeepsTheKeysWhenTheFocusFollowsThePointer)
 {
     JOURNEY_NEED_SESSION();
+    JOURNEY_SKIP_UNDER_OPENBOX();
     WriteSettings("", GetParam());
     Script s;
     s.Run([&] {
@@ -180,20 +182,43 @@ TEST_P(ReturnFocusTest, TypingIsStoredWhileAWindowManagerLeavesTheDialogWithoutT
             s.Need(s.Click(e), "the click on the edit did not arrive");
             s.Need(s.WaitForFocus(e), "the click gave the edit no focus");
             s.X().FocusPointerRoot();
-            s.Need(s.WaitFor([&d] { return !d.isActiveWindow(); }), "the dialog kept the focus");
             TypeOver(s, e, "9");
+            EXPECT_TRUE(s.Gui([&d, e] { return d.isActiveWindow() && e->hasFocus(); }))
+                << "the keys reach " << s.Gui([] { return Script::DescribeWindows(); });
             ShowAgain(s, d);
-            EXPECT_NEAR(Shown(s, e), 9, 0.05) << "typed without the focus, not stored";
+            EXPECT_NEAR(Shown(s, e), 9, 0.05) << "typed with the focus at the pointer, not stored";
         }
         // "other..." picked with the keys in the material list: the
         // roughness becomes 0.
         s.Need(s.Click(d.E_humi), "the click on the humidity did not arrive");
         s.Need(s.Key("Tab") && s.WaitForFocus(d.ZLIST), "Tab did not lead to the material list");
         s.X().FocusPointerRoot();
-        s.Need(s.WaitFor([&d] { return !d.isActiveWindow(); }), "the dialog kept the focus");
         PickWithKeys(s, d.ZLIST, s.Gui([&d] { return d.ZLIST->count() - 1 - d.ZLIST->currentIndex(); }));
         EXPECT_TRUE(s.WaitFor([&d] { return d.DuctRoughnesses[d.SelIndex] == 0; }))
             << "the roughness of \"other...\" is " << s.Gui([&d] { return d.DuctRoughnesses[d.SelIndex]; });
+    });
+}
+
+// The pointer moved from the main window onto the settings dialog, with no
+// click: the dialog has the keys, its access keys included.
+TEST_P(ReturnFocusTest, TheDialogThePointerMovesOntoTakesItsAccessKeys)
+{
+    JOURNEY_NEED_SESSION();
+    // The dialog beside the main window.
+    WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=250\nCfgLeft=600\n", GetParam());
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        s.Need(s.Key("Shift+Tab") && s.Key("space"), "the keys did not arrive");
+        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        s.MoveOnto(f.Q1);
+        s.Need(s.Gui([&f] { return QApplication::widgetAt(f.Q1->mapToGlobal(f.Q1->rect().center())) == f.Q1; }),
+               "the dialog covers the main window");
+        s.MoveOnto(d->SGN);
+        s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
+        EXPECT_NE(s.WaitForModal<TDuctStyle2>(), nullptr) << "Alt+N opened no name dialog: " << s.ModalReport();
     });
 }
 
@@ -258,25 +283,28 @@ TEST_P(ReturnFocusTest, SecondaryWindowsGiveTheFocusBack)
 }
 
 // A window that maps or unmaps under a pointer that stays put makes a window
-// manager whose focus follows the pointer move the focus too. On a busy
-// machine that move reaches the server after the program has asked for the
-// focus, with a later time, and wins: the dialog the user just opened with a
-// key, or the one a closed dialog gave back to, would show without the keys.
+// manager whose focus follows the pointer move the focus too, to the window
+// under the pointer (PointerRoot). On a busy machine that move reaches the
+// server after the program has asked for the focus, and wins: the dialog
+// that the user has just opened with a key, or the one that a closed dialog
+// gave back to, lies under the pointer and must keep the keys.
 TEST_P(ReturnFocusTest, TheKeysStayWithTheNewDialogAfterTheWindowManagersLateMove)
 {
     JOURNEY_NEED_SESSION();
+    JOURNEY_SKIP_UNDER_OPENBOX();
     WriteSettings("", GetParam());
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
         TDuctStyle &d = OpenSettings(s, f);
-        // The window manager's move, then the keys back with `w`: the
-        // server's focus in it and the program's too.
+        // The window manager's move, then the keys with `w`, which the
+        // program counts as active.
         const auto lateMove = [&s](QWidget *w, const std::string &what) {
+            s.MoveOnto(w);
             s.X().FocusPointerRoot();
             const unsigned long id = s.Gui([w] { return static_cast<unsigned long>(w->winId()); });
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs());
-            while (!(s.X().HasFocus(id) && s.Gui([w] { return w->isActiveWindow(); }))) {
+            while (!((s.X().HasFocus(id) || s.X().FocusWindow() == 1) && s.Gui([w] { return w->isActiveWindow(); }))) {
                 s.Need(std::chrono::steady_clock::now() < deadline,
                        what + " lost the keys: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
                            s.XFocusName());

@@ -1,7 +1,7 @@
 // Each tab draws the theme at a hue of its own; the hue follows the tab
 // shown, also when the click that shows it is the one that brings the
-// window back from another (the keyboard focus then comes a moment later,
-// or not into the page at all).
+// window back from another program's (the keyboard focus then comes a
+// moment later, or not into the page at all).
 #include "journey_fixture.h"
 
 #include "ui/tab_support.h"
@@ -39,10 +39,12 @@ TEST_F(TabHueTest, TheHueFollowsTheTabShownWhateverTheFocus)
         const auto highlight = [] { return QApplication::palette().color(QPalette::Highlight).name().toStdString(); };
         const std::string outletHighlight = s.Gui(highlight);
 
-        // The pointer off the window, which the window manager takes as
-        // leaving it; then onto the duct tab and a click there in one go.
-        s.MoveTo(QPoint(1279, 1023));
-        s.Need(s.WaitFor([&] { return !f.isActiveWindow(); }), "the window stayed active without the pointer");
+        // Another program's window clicked, which takes the keys from this
+        // one; then onto the duct tab and a click there in one go.
+        const unsigned long other = s.X().OpenOtherWindow({1040, 880, 230, 130}, DeadlineMs());
+        s.Need(other != 0, "the other program's window did not come");
+        s.X().ClickOther(other);
+        s.Need(s.WaitFor([&] { return !f.isActiveWindow(); }), "the window stayed active after a click elsewhere");
         s.Need(s.ClickInOneGo(TabPoint(s, f, 0)), "the click on the duct tab did not arrive");
         s.Need(s.WaitFor([&] { return f.PC_1->ActivePage() == f.TS_1; }), "the duct tab did not show");
         EXPECT_TRUE(s.WaitFor([&] { return f.SKM->HueOffset == venmora::ui::kDuctHueOffset; }))

@@ -22,6 +22,25 @@
 
 namespace xtest {
 
+std::string ManagerName(Manager manager)
+{
+    switch (manager) {
+    case Manager::Bare: return "none";
+    case Manager::Twm: return "twm";
+    case Manager::TwmPointerRoot: return "twm-notitlefocus";
+    case Manager::Openbox: return "openbox";
+    }
+    return "twm";
+}
+
+Manager ManagerNamed(const std::string &name)
+{
+    for (Manager m : {Manager::Bare, Manager::Twm, Manager::TwmPointerRoot, Manager::Openbox})
+        if (ManagerName(m) == name)
+            return m;
+    return Manager::Twm;
+}
+
 bool XRequired()
 {
     const char *v = std::getenv("VENMORA_REQUIRE_X11");
@@ -173,7 +192,7 @@ std::string FindProgram(const std::string &name)
     return {};
 }
 
-XSession::XSession(const SessionOptions &options)
+XSession::XSession(const SessionOptions &options) : manager_(options.manager)
 {
     if (!options.existingDisplay.empty()) {
         name_ = options.existingDisplay;
@@ -227,41 +246,69 @@ XSession::XSession(const SessionOptions &options)
                         reinterpret_cast<const unsigned char *>(resources.data()), static_cast<int>(resources.size()));
         XSync(display_, False);
     }
-    if (!options.windowManager)
+    if (options.manager == Manager::Bare) {
+        RestPointer();
         return;
-    const std::string twm = FindProgram("twm");
-    if (twm.empty()) {
-        error_ = "twm is not installed (scripts/install-deps.sh installs it)";
+    }
+    if (!StartWindowManager(options.manager))
         return;
+    if (!WaitForWindowManager(30000) || !WaitUntilManaging(30000)) {
+        error_ = ManagerName(options.manager) + " did not take the screen";
+        return;
+    }
+    RestPointer();
+}
+
+bool XSession::StartWindowManager(Manager manager)
+{
+    const bool twm = manager == Manager::Twm || manager == Manager::TwmPointerRoot;
+    const std::string program = FindProgram(twm ? "twm" : "openbox");
+    if (program.empty()) {
+        error_ = ManagerName(manager) + " is not installed (scripts/install-deps.sh installs it)";
+        return false;
+    }
+    if (manager == Manager::Openbox) {
+        // Its own defaults, whatever the user running the tests has set.
+        const char *config = "/etc/xdg/openbox/rc.xml";
+        std::vector<std::string> argv{program, "--sm-disable"};
+        if (access(config, R_OK) == 0)
+            argv.insert(argv.end(), {"--config-file", config});
+        windowManager_ = Spawn(argv, name_);
+        return true;
     }
     // twm's own configuration names fonts that a bare Xvfb lacks, and
     // without RandomPlacement it waits for a click to place a new window;
-    // "fixed" is built into every X server.
+    // "fixed" is built into every X server. NoTitleFocus leaves the focus
+    // with the server, which gives the keys to the window under the pointer
+    // (PointerRoot), instead of twm handing it to each window entered.
     char config[] = "/tmp/venmora-twmrc-XXXXXX";
     const int fd = mkstemp(config);
     if (fd < 0) {
         error_ = "no file for the twm configuration";
-        return;
+        return false;
     }
-    static const char kConfig[] = "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
-                                  "IconFont \"fixed\"\nIconManagerFont \"fixed\"\nRandomPlacement\n";
-    const bool written = write(fd, kConfig, sizeof kConfig - 1) == static_cast<ssize_t>(sizeof kConfig - 1);
+    std::string text = "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                       "IconFont \"fixed\"\nIconManagerFont \"fixed\"\nRandomPlacement\n";
+    if (manager == Manager::TwmPointerRoot)
+        text += "NoTitleFocus\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     windowManagerConfig_ = config;
     if (!written) {
         error_ = "cannot write the twm configuration";
-        return;
+        return false;
     }
-    windowManager_ = Spawn({twm, "-f", windowManagerConfig_}, name_);
-    if (!WaitForWindowManager(30000)) {
-        error_ = "twm did not take the screen";
-        return;
-    }
-    // twm gives the keyboard focus to whatever window the pointer enters,
-    // and Xvfb starts with the pointer in the middle of the screen, where
-    // the program's windows open: a window mapped or unmapped under it would
-    // take the focus from the one the test works in. The pointer rests in
-    // the bottom right corner, outside every window the tests open.
+    windowManager_ = Spawn({program, "-f", windowManagerConfig_}, name_);
+    return true;
+}
+
+// Xvfb starts with the pointer in the middle of the screen, where the
+// program's windows open: under a window manager whose focus follows the
+// pointer, a window mapped or unmapped under it would take the focus from
+// the one the test works in. The pointer rests in the bottom right corner,
+// outside every window the tests open.
+void XSession::RestPointer()
+{
     Display *d = Connection();
     XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, DisplayWidth(d, DefaultScreen(d)) - 1,
                  DisplayHeight(d, DefaultScreen(d)) - 1);
@@ -301,6 +348,28 @@ bool XSession::WaitForWindowManager(int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// A window manager can take the screen before it acts on the windows asked
+// to be shown (Openbox, as it starts, lets such a request go by): a window
+// of the session's own is shown, asked again until the manager has framed
+// it, and closed.
+bool XSession::WaitUntilManaging(int timeoutMs)
+{
+    Display *d = Connection();
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool managed = false;
+    while (!managed && Clock::now() < deadline) {
+        XMapWindow(d, probe);
+        XSync(d, False);
+        const auto again = Clock::now() + std::chrono::milliseconds(500);
+        while (!(managed = Managed(probe)) && Clock::now() < again)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return managed;
 }
 
 unsigned long XSession::WaitForWindow(pid_t pid, int timeoutMs, unsigned long besides)
@@ -429,6 +498,9 @@ bool XSession::Managed(unsigned long window)
     Display *d = Connection();
     if (!d)
         return false;
+    // Without a window manager a window is where it is once shown.
+    if (manager_ == Manager::Bare)
+        return Shown(window);
     Window root = 0;
     const Window parent = Parent(d, window, &root);
     return parent && parent != root && HasProperty(d, window, XInternAtom(d, "WM_STATE", False));
@@ -504,7 +576,9 @@ bool XSession::AnswersPing(unsigned long window, std::chrono::steady_clock::time
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     XSelectInput(d, root, NoEventMask);
-    // What came meanwhile is of no use to anyone here.
+    // What came meanwhile is of no use to anyone here, but for the keys of
+    // another program's window.
+    CollectOtherKeys();
     XSync(d, True);
     return answered;
 }
@@ -556,6 +630,80 @@ bool XSession::Close(unsigned long window)
     const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
     XSync(d, False);
     return sent;
+}
+
+unsigned long XSession::OpenOtherWindow(const Rect &where, int timeoutMs)
+{
+    Display *d = Connection();
+    if (!d)
+        return 0;
+    const int screen = DefaultScreen(d);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), where.x, where.y, static_cast<unsigned>(where.width),
+                                         static_cast<unsigned>(where.height), 0, BlackPixel(d, screen),
+                                         WhitePixel(d, screen));
+    XStoreName(d, w, "Another program");
+    // Placed where asked, and taking keyboard input.
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = where.x;
+    size.y = where.y;
+    size.width = where.width;
+    size.height = where.height;
+    XSetWMNormalHints(d, w, &size);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(d, w, &hints);
+    XSelectInput(d, w, KeyPressMask | ButtonPressMask);
+    XMapRaised(d, w);
+    XSync(d, False);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!Managed(w)) {
+        if (Clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return w;
+}
+
+void XSession::ClickOther(unsigned long other)
+{
+    Display *d = Connection();
+    const Rect r = Client(other);
+    Click(r.x + r.width / 2, r.y + r.height / 2);
+    // The program's own answer to the click.
+    XSetInputFocus(d, other, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+}
+
+void XSession::CollectOtherKeys()
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XEvent e;
+    while (XCheckMaskEvent(d, KeyPressMask, &e)) {
+        char text[8] = {};
+        KeySym sym = 0;
+        const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+        otherKeys_.emplace_back(e.xkey.window, std::string(text, static_cast<std::size_t>(std::max(n, 0))));
+    }
+    // Button presses need no answer here.
+    while (XCheckMaskEvent(d, ButtonPressMask, &e)) {
+    }
+}
+
+std::string XSession::KeysOfOther(unsigned long other)
+{
+    Display *d = Connection();
+    if (d)
+        XSync(d, False);
+    CollectOtherKeys();
+    std::string typed;
+    for (const auto &[window, text] : otherKeys_)
+        if (window == other)
+            typed += text;
+    return typed;
 }
 
 bool XSession::HasInput()

@@ -1,8 +1,8 @@
 // A real X display for tests: an Xvfb server of its own (it picks a free
-// display number itself, so tests can run side by side) with the twm window
-// manager on it, which frames and reparents windows as a desktop does; and
-// the few client calls the tests need to find, measure and close the
-// program's window the way a user does.
+// display number itself, so tests can run side by side) with a window
+// manager on it (twm unless the options name another, or none), which frames
+// and reparents windows as a desktop does; and the few client calls the tests
+// need to find, measure and close the program's window the way a user does.
 //
 //   xtest::XSession x;               // 1280 x 1024 x 24 at 96 dpi, with twm
 //   if (!x.Ready()) FAIL() << x.Error();
@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct _XDisplay;
 
@@ -50,13 +52,33 @@ struct Rect {
     bool operator==(const Rect &) const = default;
 };
 
+// The window managers a session can run, each handing the keyboard focus
+// around in its own way.
+enum class Manager {
+    // None, a bare server: the focus stays where programs put it; at first
+    // the server gives the keys to the window under the pointer
+    // (PointerRoot).
+    Bare,
+    // twm giving each window the focus as the pointer enters it.
+    Twm,
+    // twm with NoTitleFocus: the focus stays at PointerRoot, so the keys go
+    // to the window under the pointer without any window being given them.
+    TwmPointerRoot,
+    // Openbox with its own defaults: click to focus, a new window focused.
+    Openbox,
+};
+// "none", "twm", "twm-notitlefocus", "openbox"; a name it does not know
+// gives twm.
+std::string ManagerName(Manager manager);
+Manager ManagerNamed(const std::string &name);
+
 struct SessionOptions {
     std::string screen = "1280x1024x24";
     int dpi = 96;
     // Xft.dpi in the server's resources, as a desktop set to a larger scale
     // gives it (Qt then scales its windows by it / 96); 0: none.
     int xftDpi = 0;
-    bool windowManager = true;
+    Manager manager = Manager::Twm;
     // A display that runs already (a test program started on a session's
     // display gives its input there): nothing is started or stopped.
     std::string existingDisplay;
@@ -76,6 +98,7 @@ public:
     const std::string &Error() const { return error_; }
     // The value for DISPLAY, such as ":3".
     const std::string &Name() const { return name_; }
+    Manager WindowManager() const { return manager_; }
 
     // The top-level window of process `pid` (the client window a window
     // manager frames) once it is mapped and has been framed, other than
@@ -104,6 +127,7 @@ public:
     // Whether the window manager has taken `window` under its care: framed
     // (reparented) and marked with its state. Until then a click can reach
     // the window while it is being moved into its frame, and be lost.
+    // Without a window manager: whether it is shown.
     bool Managed(unsigned long window);
     // The window that holds the keyboard focus (1: the window under the
     // pointer, PointerRoot; 0: none).
@@ -121,9 +145,10 @@ public:
 
     // Input through the server's XTest extension, as a user's keyboard and
     // mouse give it: the window manager and the toolkit see real device
-    // events, focus hand-over included. twm gives the keyboard focus to the
-    // window under the pointer, so a test moves the pointer onto the window
-    // it types into. Each call waits until the server has taken the events.
+    // events, focus hand-over included. Where the focus follows the pointer
+    // (twm, with or without NoTitleFocus, or no window manager), a test moves
+    // the pointer onto the window it types into. Each call waits until the
+    // server has taken the events.
     bool HasInput();
     void MovePointer(int x, int y);
     // Press and release of `button` (1 left, 3 right) at a screen position.
@@ -145,6 +170,18 @@ public:
     // window it does not manage (twm does). Keys then still reach the
     // window under the pointer, which is told that it lost the focus.
     void FocusPointerRoot();
+    // A window of another program standing in the screen at `where`, above
+    // the windows shown so far (a client of the session's own, no window of
+    // the program's): it takes the keys the way any program does, from the
+    // window manager or from the server while the pointer rests on it, and
+    // asks for them itself when clicked (ClickOther). Once the window
+    // manager has framed it (without one: once shown); 0 when it did not
+    // come within the time.
+    unsigned long OpenOtherWindow(const Rect &where, int timeoutMs);
+    // A click into the other window, which then asks for the keys.
+    void ClickOther(unsigned long other);
+    // The text of the keys the other window has been given so far.
+    std::string KeysOfOther(unsigned long other);
     // The text on the clipboard (the CLIPBOARD selection as UTF-8), asked
     // of its owner as a pasting program does; empty when there is none or
     // the owner did not answer in time.
@@ -154,12 +191,20 @@ private:
     _XDisplay *Connection();
     unsigned long WaitForWindowWhere(bool (*owned)(unsigned long owner, pid_t pid), pid_t pid, int timeoutMs,
                                      unsigned long besides, const std::string &title = {});
+    bool StartWindowManager(Manager manager);
     bool WaitForWindowManager(int timeoutMs);
+    bool WaitUntilManaging(int timeoutMs);
+    void RestPointer();
+    // Takes the key presses the other windows got out of the connection's
+    // queue, before anything drops what is there.
+    void CollectOtherKeys();
     // Whether the program that owns `window` answers a ping before
     // `deadline`: its event loop has come to it.
     bool AnswersPing(unsigned long window, std::chrono::steady_clock::time_point deadline);
 
     long pings_ = 0;
+    std::vector<std::pair<unsigned long, std::string>> otherKeys_;
+    Manager manager_ = Manager::Twm;
     std::string name_;
     std::string error_;
     pid_t server_ = -1;

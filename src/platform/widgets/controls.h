@@ -139,8 +139,8 @@ public:
     bool AutoSelect() const { return autoSelect_; }
     // Whether the change that OnChange reports now is the user's own
     // typing (keys, input method, a paste, a drop) rather than a text that
-    // code sets. True also while a window manager has left the window
-    // without the focus that the keys still reach.
+    // code sets, whether the edit holds the focus or not (a window manager
+    // can leave the keys with a window it gave no focus).
     bool ChangeIsTyped() const { return typing_ > 0 || edited_; }
     // For a box that takes a number or a formula: the full-width forms of
     // ASCII characters that an input method gives (U+FF01..U+FF5E: digits,

@@ -49,7 +49,7 @@ void ShowExceptionMessage(const std::string &message)
     }
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(g_title), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
-    ExecGivingFocusBack(box);
+    box.exec();
 }
 
 void ShowException(std::exception_ptr error)

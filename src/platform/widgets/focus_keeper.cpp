@@ -3,13 +3,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
-#include <QVariant>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,21 +16,16 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #endif
 
 namespace venmora::widgets {
 
 namespace {
 
-// The windows whose opener is remembered: drop-down lists, menus, dialogs.
-bool Tracked(const QWidget *w)
-{
-    const Qt::WindowType type = w->windowType();
-    return type == Qt::Popup || type == Qt::Dialog || w->isModal();
-}
-
-// The window the user worked in when `w` showed: the active one, else the
-// nearest window among `w`'s parents that is no list or menu.
+// The window the user worked in when dialog `w` showed: the active one, else
+// the nearest window among `w`'s parents that is no list or menu.
 QWidget *OpenerOf(QWidget *w)
 {
     QWidget *active = QApplication::activeWindow();
@@ -46,6 +40,13 @@ QWidget *OpenerOf(QWidget *w)
     return nullptr;
 }
 
+// A window that a modal dialog of the program keeps from the user.
+bool Blocked(const QWidget *w)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != w && w->windowType() != Qt::Popup;
+}
+
 constexpr const char *kWatched = "venmoraOpenerWatched";
 
 #ifdef VENMORA_FOCUS_KEEPER_XCB
@@ -55,28 +56,88 @@ xcb_connection_t *XConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// Whether the server gives the keys to no window of a program: to none, or
-// to whatever window is under the pointer.
-bool FocusWithNoWindow(xcb_connection_t *c)
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The screen's top-level window that holds `w` (a window manager's frame,
+// or `w` itself without one); 0 when there is none.
+xcb_window_t TopOf(xcb_connection_t *c, xcb_window_t w)
 {
-    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    if (!reply)
+    for (int depth = 0; w && depth < 16; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        if (!tree)
+            return 0;
+        if (tree->parent == tree->root)
+            return w;
+        w = tree->parent;
+    }
+    return 0;
+}
+
+// Whether a window manager of the kind today's desktops run marks the root
+// with its own window: such a manager gives the keys to windows itself, a
+// new window and a dialog's opener included, and moves them through
+// PointerRoot only in passing (to a window of its own, for a moment).
+bool ManagerHandsTheFocus(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
         return false;
-    const bool none = reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT;
-    std::free(reply);
-    return none;
+    const xcb_window_t root = screen->root;
+    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    const Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr), &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const Reply<xcb_get_property_reply_t> mark(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    return mark && xcb_get_property_value_length(mark.get()) == 4;
+}
+
+// Whether the program is to ask for the keys for its window `w`: they would
+// not reach it, and the pointer rests on no other program's window.
+// `closed` is the top-level window (the frame) of a window that has just
+// closed: the server may still keep the focus there, for no window, until
+// the window manager takes the frame away, and may still show it under the
+// pointer.
+bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
+{
+    const xcb_window_t top = TopOf(c, static_cast<xcb_window_t>(w->internalWinId()));
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, static_cast<xcb_window_t>(w->internalWinId())), nullptr), &std::free);
+    if (!top || !tree)
+        return false;
+    // Asked of the root, the pointer's place tells the root's child it is
+    // in: none over the bare desktop.
+    const Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, tree->root), nullptr),
+                                                   &std::free);
+    const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                                  &std::free);
+    if (!pointer || !focus)
+        return false;
+    const xcb_window_t under = pointer->child;
+    if (under) {
+        bool ours = false;
+        for (const QWidget *t : QApplication::topLevelWidgets())
+            // Below the frame of the window that has just closed, as far as
+            // the program knows where its windows are.
+            ours = ours || (t->isVisible() && (under == closed ? t->frameGeometry().contains(QCursor::pos())
+                                                               : TopOf(c, static_cast<xcb_window_t>(
+                                                                              t->internalWinId())) == under));
+        if (!ours)
+            return false;
+    }
+    const xcb_window_t f = focus->focus;
+    if (f == XCB_INPUT_FOCUS_POINTER_ROOT || f == tree->root)
+        return under != top;
+    return f == XCB_NONE || TopOf(c, f) != top;
 }
 #endif
 
 class Keeper : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit Keeper(QObject *parent) : QObject(parent)
-    {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
-            if (!now)
-                QTimer::singleShot(0, this, [this] { Settle(); });
-        });
-    }
+    explicit Keeper(QObject *parent) : QObject(parent) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -84,10 +145,17 @@ public:
             !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
-        if (!w->isWindow() || !Tracked(w))
+        if (!w->isWindow() || w->windowType() == Qt::Popup)
             return false;
+        const bool dialog = w->windowType() == Qt::Dialog || w->isModal();
         if (event->type() == QEvent::Show) {
-            if (QWidget *opener = OpenerOf(w)) {
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+            // Once on the screen, a window that the program shows because of
+            // what the user did (the start, a command) gets the keys.
+            if (XConnection())
+                showing_.insert(w->internalWinId(), w);
+#endif
+            if (QWidget *opener = dialog ? OpenerOf(w) : nullptr) {
                 // A window gone without hiding takes its entry along.
                 if (!w->property(kWatched).toBool()) {
                     w->setProperty(kWatched, true);
@@ -95,140 +163,156 @@ public:
                 }
                 openers_.insert(w, opener);
             }
-            if (w->windowType() != Qt::Popup)
-                StartSettling(w);
         } else if (const auto it = openers_.find(w); it != openers_.end()) {
             const QPointer<QWidget> opener = it.value();
             openers_.erase(it);
-            if (GiveBack(w, opener))
-                StartSettling(opener);
+            if (opener)
+                Closed(w, opener);
         }
         return false;
     }
 
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-    // While a list or menu of the program holds the keyboard, the window
-    // manager may move the focus away from the window that opened it (the
-    // pointer entered the list). Qt would take that for the application
-    // losing the focus and close the list by itself a moment later: the move
-    // is kept from Qt, and the focus goes back to that window.
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_FOCUS_OUT)
-            return false;
-        const auto *out = reinterpret_cast<const xcb_focus_out_event_t *>(event);
-        // Taken back before Qt has acted on the loss, the window never turns
-        // inactive, and a key the user pressed meanwhile still works.
-        if (out->mode == XCB_NOTIFY_MODE_NORMAL && out->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-            out->detail != XCB_NOTIFY_DETAIL_POINTER && settling_ && settling_->internalWinId() == out->event)
-            Settle(true);
-        if (out->mode != XCB_NOTIFY_MODE_WHILE_GRABBED || out->detail == XCB_NOTIFY_DETAIL_POINTER)
-            return false;
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup)
-            return false;
-        const QPointer<QWidget> opener = openers_.value(popup);
-        if (!opener || !opener->isVisible() || opener->internalWinId() != out->event)
-            return false;
-        QTimer::singleShot(0, this, [opener] {
-            if (opener && opener->isVisible() && QApplication::activePopupWidget() && opener->windowHandle())
-                opener->windowHandle()->requestActivate();
-        });
-        return true;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT:
+            if (!ManagerHands())
+                FocusChanged(reinterpret_cast<xcb_focus_in_event_t *>(event));
+            break;
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY:
+            if (!ManagerHands())
+                PointerCrossed(event);
+            break;
+        case XCB_MAP_NOTIFY:
+            // Once Qt has acted on the mapping (it asks for a modal dialog's
+            // activation then), and the server on that request.
+            if (const QPointer<QWidget> w =
+                    showing_.take(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window)) {
+                // A window manager may have come or gone since.
+                managerHands_ = -1;
+                QTimer::singleShot(0, this, [this, w] {
+                    if (w)
+                        GiveKeysTo(w);
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 #else
     bool nativeEventFilter(const QByteArray &, void *, qintptr *) override { return false; }
 #endif
 
 private:
-    // `closing` has closed: when no other window has the keys, the window
-    // that opened it is active again, with its own focus control. True when
-    // it was asked to be.
-    static bool GiveBack(QWidget *closing, QWidget *opener)
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+    // With the focus at PointerRoot the server gives the keys to the window
+    // under the pointer. It tells a window that they come to it or leave it
+    // by a focus change of detail "Pointer" as the focus moves to or from
+    // PointerRoot, and by the focus mark of a crossing as the pointer enters
+    // or leaves it; Qt passes over both and counts the window inactive. Told
+    // as a plain focus change, each makes the window active exactly while
+    // the keys are its own, as if it had been clicked. A window that a
+    // dialog blocks is left alone: Qt would hand the keys to the dialog.
+    static void FocusChanged(xcb_focus_in_event_t *focus)
     {
-        if (!opener || !opener->isVisible() || QApplication::activePopupWidget())
-            return false;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != opener)
-            return false;
-        QWidget *active = QApplication::activeWindow();
-        if (active && active != closing && active->isVisible())
-            return false;
-        // A list closed by a click on another program's window leaves the
-        // focus to that program.
-        if (closing->windowType() == Qt::Popup) {
-            const QPoint pointer = QCursor::pos();
-            if (!closing->geometry().contains(pointer) && !opener->frameGeometry().contains(pointer))
-                return false;
+        QWidget *w = focus->detail == XCB_NOTIFY_DETAIL_POINTER ? QWidget::find(focus->event) : nullptr;
+        if (w && w->isWindow() && !Blocked(w))
+            focus->detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    }
+
+    static void PointerCrossed(xcb_generic_event_t *event)
+    {
+        const auto *cross = reinterpret_cast<const xcb_enter_notify_event_t *>(event);
+        constexpr uint8_t kFocusMark = 0x01;
+        if (!(cross->same_screen_focus & kFocusMark) || cross->mode != XCB_NOTIFY_MODE_NORMAL ||
+            cross->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return;
+        QWidget *w = QWidget::find(cross->event);
+        if (!w || !w->isWindow() || Blocked(w))
+            return;
+        const bool enter = (cross->response_type & 0x7f) == XCB_ENTER_NOTIFY;
+        if (!enter) {
+            // A window given the focus itself keeps the keys as the pointer
+            // leaves it.
+            xcb_connection_t *c = XConnection();
+            const Reply<xcb_get_input_focus_reply_t> focus(
+                c ? xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr) : nullptr, &std::free);
+            if (!focus || (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != cross->root))
+                return;
         }
-        QApplication::setActiveWindow(opener);
-        if (QWidget *focus = opener->focusWidget())
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-        opener->activateWindow();
-        return true;
+        // Qt reads crossings from the input extension and passes over this
+        // one: it reads the focus change in its place.
+        xcb_focus_in_event_t focus{};
+        focus.response_type = enter ? XCB_FOCUS_IN : XCB_FOCUS_OUT;
+        focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        focus.sequence = cross->sequence;
+        focus.event = cross->event;
+        focus.mode = XCB_NOTIFY_MODE_NORMAL;
+        std::memcpy(event, &focus, sizeof focus);
     }
+#endif
 
-    // A window that maps or unmaps under a pointer that stays put makes a
-    // window manager whose focus follows the pointer move the focus as well,
-    // to the window under the pointer or to none. On a busy machine that
-    // move reaches the server after the program asked for the focus, with a
-    // later time, and the server keeps it: the dialog the user has just
-    // opened with a key would show without the keys. For a moment after a
-    // window of ours shows or gets the focus back, and while the pointer has
-    // not moved, such a move is undone. A move to another program's window
-    // is left alone.
-    static constexpr int kSettleMs = 5000;
-
-    void StartSettling(QWidget *w)
-    {
-        settling_ = w;
-        settlePointer_ = QCursor::pos();
-        settleClock_.start();
-        // The program's own request may be the one the server dropped, and
-        // then no event comes to say so.
-        for (int ms : {100, 400, 1000, 2500, 4500})
-            QTimer::singleShot(ms, this, [this] { Settle(); });
-    }
-
-    // `lostNow`: the server has just told that `settling_` lost the focus.
-    void Settle(bool lostNow = false)
+    // Dialog `w` has closed.
+    void Closed(QWidget *w, QWidget *opener)
     {
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-        QWidget *target = settling_;
-        if (!target || !settleClock_.isValid() || settleClock_.elapsed() > kSettleMs)
-            return;
-        // A loss the server has just told of counts whatever Qt holds active:
-        // Qt takes a window's activation in some time after the server gave
-        // it the focus.
-        if (!target->isVisible() || (QApplication::activeWindow() && !lostNow) || QApplication::activePopupWidget())
-            return;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != target)
-            return;
-        if (QCursor::pos() != settlePointer_) {
-            settling_ = nullptr;
+        if (XConnection()) {
+            // Closed while its keys were the user's, its opener takes them
+            // over. (Qt counts no window active once the active one hides;
+            // its own focus window is still this one.)
+            if (w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
+                GiveKeysTo(opener, w);
             return;
         }
-        xcb_connection_t *c = XConnection();
-        if (!c || !FocusWithNoWindow(c))
-            return;
-        // The time of the move is not known here; the server's current time
-        // is later than it.
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(target->internalWinId()),
-                            XCB_CURRENT_TIME);
-        xcb_flush(c);
-#else
-        static_cast<void>(lostNow);
 #endif
+        // Off X (the tests' screen without a display) the opener is asked
+        // to be active again, of its window: Qt still holds the dialog for
+        // the focus window, or is about to, and its opener for active.
+        if (opener->isVisible() && opener->windowHandle())
+            opener->windowHandle()->requestActivate();
     }
 
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+    bool ManagerHands()
+    {
+        if (managerHands_ < 0) {
+            xcb_connection_t *c = XConnection();
+            managerHands_ = c && ManagerHandsTheFocus(c) ? 1 : 0;
+        }
+        return managerHands_ == 1;
+    }
+
+    // Asks for the keys for `w` where no window manager hands them over,
+    // they would not reach it and the pointer rests on no other program's
+    // window. `closed`: a dialog that has just closed.
+    void GiveKeysTo(QWidget *w, QWidget *closed = nullptr)
+    {
+        xcb_connection_t *c = XConnection();
+        if (!c || ManagerHands() || !w->isVisible() || QApplication::activePopupWidget() || Blocked(w) ||
+            !KeysWanted(c, w, closed ? TopOf(c, static_cast<xcb_window_t>(closed->internalWinId())) : 0))
+            return;
+        // Asked with the server's time: Qt asks with the time of the last
+        // event it read, and a window manager's move that the server took
+        // after that key or click (its frame of the closed dialog taken
+        // away) would outweigh it. Should the window go, the keys follow the
+        // pointer again.
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+#endif
+
     QHash<QWidget *, QPointer<QWidget>> openers_;
-    QPointer<QWidget> settling_;
-    QPoint settlePointer_;
-    QElapsedTimer settleClock_;
+    QHash<WId, QPointer<QWidget>> showing_;
+    int managerHands_ = -1;  // not known yet
 };
 
 } // namespace

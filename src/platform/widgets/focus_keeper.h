@@ -1,18 +1,21 @@
-// The keyboard focus stays with the program's windows across its drop-down
-// lists, menus and dialogs, also under a window manager that gives the focus
-// to whatever window the pointer is over.
+// The program's part in where the keys go, under every kind of window
+// manager and under none.
 //
-// Such a manager takes the focus away from a window as soon as the pointer
-// enters one of its drop-down lists (an unmanaged window), and gives it to no
-// window when a dialog closes: Qt then takes the application for inactive,
-// closes the open list by itself, and after a list or a dialog has closed no
-// window is active, so the edit that keys reach does not hold the focus. The
-// keeper answers both: while a list of the program is open the focus goes
-// straight back to the window that opened it, and when a list, a menu or a
-// dialog closes with no window active, the window that opened it is active
-// again with the focus where it was. A dialog that has just shown, or a
-// window that has just had the focus back, keeps it against the manager's
-// own move that the mapping or unmapping under a still pointer set off.
+// A window manager whose focus follows the pointer through the server (twm
+// with NoTitleFocus), and a server without any, leave the focus at
+// PointerRoot: the keys go to whatever window is under the pointer. Qt takes
+// a window for active only when the focus is given to it, so such a window
+// would take typing into the control under the pointer at best, and no
+// access key: the keeper has Qt count the window under the pointer as
+// having the focus, as a click into it would, and no longer once the
+// pointer has left it.
+//
+// Where no window would get the keys (a window manager that gives the focus
+// to none when a window of the program closes or a new one shows), the
+// window that the user has just made the program show, or the one that
+// opened a dialog the user has just closed, is asked to be active; never
+// while the pointer rests on another program's window, whose keys stay its
+// own.
 #pragma once
 
 namespace venmora::widgets {

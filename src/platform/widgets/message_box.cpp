@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace venmora::widgets {
 
@@ -11,25 +10,6 @@ MessageBoxHandler g_handler;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = std::move(handler); }
-
-int ExecGivingFocusBack(QDialog &box)
-{
-    // The handler that showed the box goes on as soon as it closes, and may
-    // ask whether the user is still typing in the control that had the
-    // focus: give it back now, window activation included, rather than when
-    // the window system gets round to activating the window again.
-    QPointer<QWidget> had = QApplication::focusWidget();
-    const int result = box.exec();
-    if (had && had->isVisible() && had->isEnabled()) {
-        QWidget *window = had->window();
-        if (QApplication::activeWindow() != window) {
-            QApplication::setActiveWindow(window);
-            window->activateWindow();
-        }
-        had->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    return result;
-}
 
 MsgResult MessageBox(const std::string &text, const std::string &caption, MsgButtons buttons, MsgIcon icon)
 {
@@ -50,7 +30,7 @@ MsgResult MessageBox(const std::string &text, const std::string &caption, MsgBut
         set = QMessageBox::Yes | QMessageBox::No;
     QMessageBox box(qicon, QString::fromStdString(caption), QString::fromStdString(text), set,
                     QApplication::activeWindow());
-    switch (ExecGivingFocusBack(box)) {
+    switch (box.exec()) {
     case QMessageBox::Ok: return MsgResult::Ok;
     case QMessageBox::Cancel: return MsgResult::Cancel;
     case QMessageBox::Yes: return MsgResult::Yes;

@@ -6,8 +6,6 @@
 #include <functional>
 #include <string>
 
-class QDialog;
-
 namespace venmora::widgets {
 
 enum class MsgButtons { Ok, OkCancel, YesNo };
@@ -18,11 +16,6 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 // stop ends its loop) answers Cancel, or No: never the answer that goes on.
 MsgResult MessageBox(const std::string &text, const std::string &caption, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None);
-
-// Runs a modal box and, once it has closed, gives the keyboard focus back to
-// the control that had it before (activating its window again), so that the
-// code that showed the box finds the focus where the user left it.
-int ExecGivingFocusBack(QDialog &box);
 
 using MessageBoxHandler =
     std::function<MsgResult(const std::string &text, const std::string &caption, MsgButtons buttons)>;

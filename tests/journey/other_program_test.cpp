@@ -1,0 +1,192 @@
+// The keys beside another program, under each window manager the journeys
+// run under (and none): a window of the test's own stands in for that
+// program. The keys go where the user looks: to this program's window as
+// soon as it is the one that gets them (access keys included, before any
+// click), to the other program when the pointer rests on it as a dialog of
+// this one closes, and after a dialog the focus is back where it was.
+#include "journey_fixture.h"
+#include "journey_steps.h"
+
+#include <QMessageBox>
+
+using namespace journey;
+using xtest::Manager;
+
+namespace {
+
+class OtherProgramTest : public JourneyTest {
+protected:
+    // The other program's window at `where`, above the windows shown so far.
+    static unsigned long OtherWindow(Script &s, const xtest::Rect &where)
+    {
+        const unsigned long other = s.X().OpenOtherWindow(where, DeadlineMs());
+        s.Need(other != 0, "the other program's window did not come");
+        return other;
+    }
+
+    // A point of the main window that takes no focus: the end of its status
+    // bar.
+    static QPoint StatusBarPoint(Script &s, TForm1 &f)
+    {
+        return s.Gui([&f] {
+            return f.BottomPanel->mapToGlobal(QPoint(f.BottomPanel->width() - 8, f.BottomPanel->height() / 2));
+        });
+    }
+
+    // The main window started, the other program's window opened at
+    // `where`, and the keys back with the main window (a window manager can
+    // give them to the new window) by a click where no control takes them.
+    TForm1 &StartBesideOther(Script &s, const xtest::Rect &where, unsigned long &other)
+    {
+        TForm1 &f = StartAndEnter(s);
+        other = OtherWindow(s, where);
+        s.Need(s.ClickAt(StatusBarPoint(s, f)), "the click on the status bar did not arrive");
+        s.Need(ExpectFocus(s, f.Q1, "the click on the status bar"), "the main window has not the keys");
+        return f;
+    }
+
+    // The keys typed into the other window come there.
+    static bool OtherGets(Script &s, unsigned long other, const std::string &typed)
+    {
+        return s.WaitFor([&] { return s.X().KeysOfOther(other) == typed; });
+    }
+};
+
+// Closed with its access key while the pointer rests on it above another
+// program's window, the settings dialog leaves the keys to that program
+// where the window manager gives them to the window under the pointer (or
+// there is none); a click-to-focus window manager gives them back to the
+// main window, with the focus where it was.
+TEST_F(OtherProgramTest, ADialogClosedOverAnotherProgramLeavesItTheKeys)
+{
+    JOURNEY_NEED_SESSION();
+    // The main window at the top left, the settings dialog to its right,
+    // where the other program's window lies below it.
+    WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=250\nCfgLeft=600\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect beneath{700, 350, 200, 120};
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, beneath, other);
+        s.Need(s.Type("1000\n"), "the flow did not arrive");
+        while (!s.Gui([&] { return f.Set_Button1->hasFocus(); }))
+            s.Need(s.Key("Shift+Tab"), "Shift+Tab did not arrive");
+        s.Need(s.Key("space"), "Space did not arrive");
+        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        const QPoint onBoth(beneath.x + beneath.width / 2, beneath.y + beneath.height / 2);
+        s.Need(s.Gui([d, onBoth] { return d->frameGeometry().contains(onBoth); }),
+               "the dialog does not lie over the other program's window");
+        s.MoveTo(onBoth);
+        s.Need(s.WaitFor([d] { return d->isActiveWindow(); }), "the dialog under the pointer is not active");
+        s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
+        s.Need(s.X().Type("a1"), "the keys were not sent");
+        if (s.X().WindowManager() == Manager::Openbox) {
+            ExpectFocus(s, f.Set_Button1, "Cancel over the other program");
+            EXPECT_EQ(s.X().KeysOfOther(other), "");
+        } else {
+            EXPECT_TRUE(OtherGets(s, other, "a1")) << "the other program got \"" << s.X().KeysOfOther(other)
+                                                   << "\"; " << s.Gui([] { return Script::DescribeWindows(); })
+                                                   << ", X focus " << s.XFocusName();
+            EXPECT_FALSE(s.Gui([&f] { return f.isActiveWindow(); }));
+        }
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "1000");
+    });
+}
+
+// A start-up message (no outlet style file beside the program) answered
+// with Return, the pointer resting where the main window then shows: the
+// first keys reach its flow box.
+TEST_F(OtherProgramTest, AfterAStartUpMessageTheFirstKeysReachTheWindow)
+{
+    JOURNEY_NEED_SESSION();
+    for (const char *name : {"Venmora_Defu_default_en.cfg", "Venmora_Defu_default_jp.cfg"})
+        QFile::remove(QString::fromStdString(prog_ + "/" + name));
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        OtherWindow(s, {1040, 880, 230, 130});
+        // Inside the window to come, away from the message in the middle.
+        s.MoveTo({120, 300});
+        PostStart(s);
+        auto *box = s.WaitForModal<QMessageBox>();
+        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
+        s.Need(s.Key("Return"), "Return did not reach the message");
+        TForm1 &f = WaitForWindow(s);
+        s.Need(s.Gui([&f] { return f.frameGeometry().contains(QPoint(120, 300)); }),
+               "the window did not show under the pointer");
+        s.Need(s.Type("1000\n"), "the flow did not reach the program");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; }))
+            << "flow box \"" << s.Gui([&f] { return f.Q1->Text(); }) << "\"; "
+            << s.Gui([] { return Script::DescribeWindows(); }) << ", X focus " << s.XFocusName();
+    });
+}
+
+// Before any click, with the pointer moved from the other program onto the
+// main window where no control takes the focus: the keys reach the flow
+// box, and the tabs' access keys switch the tabs.
+TEST_F(OtherProgramTest, BeforeAnyClickTheKeysAndAccessKeysWork)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        const unsigned long other = OtherWindow(s, {1040, 880, 230, 130});
+        s.MoveTo({1150, 940});
+        PostStart(s);
+        TForm1 &f = WaitForWindow(s);
+        s.MoveTo(StatusBarPoint(s, f));
+        // As soon as the keys are the window's (twm hands them over a moment
+        // after the pointer came).
+        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }),
+               "the window under the pointer is not active: " + s.Gui([] { return Script::DescribeWindows(); }) +
+                   ", X focus " + s.XFocusName());
+        s.Need(s.Type("1000\n"), "the flow did not reach the program");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; })) << "no candidates";
+        s.Need(s.Key("Alt+g"), "Alt+G did not arrive");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.PC_1->ActivePage() == f.TS_2; })) << "Alt+G did not show the outlet tab";
+        s.Need(s.Key("Alt+d"), "Alt+D did not arrive");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.PC_1->ActivePage() == f.TS_1; })) << "Alt+D did not show the duct tab";
+        ExpectFocus(s, f.Q1, "the duct tab shown by its access key");
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "1000");
+        EXPECT_EQ(s.X().KeysOfOther(other), "");
+    });
+}
+
+// The settings dialog opened from its button with the keys and closed with
+// Cancel, again and again, also after a visit to the other program: the
+// focus is back on the button each time.
+TEST_F(OtherProgramTest, TheFocusComesBackWhereItWasEachTimeTheSettingsDialogCloses)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, {1040, 880, 230, 130}, other);
+        s.Need(s.Type("1000\n"), "the flow did not arrive");
+        s.Need(s.Key("Shift+Tab"), "Shift+Tab did not arrive");
+        s.Need(ExpectFocus(s, f.Set_Button1, "Shift+Tab from the flow box"), "the settings button has not the focus");
+        for (int cycle = 1; cycle <= 4; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            if (cycle == 3) {
+                // To the other program and back, by a click where no
+                // control takes the focus.
+                s.X().ClickOther(other);
+                s.Need(s.WaitFor([&f] { return !f.isActiveWindow(); }), "the main window kept the keys");
+                s.Need(s.ClickAt(StatusBarPoint(s, f)), "the click on the status bar did not arrive");
+                s.Need(ExpectFocus(s, f.Set_Button1, "the way back"), "the focus moved on the way back");
+            }
+            s.Need(s.Key("space"), "Space did not arrive");
+            TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+            s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+            s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
+            s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
+            s.Need(ExpectFocus(s, f.Set_Button1, "Cancel"), "the focus is not back on the settings button");
+        }
+    });
+}
+
+} // namespace

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "calc/candidate_size.h"
 #include "calc/pick_values.h"
 #include "calc_fixture.h"
 #include "units/number_text.h"
@@ -15,24 +14,13 @@ namespace {
 
 using test::ExampleDuctStyle;
 using test::ExampleOutletStyle;
+using test::PickOf;
 using test::StandardAir;
 using test::Units;
 
 // The size text a row writes: sides with "0", a rectangle's joined by "x".
 std::string SizeText(double width, double height, bool rectangular, const std::string& roundMark) {
     return FormatFloat("0", width) + (rectangular ? "x" + FormatFloat("0", height) : roundMark);
-}
-
-template <class Entry>
-Entry PickOf(std::string_view size, const std::string& flow, const std::string& roundMark) {
-    const CandidateSize c = SplitCandidateSize(size, roundMark);
-    Entry e;
-    e.flowText = flow;
-    e.widthText = c.width;
-    e.heightText = c.height;
-    e.heightVisible = c.rectangular;
-    e.shapeCaption = c.rectangular ? "x" : roundMark;
-    return e;
 }
 
 std::string Shown(const std::optional<double>& value, const std::string& sep) {

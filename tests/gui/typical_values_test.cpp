@@ -2,11 +2,11 @@
 // typical flows is as wide as the widest text the tabs write there when
 // each candidate of those flows is picked, in a font whose digits are all
 // as wide and in one whose digits differ.
+#include "calc/calc_fixture.h"
 #include "random_styles.h"
 #include "startup_fixture.h"
 
 #include "calc/air.h"
-#include "calc/candidate_size.h"
 #include "calc/duct_properties.h"
 #include "calc/duct_sizes.h"
 #include "calc/outlet_properties.h"
@@ -28,19 +28,7 @@ using venmora::widgets::Edit;
 namespace {
 
 using Texts = std::map<const Edit *, std::set<std::string>>;
-
-template <class Entry>
-Entry PickOf(std::string_view size, const std::string &flow, const std::string &roundMark)
-{
-    const venmora::CandidateSize c = venmora::SplitCandidateSize(size, roundMark);
-    Entry e;
-    e.flowText = flow;
-    e.widthText = c.width;
-    e.heightText = c.height;
-    e.heightVisible = c.rectangular;
-    e.shapeCaption = c.rectangular ? "x" : roundMark;
-    return e;
-}
+using venmora::test::PickOf;
 
 // Every text the duct tab writes in its boxes for style `i`: the list of
 // each typical flow, each row picked in turn.

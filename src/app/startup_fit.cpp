@@ -39,9 +39,10 @@ constexpr char kWidestValue[] = "0.0000";
 
 // At most this many styles of a kind get their values swept: a duct
 // style's sweep takes half a millisecond on average and two for a style in
-// m³/min, whose typical flows list hundreds of sizes each, and a list may
-// hold thousands of styles. Lists with fewer distinct styles are swept
-// whole (StylesToSweep).
+// m³/min, whose typical flows list hundreds of sizes each (the styles are
+// swept side by side on the machine's cores), and a list may hold
+// thousands of styles. Lists with fewer distinct styles are swept whole
+// (StylesToSweep).
 constexpr std::size_t kSweptStylesPerKind = 24;
 
 // What each value box needs, by its place among ui::ValueBoxesIn (0:
@@ -152,11 +153,14 @@ KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasu
     }
     const std::vector<int> distinct = DistinctStyles(numbers);
     const int inForce = duct ? form.DuctStyleIndex : form.DiffuserStyleIndex;
-    for (const int style : StylesToSweep(numbers, distinct, groups, inForce,
-                                           duct ? kRangedDuctNumbers : kRangedOutletNumbers, kSweptStylesPerKind)) {
-        BoxNeeds &needed = perGroup[static_cast<std::size_t>(groups.groupOf[static_cast<std::size_t>(style)])].needed;
-        for (const auto &[box, text] : duct ? venmora::ui::WidestDuctValues(form, style)
-                                            : venmora::ui::WidestOutletValues(form, style)) {
+    const std::vector<int> swept = StylesToSweep(numbers, distinct, groups, inForce,
+                                                 duct ? kRangedDuctNumbers : kRangedOutletNumbers, kSweptStylesPerKind);
+    const std::vector<venmora::ui::WidestValues> widest =
+        duct ? venmora::ui::WidestDuctValuesOf(form, swept) : venmora::ui::WidestOutletValuesOf(form, swept);
+    for (std::size_t k = 0; k < swept.size(); ++k) {
+        const auto style = static_cast<std::size_t>(swept[k]);
+        BoxNeeds &needed = perGroup[static_cast<std::size_t>(groups.groupOf[style])].needed;
+        for (const auto &[box, text] : widest[k]) {
             const std::size_t b = BoxIndex(form, box);
             if (b < needed.size())
                 needed[b] = std::max(needed[b], NeededEditWidth(*box, text));

@@ -10,8 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cfenv>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace venmora::ui {
@@ -29,11 +35,9 @@ enum class Written {
 };
 constexpr std::size_t kWrittenKinds = 4;
 
-// The widest text seen for one box, in the box's font. A sweep sees
-// thousands of texts, so each is measured as the sum of its characters' own
-// (fractional) advances, each looked up once: the texts are numbers, and
-// the digits and separators of interface fonts are not kerned. A text with
-// other characters is measured whole.
+// What a sweep gives one box, gathered without the box's font so that
+// styles can be swept side by side; the texts are measured afterwards in
+// the thread that owns the fonts (Widest).
 //
 // Most texts come as numbers. Where every digit of the font is as wide as
 // the others (the usual tabular figures), a number's text is as wide as the
@@ -45,25 +49,20 @@ constexpr std::size_t kWrittenKinds = 4;
 // written in the plain decimal form the smallest and the largest of each
 // kind give the widest texts, and only they are written and measured at
 // the end; in a font whose digits differ, and for numbers in another form
-// (0, negative, not finite, an exponent), each is written and measured.
-class Widest {
+// (0, negative, not finite, an exponent), each is written and kept.
+class Sightings {
 public:
-    Widest(const Edit *box, std::string sep) : box_(box), sep_(std::move(sep)), fm_(box->font())
-    {
-        advances_.fill(-1);
-        const qreal zero = Advance('0');
-        for (char d = '1'; d <= '9'; ++d)
-            tabular_ = tabular_ && Advance(d) == zero;
-    }
+    Sightings(std::string sep, bool tabular) : sep_(std::move(sep)), tabular_(tabular) {}
     void See(std::string_view text)
     {
         // Texts of one length in digits are equally wide, but a separator
         // is narrower than a digit: a text one character shorter than the
-        // longest seen may still be wider, so it is measured too; a text
+        // longest seen may still be wider, so it is kept too; a text
         // shorter still is passed over.
         if (text.size() + 1 < longest_)
             return;
-        Measure(text);
+        texts_.emplace_back(text);
+        longest_ = std::max(longest_, text.size());
     }
     void See(double value, Written how)
     {
@@ -75,20 +74,19 @@ public:
         }
         See(Write(value, how));
     }
-    // The widest text, unless the box was given none.
-    std::optional<std::pair<const Edit *, QString>> Result()
+    // The texts to measure, in the order seen, then the ends of each kind
+    // of plain number.
+    std::vector<std::string> Texts()
     {
         for (std::size_t k = 0; k < kWrittenKinds; ++k) {
             const Range &r = ranges_[k];
             if (r.low > r.high)
                 continue;
-            Measure(Write(r.low, static_cast<Written>(k)));
-            Measure(Write(r.high, static_cast<Written>(k)));
+            texts_.push_back(Write(r.low, static_cast<Written>(k)));
+            texts_.push_back(Write(r.high, static_cast<Written>(k)));
         }
         ranges_ = {};
-        if (!(width_ > 0))
-            return std::nullopt;
-        return std::pair{box_, QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()))};
+        return std::move(texts_);
     }
 
 private:
@@ -128,16 +126,48 @@ private:
         return scratch_;
     }
 
-    void Measure(std::string_view text)
+    std::string sep_;
+    bool tabular_;
+    std::array<Range, kWrittenKinds> ranges_{};
+    std::vector<std::string> texts_;
+    std::size_t longest_ = 0;
+    std::string scratch_;
+};
+
+// The widest of the texts a box was given, in the box's font. A sweep gives
+// thousands of texts, so each is measured as the sum of its characters' own
+// (fractional) advances, each looked up once: the texts are numbers, and
+// the digits and separators of interface fonts are not kerned. A text with
+// other characters is measured whole.
+class Widest {
+public:
+    explicit Widest(const Edit *box) : box_(box), fm_(box->font()) { advances_.fill(-1); }
+    bool Tabular()
     {
-        const qreal w = Width(text);
-        if (w > width_) {
-            width_ = w;
-            text_.assign(text);
+        const qreal zero = Advance('0');
+        for (char d = '1'; d <= '9'; ++d)
+            if (Advance(d) != zero)
+                return false;
+        return true;
+    }
+    // The widest text, unless the box was given none.
+    std::optional<std::pair<const Edit *, QString>> Of(const std::vector<std::string> &texts)
+    {
+        qreal width = 0;
+        const std::string *widest = nullptr;
+        for (const std::string &text : texts) {
+            const qreal w = Width(text);
+            if (w > width) {
+                width = w;
+                widest = &text;
+            }
         }
-        longest_ = std::max(longest_, text.size());
+        if (!widest)
+            return std::nullopt;
+        return std::pair{box_, QString::fromUtf8(widest->data(), static_cast<qsizetype>(widest->size()))};
     }
 
+private:
     qreal Advance(char c)
     {
         qreal &advance = advances_[static_cast<unsigned char>(c)];
@@ -158,35 +188,29 @@ private:
     }
 
     const Edit *box_;
-    std::string sep_;
     QFontMetricsF fm_;
     std::array<qreal, 128> advances_;
-    bool tabular_ = true;
-    std::array<Range, kWrittenKinds> ranges_{};
-    std::size_t longest_ = 0;
-    qreal width_ = 0;
-    std::string text_;
-    std::string scratch_;
 };
 
 std::string FlowText(double flow) { return FormatFloat("0.##", flow); }
 
-void SweepDuctStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
+// What the sweep of one style reads of the window, taken before the
+// sweeps run: the environment is unset for a duct style whose air cannot
+// be computed, which shows no values until it is corrected.
+template <class Style>
+struct SweepInput {
+    Style style;
+    std::optional<CalcEnv> env;
+};
+
+void SweepDuctStyle(const SweepInput<DuctStyleValues> &in, const UnitTable &units, std::vector<Sightings> &boxes)
 {
-    Widest &aspect = boxes[0], &velocity = boxes[1], &dynamic = boxes[2], &loss = boxes[3], &stdFlow = boxes[4],
-           &eqDiam = boxes[5], &roundVelocity = boxes[6];
-    // Each style with its own air; one whose air cannot be computed shows
-    // no values until it is corrected.
-    const AirProperties air = CalcAirProperties(f.DuctPressures[i], f.DuctTemperatures[i], f.DuctHumidities[i]);
-    if (air.result != 1)
+    Sightings &aspect = boxes[0], &velocity = boxes[1], &dynamic = boxes[2], &loss = boxes[3], &stdFlow = boxes[4],
+              &eqDiam = boxes[5], &roundVelocity = boxes[6];
+    if (!in.env)
         return;
-    CalcEnv env = Environment(f);
-    env.density = air.density;
-    env.viscosity = air.viscosity;
-    const UnitTable units = Units(f);
-    const DuctStyleValues style = DuctStyleAt(f, i);
     for (double flow : TypicalFlows()) {
-        const DuctPicks picks = DuctPicksAt(FlowText(flow), style, env, units);
+        const DuctPicks picks = DuctPicksAt(FlowText(flow), in.style, *in.env, units);
         if (picks.status != CalcStatus::Ok)
             continue;
         for (const DuctPick &pick : picks.rows) {
@@ -209,14 +233,11 @@ void SweepDuctStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     }
 }
 
-void SweepOutletStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
+void SweepOutletStyle(const SweepInput<OutletStyleValues> &in, const UnitTable &units, std::vector<Sightings> &boxes)
 {
-    Widest &freeRatio = boxes[0], &surfVelocity = boxes[1], &need = boxes[2], &eff = boxes[3], &stdFlow = boxes[4];
-    const CalcEnv env = Environment(f);
-    const UnitTable units = Units(f);
-    const OutletStyleValues style = OutletStyleAt(f, i);
+    Sightings &freeRatio = boxes[0], &surfVelocity = boxes[1], &need = boxes[2], &eff = boxes[3], &stdFlow = boxes[4];
     for (double flow : TypicalFlows()) {
-        const OutletPicks picks = OutletPicksAt(FlowText(flow), style, env, units);
+        const OutletPicks picks = OutletPicksAt(FlowText(flow), in.style, *in.env, units);
         if (picks.status != CalcStatus::Ok)
             continue;
         freeRatio.See(picks.sizes.freeRatio, Written::Result2);
@@ -233,30 +254,94 @@ void SweepOutletStyle(const TForm1 &f, int i, std::vector<Widest> &boxes)
     }
 }
 
-WidestValues Seen(std::vector<Widest> &boxes)
+SweepInput<DuctStyleValues> DuctInput(const TForm1 &f, int i)
 {
-    WidestValues out;
-    for (Widest &w : boxes)
-        if (auto widest = w.Result())
-            out.push_back(std::move(*widest));
+    const auto at = static_cast<std::size_t>(i);
+    SweepInput<DuctStyleValues> in{DuctStyleAt(f, i), std::nullopt};
+    // Each style with its own air.
+    const AirProperties air = CalcAirProperties(f.DuctPressures[at], f.DuctTemperatures[at], f.DuctHumidities[at]);
+    if (air.result == 1) {
+        in.env = Environment(f);
+        in.env->density = air.density;
+        in.env->viscosity = air.viscosity;
+    }
+    return in;
+}
+
+SweepInput<OutletStyleValues> OutletInput(const TForm1 &f, int i) { return {OutletStyleAt(f, i), Environment(f)}; }
+
+// Runs `work(k)` for every k below `count`, on as many threads as the
+// machine has cores (the calling one among them; alone where no thread can
+// be started), each in the calling thread's floating-point environment so
+// that every number comes out as the tabs compute it; returns when all
+// have run, rethrowing the first exception one threw.
+template <class Work>
+void SideBySide(std::size_t count, const Work &work)
+{
+    std::fenv_t env;
+    std::fegetenv(&env);
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto run = [&] {
+        std::fesetenv(&env);
+        try {
+            for (std::size_t k; (k = next++) < count;)
+                work(k);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            next = count;
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(run);
+    } catch (const std::system_error &) {
+    }
+    run();
+    for (std::thread &t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The widest values of each of `styles`, the styles swept side by side and
+// their texts measured here.
+template <class Input, class Sweep>
+std::vector<WidestValues> WidestValuesOf(const TForm1 &f, const std::vector<const Edit *> &boxes,
+                                         const std::vector<int> &styles, Input input, Sweep sweep)
+{
+    std::vector<Widest> measures;
+    std::vector<bool> tabular;
+    for (const Edit *box : boxes) {
+        measures.emplace_back(box);
+        tabular.push_back(measures.back().Tabular());
+    }
+    const std::string sep = ResultSeparator(f);
+    const UnitTable units = Units(f);
+    std::vector<decltype(input(f, 0))> inputs;
+    std::vector<std::vector<Sightings>> seen(styles.size());
+    for (const int style : styles) {
+        inputs.push_back(input(f, style));
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            seen[inputs.size() - 1].emplace_back(sep, tabular[b]);
+    }
+    SideBySide(styles.size(), [&](std::size_t k) { sweep(inputs[k], units, seen[k]); });
+    std::vector<WidestValues> out(styles.size());
+    for (std::size_t k = 0; k < styles.size(); ++k)
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (auto widest = measures[b].Of(seen[k][b].Texts()))
+                out[k].push_back(std::move(*widest));
     return out;
 }
 
-std::vector<Widest> DuctBoxes(const TForm1 &f)
-{
-    std::vector<Widest> boxes;
-    for (const Edit *e : {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv})
-        boxes.emplace_back(e, ResultSeparator(f));
-    return boxes;
-}
+std::vector<const Edit *> DuctBoxes(const TForm1 &f) { return {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv}; }
 
-std::vector<Widest> OutletBoxes(const TForm1 &f)
-{
-    std::vector<Widest> boxes;
-    for (const Edit *e : {f.hsk, f.hsv, f.hsj, f.hsy, f.haq})
-        boxes.emplace_back(e, ResultSeparator(f));
-    return boxes;
-}
+std::vector<const Edit *> OutletBoxes(const TForm1 &f) { return {f.hsk, f.hsv, f.hsj, f.hsy, f.haq}; }
 
 } // namespace
 
@@ -270,18 +355,18 @@ std::vector<double> TypicalFlows()
     return flows;
 }
 
-WidestValues WidestDuctValues(const TForm1 &f, int i)
+std::vector<WidestValues> WidestDuctValuesOf(const TForm1 &f, const std::vector<int> &styles)
 {
-    std::vector<Widest> boxes = DuctBoxes(f);
-    SweepDuctStyle(f, i, boxes);
-    return Seen(boxes);
+    return WidestValuesOf(f, DuctBoxes(f), styles, DuctInput, SweepDuctStyle);
 }
 
-WidestValues WidestOutletValues(const TForm1 &f, int i)
+std::vector<WidestValues> WidestOutletValuesOf(const TForm1 &f, const std::vector<int> &styles)
 {
-    std::vector<Widest> boxes = OutletBoxes(f);
-    SweepOutletStyle(f, i, boxes);
-    return Seen(boxes);
+    return WidestValuesOf(f, OutletBoxes(f), styles, OutletInput, SweepOutletStyle);
 }
+
+WidestValues WidestDuctValues(const TForm1 &f, int i) { return std::move(WidestDuctValuesOf(f, {i})[0]); }
+
+WidestValues WidestOutletValues(const TForm1 &f, int i) { return std::move(WidestOutletValuesOf(f, {i})[0]); }
 
 } // namespace venmora::ui

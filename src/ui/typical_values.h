@@ -27,6 +27,11 @@ using WidestValues = std::vector<std::pair<const widgets::Edit *, QString>>;
 WidestValues WidestDuctValues(const TForm1 &f, int i);
 WidestValues WidestOutletValues(const TForm1 &f, int i);
 
+// The same for each of `styles`, in their order: the styles are swept side
+// by side on the machine's cores, a sweep taking up to some milliseconds.
+std::vector<WidestValues> WidestDuctValuesOf(const TForm1 &f, const std::vector<int> &styles);
+std::vector<WidestValues> WidestOutletValuesOf(const TForm1 &f, const std::vector<int> &styles);
+
 // The flows of the sweep, in a style's own flow unit.
 std::vector<double> TypicalFlows();
 

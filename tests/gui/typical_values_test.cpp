@@ -20,7 +20,9 @@
 #include <QFontMetricsF>
 
 #include <map>
+#include <numeric>
 #include <set>
+#include <vector>
 
 using namespace startup_test;
 using venmora::widgets::Edit;
@@ -126,15 +128,28 @@ protected:
         return Section("Venmora_Duct.cfg", l.duct) + Section("Venmora_Defu.cfg", l.outlet);
     }
 
+    // Every style, the styles swept side by side as the first start sweeps
+    // them and each alone.
     void ExpectEveryStyleWidest(const TForm1 &f)
     {
-        for (int i = 0; i < f.DuctStyleCB->Count(); ++i) {
-            SCOPED_TRACE("duct style " + std::to_string(i));
-            ExpectWidest(venmora::ui::WidestDuctValues(f, i), DuctTexts(f, i));
-        }
-        for (int i = 0; i < f.KiguStyleCB->Count(); ++i) {
-            SCOPED_TRACE("outlet style " + std::to_string(i));
-            ExpectWidest(venmora::ui::WidestOutletValues(f, i), OutletTexts(f, i));
+        ExpectKindWidest("duct", f, f.DuctStyleCB->Count(), venmora::ui::WidestDuctValuesOf,
+                         venmora::ui::WidestDuctValues, DuctTexts);
+        ExpectKindWidest("outlet", f, f.KiguStyleCB->Count(), venmora::ui::WidestOutletValuesOf,
+                         venmora::ui::WidestOutletValues, OutletTexts);
+    }
+
+    template <class Batch, class Single, class Written>
+    static void ExpectKindWidest(const std::string &kind, const TForm1 &f, int count, Batch batch, Single single,
+                                 Written written)
+    {
+        std::vector<int> styles(static_cast<std::size_t>(count));
+        std::iota(styles.begin(), styles.end(), 0);
+        const std::vector<venmora::ui::WidestValues> widest = batch(f, styles);
+        ASSERT_EQ(widest.size(), styles.size());
+        for (const int i : styles) {
+            SCOPED_TRACE(kind + " style " + std::to_string(i));
+            ExpectWidest(widest[static_cast<std::size_t>(i)], written(f, i));
+            EXPECT_EQ(widest[static_cast<std::size_t>(i)], single(f, i));
         }
     }
 };

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/startup_fit_measures.h"
 #include "calc/air.h"
+#include "platform/side_by_side.h"
 #include "ui/tab_support.h"
 #include "units/number_text.h"
 
@@ -88,23 +89,41 @@ bool DigitsAlike(const QFont &font)
 // writes every digit as wide as the others, parts that differ only in
 // their digits make lines as wide, and a line is written for the first
 // style of each such set alone: a long list of styles whose limits differ
-// gives some hundreds of lines to measure, not one for each style.
+// gives some hundreds of lines to measure, not one for each style. The
+// parts are worked out for stretches of the list side by side, the first
+// style of each set in a stretch kept, and the stretches joined in order.
 std::vector<QString> LinesToMeasure(const TForm1 &form, bool duct, const std::vector<int> &styles)
 {
     const bool digitsAlike = DigitsAlike((duct ? form.Select : form.Select2)->font());
     const std::string sep = venmora::ui::ResultSeparator(form);
+    constexpr std::size_t kStretch = 1024;
+    struct First {
+        int style;
+        double density;
+        std::string parts;
+    };
+    std::vector<std::vector<First>> firsts((styles.size() + kStretch - 1) / kStretch);
+    venmora::platform::SideBySide(firsts.size(), [&](std::size_t k) {
+        std::unordered_set<std::string> seen;
+        std::string parts;
+        const std::size_t end = std::min(styles.size(), (k + 1) * kStretch);
+        for (std::size_t at = k * kStretch; at < end; ++at) {
+            const int style = styles[at];
+            const double density = duct ? LineDensity(form, style) : 0;
+            LineParts(form, duct, style, density, sep, digitsAlike, parts);
+            if (seen.insert(parts).second)
+                firsts[k].push_back({style, density, parts});
+        }
+    });
     std::unordered_set<std::string> seen;
-    std::string parts;
     std::vector<QString> lines;
-    for (const int style : styles) {
-        const double density = duct ? LineDensity(form, style) : 0;
-        LineParts(form, duct, style, density, sep, digitsAlike, parts);
-        if (seen.count(parts))
-            continue;
-        seen.insert(parts);
-        lines.push_back(QString::fromStdString(duct ? venmora::ui::DuctSummaryLine(form, style, density)
-                                                    : venmora::ui::OutletSummaryLine(form, style)));
-    }
+    for (const std::vector<First> &stretch : firsts)
+        for (const First &first : stretch) {
+            if (!seen.insert(first.parts).second)
+                continue;
+            lines.push_back(QString::fromStdString(duct ? venmora::ui::DuctSummaryLine(form, first.style, first.density)
+                                                        : venmora::ui::OutletSummaryLine(form, first.style)));
+        }
     return lines;
 }
 

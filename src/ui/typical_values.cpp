@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "calc/air.h"
 #include "calc/pick_values.h"
+#include "platform/side_by_side.h"
 #include "ui/tab_support.h"
 #include "units/number_text.h"
 
@@ -10,14 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cfenv>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace venmora::ui {
@@ -270,45 +265,6 @@ SweepInput<DuctStyleValues> DuctInput(const TForm1 &f, int i)
 
 SweepInput<OutletStyleValues> OutletInput(const TForm1 &f, int i) { return {OutletStyleAt(f, i), Environment(f)}; }
 
-// Runs `work(k)` for every k below `count`, on as many threads as the
-// machine has cores (the calling one among them; alone where no thread can
-// be started), each in the calling thread's floating-point environment so
-// that every number comes out as the tabs compute it; returns when all
-// have run, rethrowing the first exception one threw.
-template <class Work>
-void SideBySide(std::size_t count, const Work &work)
-{
-    std::fenv_t env;
-    std::fegetenv(&env);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto run = [&] {
-        std::fesetenv(&env);
-        try {
-            for (std::size_t k; (k = next++) < count;)
-                work(k);
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            next = count;
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(run);
-    } catch (const std::system_error &) {
-    }
-    run();
-    for (std::thread &t : helpers)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // The widest values of each of `styles`, the styles swept side by side and
 // their texts measured here.
 template <class Input, class Sweep>
@@ -330,7 +286,7 @@ std::vector<WidestValues> WidestValuesOf(const TForm1 &f, const std::vector<cons
         for (std::size_t b = 0; b < boxes.size(); ++b)
             seen[inputs.size() - 1].emplace_back(sep, tabular[b]);
     }
-    SideBySide(styles.size(), [&](std::size_t k) { sweep(inputs[k], units, seen[k]); });
+    platform::SideBySide(styles.size(), [&](std::size_t k) { sweep(inputs[k], units, seen[k]); });
     std::vector<WidestValues> out(styles.size());
     for (std::size_t k = 0; k < styles.size(); ++k)
         for (std::size_t b = 0; b < boxes.size(); ++b)
@@ -339,7 +295,10 @@ std::vector<WidestValues> WidestValuesOf(const TForm1 &f, const std::vector<cons
     return out;
 }
 
-std::vector<const Edit *> DuctBoxes(const TForm1 &f) { return {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv}; }
+std::vector<const Edit *> DuctBoxes(const TForm1 &f)
+{
+    return {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv};
+}
 
 std::vector<const Edit *> OutletBoxes(const TForm1 &f) { return {f.hsk, f.hsv, f.hsj, f.hsy, f.haq}; }
 

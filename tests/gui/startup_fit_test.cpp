@@ -12,6 +12,7 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/value_box.h"
 #include "styles/style_line.h"
+#include "styles/style_test_util.h"
 #include "ui/panel_layout.h"
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
@@ -354,8 +355,27 @@ TEST_F(StartupFitTest, TheWidestSummaryLineOfAListOfManyUnitsAndLimitsIsFound)
     // Lines of styles in the same units whose numbers have as many digits
     // in the same places are equally wide where the font's digits are: the
     // fit finds a line as wide as the widest that any style shows once
-    // chosen, though it writes few of them.
-    const random_styles::Lists styles = random_styles::Draw(300, 27);
+    // chosen, though it writes few of them; also where those styles come
+    // after the first stretch of the list the fit keys side by side (1,024
+    // styles), here all of the usual example.
+    const random_styles::Lists drawn = random_styles::Draw(300, 27);
+    venmora::UnitTable units;
+    venmora::InitUnits(units, 9.80665);
+    random_styles::Lists styles;
+    const venmora::DuctSelectionStyle d = venmora::test::StandardDuct();
+    const venmora::DiffuserSelectionStyle o = venmora::test::GrilleA();
+    for (int i = 1; i <= 1024; ++i) {
+        styles.duct.push_back(venmora::FormatDuctRecord(d, i, units));
+        styles.outlet.push_back(venmora::FormatDiffuserRecord(o, i, units));
+    }
+    // Numbered on from there.
+    const auto renumbered = [](const std::string &record, std::size_t n) {
+        return std::to_string(n) + record.substr(record.find(','));
+    };
+    for (std::size_t i = 0; i < drawn.duct.size(); ++i) {
+        styles.duct.push_back(renumbered(drawn.duct[i], styles.duct.size() + 1));
+        styles.outlet.push_back(renumbered(drawn.outlet[i], styles.outlet.size() + 1));
+    }
     WriteSettings(Section("Venmora_Duct.cfg", styles.duct) + Section("Venmora_Defu.cfg", styles.outlet));
     TForm1 &f = Start();
     for (const Tab &t : Tabs(f)) {

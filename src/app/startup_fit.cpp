@@ -7,11 +7,11 @@
 // window shows its values at all.
 #include "app/Main.h"
 #include "app/startup_fit_layout.h"
+#include "app/startup_fit_lines.h"
 #include "app/startup_fit_measures.h"
 #include "app/startup_fit_styles.h"
 #include "app/startup_placement.h"
 #include "app/startup_steps.h"
-#include "calc/air.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/align.h"
 #include "ui/panel_layout.h"
@@ -37,9 +37,12 @@ bool g_restartedForAppearance = false;
 // The value the boxes hold room for when no style gives one.
 constexpr char kWidestValue[] = "0.0000";
 
-// At most this many styles of a kind get their values swept: a sweep takes
-// a millisecond or so, and a list may hold thousands of styles. Lists with
-// fewer distinct styles are swept whole (StylesToSweep).
+// At most this many styles of a kind get their values swept: a duct
+// style's sweep takes half a millisecond on average and two for a style in
+// m³/min, whose typical flows list hundreds of sizes each (the styles are
+// swept side by side on the machine's cores), and a list may hold
+// thousands of styles. Lists with fewer distinct styles are swept whole
+// (StylesToSweep).
 constexpr std::size_t kSweptStylesPerKind = 24;
 
 // What each value box needs, by its place among ui::ValueBoxesIn (0:
@@ -121,19 +124,6 @@ std::vector<int> OutletCaptionKey(const TForm1 &f, std::size_t i)
     return {f.DiffuserFlowUnits[i], f.DiffuserLengthUnits[i], f.DiffuserAreaUnits[i], f.DiffuserVelocityUnits[i]};
 }
 
-QString SummaryLine(const TForm1 &form, bool duct, int style)
-{
-    if (!duct)
-        return QString::fromStdString(venmora::ui::OutletSummaryLine(form, style));
-    // The density the line shows is that of the style's own air, once
-    // applied; a style whose air cannot be computed keeps the one before.
-    const auto i = static_cast<std::size_t>(style);
-    const venmora::AirProperties air =
-        venmora::CalcAirProperties(form.DuctPressures[i], form.DuctTemperatures[i], form.DuctHumidities[i]);
-    return QString::fromStdString(
-        venmora::ui::DuctSummaryLine(form, style, air.result == 1 ? air.density : form.Density));
-}
-
 KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasure &measure)
 {
     KindFit k;
@@ -163,11 +153,14 @@ KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasu
     }
     const std::vector<int> distinct = DistinctStyles(numbers);
     const int inForce = duct ? form.DuctStyleIndex : form.DiffuserStyleIndex;
-    for (const int style : StylesToSweep(numbers, distinct, groups, inForce,
-                                           duct ? kRangedDuctNumbers : kRangedOutletNumbers, kSweptStylesPerKind)) {
-        BoxNeeds &needed = perGroup[static_cast<std::size_t>(groups.groupOf[static_cast<std::size_t>(style)])].needed;
-        for (const auto &[box, text] : duct ? venmora::ui::WidestDuctValues(form, style)
-                                            : venmora::ui::WidestOutletValues(form, style)) {
+    const std::vector<int> swept = StylesToSweep(numbers, distinct, groups, inForce,
+                                                 duct ? kRangedDuctNumbers : kRangedOutletNumbers, kSweptStylesPerKind);
+    const std::vector<venmora::ui::WidestValues> widest =
+        duct ? venmora::ui::WidestDuctValuesOf(form, swept) : venmora::ui::WidestOutletValuesOf(form, swept);
+    for (std::size_t k = 0; k < swept.size(); ++k) {
+        const auto style = static_cast<std::size_t>(swept[k]);
+        BoxNeeds &needed = perGroup[static_cast<std::size_t>(groups.groupOf[style])].needed;
+        for (const auto &[box, text] : widest[k]) {
             const std::size_t b = BoxIndex(form, box);
             if (b < needed.size())
                 needed[b] = std::max(needed[b], NeededEditWidth(*box, text));
@@ -182,15 +175,8 @@ KindFit MeasureKind(TForm1 &form, bool duct, const BoxNeeds &floor, CaptionMeasu
         if (seen.insert(std::move(key)).second)
             k.sets.push_back(std::move(fit));
     }
-    // Every style's line: a line takes microseconds, and styles with the
-    // same numbers give the same line.
-    std::vector<QString> lines;
-    lines.reserve(distinct.size());
-    for (const int style : distinct)
-        lines.push_back(SummaryLine(form, duct, style));
-    const QLabel &line = duct ? *form.Select : *form.Select2;
-    if (!lines.empty())
-        k.widestLine.push_back(WidestLabelText(line, lines));
+    if (std::optional<QString> line = WidestSummaryLine(form, duct, distinct))
+        k.widestLine.push_back(std::move(*line));
     return k;
 }
 

@@ -6,15 +6,38 @@
 // same units the same captions, so each is looked at once; beyond a bound,
 // the styles whose values run widest stand for the rest.
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace venmora::startup {
 
 // The numbers of one style that decide the texts it shows, in a fixed order
 // for every style of a kind: first those whose size makes the values long
-// (limits, air), then the unit choices.
-using StyleNumbers = std::vector<double>;
+// (limits, air), then the unit choices. Held in place: a list of thousands
+// of styles needs no allocation for each.
+class StyleNumbers {
+public:
+    static constexpr std::size_t kMost = 12;
+    StyleNumbers(std::initializer_list<double> numbers) : size_(numbers.size())
+    {
+        assert(numbers.size() <= kMost);
+        std::copy_n(numbers.begin(), std::min(size_, kMost), numbers_.begin());
+        size_ = std::min(size_, kMost);
+    }
+    std::size_t size() const { return size_; }
+    double &operator[](std::size_t i) { return numbers_[i]; }
+    double operator[](std::size_t i) const { return numbers_[i]; }
+    const double *begin() const { return numbers_.data(); }
+    const double *end() const { return numbers_.data() + size_; }
+
+private:
+    std::array<double, kMost> numbers_{};
+    std::size_t size_;
+};
 
 // Styles grouped by the unit choices that make their captions
 // (`captionKeys[i]` for style i).

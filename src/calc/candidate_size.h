@@ -4,6 +4,8 @@
 // measures what a pick shows.
 #pragma once
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,18 @@ inline CandidateSize SplitCandidateSize(std::string_view size, std::string_view 
         c.width = std::string(size.substr(0, mark));
     }
     return c;
+}
+
+// The number a side written with the pattern "0" (as the lists write their
+// sizes) reads back as when a pick puts it in a size box: the side rounded
+// half away from zero. Unset where that text is no positive number (a
+// negative side, one of 1e18 or more, which is written with an exponent,
+// or one that is not finite), which the routines reading the box refuse.
+inline std::optional<double> SideAsRead(double shown)
+{
+    if (!(shown > -0.5 && shown < 1e18))
+        return std::nullopt;
+    return std::round(shown) + 0.0;  // "0", never "-0"
 }
 
 }  // namespace venmora

@@ -38,6 +38,29 @@ DuctStdFlowValues DuctStandardFlow(double widthMm, double heightMm, bool rectang
     return {Qstd, De};
 }
 
+std::optional<double> StdFlowFlowOfText(const std::string& flowText, const CalcEnv& env, const DuctFactors& f) {
+    if (!PassesNumberTest(flowText, env.localeSep)) return 0.0;
+    double value = 0.0;
+    if (!ReadEditNumber(flowText, env.localeSep, value)) return std::nullopt;
+    return value / f.flow;
+}
+
+DuctStdFlowShown ShownDuctStdFlow(double W, double H, bool rectangular, bool heightVisible, double Q,
+                                  const DuctStyleValues& style, const CalcEnv& env, const DuctFactors& f) {
+    DuctStdFlowShown out;
+    const DuctStdFlowValues k = DuctStandardFlow(W, H, rectangular, style, env.pi);
+    const double Qstd = k.stdFlow;
+    const double De = k.equivalentDiameter;
+
+    if (Qstd > 0.0) out.stdFlow = Qstd * f.flow;
+    if (De > 0.0) {
+        out.equivalentDiameter = De * f.length;
+        if (Q > 0.0) out.roundVelocity = Q / 3600.0 / RoundArea(env.pi, De) * f.velocity;
+    }
+    out.aspect = H < 0.01 || !heightVisible ? 1.0 : W / H;
+    return out;
+}
+
 DuctStdFlowResult CalcDuctStdFlow(const DuctSizeEntry& entry, const DuctStyleValues& style,
                                   const CalcEnv& env, const UnitTable& units) {
     DuctStdFlowResult out;
@@ -48,11 +71,8 @@ DuctStdFlowResult CalcDuctStdFlow(const DuctSizeEntry& entry, const DuctStyleVal
     double value = 0.0;
     if (!ReadEditNumber(entry.widthText, sep, value)) return out;
     const double W = value / f.length;
-    double Q = 0.0;
-    if (PassesNumberTest(entry.flowText, sep)) {
-        if (!ReadEditNumber(entry.flowText, sep, value)) return out;
-        Q = value / f.flow;
-    }
+    const std::optional<double> Q = StdFlowFlowOfText(entry.flowText, env, f);
+    if (!Q) return out;
 
     const bool rectangular = entry.shapeCaption == "x";
     double H = 0.0;
@@ -61,20 +81,11 @@ DuctStdFlowResult CalcDuctStdFlow(const DuctSizeEntry& entry, const DuctStyleVal
         if (!ReadEditNumber(entry.heightText, sep, value)) return out;
         H = value / f.length;
     }
-    const DuctStdFlowValues k = DuctStandardFlow(W, H, rectangular, style, env.pi);
-    const double Qstd = k.stdFlow;
-    const double De = k.equivalentDiameter;
-
-    if (Qstd > 0.0) out.stdFlow = FormatResult(Qstd * f.flow, 3, sep);
-    if (De > 0.0) {
-        out.equivalentDiameter = FormatResult(De * f.length, 3, sep);
-        if (Q > 0.0)
-            out.roundVelocity = FormatResult(Q / 3600.0 / RoundArea(env.pi, De) * f.velocity, 3, sep);
-    }
-    if (H < 0.01 || !entry.heightVisible)
-        out.aspect = LocalizeDecimal("1.00", sep);
-    else
-        out.aspect = LocalizeDecimal(FormatFloat("0.00", W / H), sep);
+    const DuctStdFlowShown shown = ShownDuctStdFlow(W, H, rectangular, entry.heightVisible, *Q, style, env, f);
+    if (shown.stdFlow) out.stdFlow = FormatResult(*shown.stdFlow, 3, sep);
+    if (shown.equivalentDiameter) out.equivalentDiameter = FormatResult(*shown.equivalentDiameter, 3, sep);
+    if (shown.roundVelocity) out.roundVelocity = FormatResult(*shown.roundVelocity, 3, sep);
+    out.aspect = LocalizeDecimal(FormatFloat("0.00", shown.aspect), sep);
     return out;
 }
 

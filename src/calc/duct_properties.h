@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/calc_types.h"
+#include "calc/factors.h"
 #include "units/unit_table.h"
 
 namespace venmora {
@@ -30,6 +31,25 @@ struct DuctStdFlowValues {
 };
 DuctStdFlowValues DuctStandardFlow(double widthMm, double heightMm, bool rectangular,
                                    const DuctStyleValues& style, double pi);
+
+// The flow CalcDuctStdFlow reads from Q1 for the round velocity, in m³/h:
+// 0 for a text that is no positive number; unset for one that passes that
+// test but does not convert (the routine then writes nothing).
+std::optional<double> StdFlowFlowOfText(const std::string& flowText, const CalcEnv& env, const DuctFactors& f);
+
+// What CalcDuctStdFlow shows for a size read as W x H mm (`rectangular`:
+// the shape caption is "x"; `heightVisible`: E_h is shown) and the flow Q
+// m³/h (0 when Q1 holds none), as numbers in the style's units before they
+// are written: FormatResult with 3 digits each, the aspect with "0.00".
+// An unset value leaves its box empty.
+struct DuctStdFlowShown {
+    std::optional<double> stdFlow;             // E_aq
+    std::optional<double> equivalentDiameter;  // E_fai
+    std::optional<double> roundVelocity;      // M_wv
+    double aspect = 1;                         // E_as
+};
+DuctStdFlowShown ShownDuctStdFlow(double W, double H, bool rectangular, bool heightVisible, double Q,
+                                  const DuctStyleValues& style, const CalcEnv& env, const DuctFactors& f);
 
 // What CalcDuctStdFlow writes. The three texts are always written (empty
 // when not computed); the aspect only when set.

@@ -421,6 +421,19 @@ inline std::string_view RectangleSize(RowTextWriter& w, double width, double hei
 
 }  // namespace
 
+DuctRowShown ShownDuctRow(const DuctCandidate& k, const DuctFactors& f) {
+    DuctRowShown r;
+    r.width = k.width * f.length;
+    if (k.shape != DuctShape::Round) {
+        r.height = k.height * f.length;
+        if (k.shape == DuctShape::Rectangle) r.aspect = WholeFloor(r.width) / WholeFloor(r.height);
+    }
+    r.velocity = k.velocity * f.velocity;
+    r.loss = k.loss * f.loss;
+    r.dynamicPressure = k.dynamicPressure * f.pressure;
+    return r;
+}
+
 DuctCandidateTexts FormatDuctCandidates(const std::vector<DuctCandidate>& rows, const DuctStyleValues& style,
                                         const CalcEnv& env, const UnitTable& units) {
     DuctCandidateTexts out;
@@ -432,22 +445,29 @@ DuctCandidateTexts FormatDuctCandidates(const std::vector<DuctCandidate>& rows, 
     const std::string_view sep = env.localeSep;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DuctCandidate& k = rows[i];
+        const DuctRowShown shown = ShownDuctRow(k, f);
         DuctCandidateRow& r = out.rows[i];
-        const double wShown = k.width * f.length;
         if (k.shape == DuctShape::Round) {
-            r.size = RoundSize(w, wShown, env.roundMark);
-            r.aspect = w.Put("1.00");
+            r.size = RoundSize(w, shown.width, env.roundMark);
         } else {
-            const double hShown = k.height * f.length;
-            r.size = RectangleSize(w, wShown, hShown);
-            r.aspect = k.shape == DuctShape::Square ? w.Put("1.00") : Aspect(w, WholeFloor(wShown) / WholeFloor(hShown));
+            r.size = RectangleSize(w, shown.width, shown.height);
         }
-        r.velocity = Result3(w, k.velocity * f.velocity, sep);
-        r.loss = Result3(w, k.loss * f.loss, sep);
-        r.dynamicPressure = Result3(w, k.dynamicPressure * f.pressure, sep);
+        r.aspect = k.shape == DuctShape::Rectangle ? Aspect(w, shown.aspect) : w.Put("1.00");
+        r.velocity = Result3(w, shown.velocity, sep);
+        r.loss = Result3(w, shown.loss, sep);
+        r.dynamicPressure = Result3(w, shown.dynamicPressure, sep);
     }
     out.textStore = w.Release();
     return out;
+}
+
+double DuctFlowOfText(const std::string& flowText, const CalcEnv& env, const DuctFactors& f) {
+    const std::string text = NormalizeDecimal(flowText, env.localeSep);
+    if (text.empty()) return 0.0;
+    double value = 0.0;
+    if (!TextToFloat(text, value)) return 0.0;
+    const double Q = value / f.flow;
+    return Q > 0.0 ? Q : 0.0;
 }
 
 DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues& style,
@@ -455,11 +475,7 @@ DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues
     DuctSizesResult result;
     const DuctFactors f = FactorsOf(style, units);
     if (!f.valid) return result;
-    const std::string text = NormalizeDecimal(flowText, env.localeSep);
-    if (text.empty()) return result;
-    double value = 0.0;
-    if (!TextToFloat(text, value)) return result;
-    const double Q = value / f.flow;
+    const double Q = DuctFlowOfText(flowText, env, f);
     if (!(Q > 0.0)) return result;
 
     DuctCandidates k = ComputeDuctCandidates(Q, style, env, units);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/calc_types.h"
+#include "calc/factors.h"
 #include "units/unit_table.h"
 
 namespace venmora {
@@ -86,6 +87,25 @@ struct DuctSizesResult {
 // duct tab is shown), whatever the outcome, and re-lays out the tab after Ok.
 DuctSizesResult CalcDuctSizes(const std::string& flowText, const DuctStyleValues& style,
                               const CalcEnv& env, const UnitTable& units);
+
+// The flow CalcDuctSizes reads from its text, in m³/h; 0 when it reads none
+// (an empty or unreadable text, a flow of 0 or less).
+double DuctFlowOfText(const std::string& flowText, const CalcEnv& env, const DuctFactors& f);
+
+// A candidate's numbers as its row shows them, in the style's units, before
+// they are written: the sides (with "0"; no height for a round size), the
+// velocity, friction loss and dynamic pressure (FormatResult, 3 digits) and
+// a rectangle's aspect ratio of its whole sides (with "0.00"; the round and
+// square rows show "1.00").
+struct DuctRowShown {
+    double width = 0;
+    double height = 0;
+    double velocity = 0;
+    double loss = 0;
+    double dynamicPressure = 0;
+    double aspect = 1;
+};
+DuctRowShown ShownDuctRow(const DuctCandidate& k, const DuctFactors& f);
 
 // The row texts of computed candidates (CalcDuctSizes = read flow, compute,
 // format).

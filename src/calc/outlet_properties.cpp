@@ -6,6 +6,23 @@
 
 namespace venmora {
 
+OutletStdFlowShown ShownOutletStdFlow(double Wm, double Hm, bool rectangular, const OutletStyleValues& style,
+                                      const CalcEnv& env, const OutletFactors& f) {
+    OutletStdFlowShown out;
+    out.freeRatio = style.freeRatio * 100.0;
+    const double fa = style.freeRatio;
+    const double v = style.velocity;
+    double Qstd;
+    if (Wm > 0.0 && rectangular && Hm > 0.0)
+        Qstd = Wm * Hm * 3600.0 * fa * v;
+    else if (Wm > 0.0)
+        Qstd = (Wm * 0.5) * (Wm * 0.5) * env.pi * 3600.0 * fa * v;
+    else
+        return out;
+    out.stdFlow = Qstd * f.flow;
+    return out;
+}
+
 OutletStdFlowResult CalcDiffuserStdFlow(const OutletSizeEntry& entry, const OutletStyleValues& style,
                                         const CalcEnv& env, const UnitTable& units) {
     OutletStdFlowResult out;
@@ -24,17 +41,9 @@ OutletStdFlowResult CalcDiffuserStdFlow(const OutletSizeEntry& entry, const Outl
     }
 
     out.status = CalcStatus::Ok;
-    out.freeRatio = FormatFloat("0", style.freeRatio * 100.0);
-    const double fa = style.freeRatio;
-    const double v = style.velocity;
-    double Qstd;
-    if (Wm > 0.0 && rectangular && Hm > 0.0)
-        Qstd = Wm * Hm * 3600.0 * fa * v;
-    else if (Wm > 0.0)
-        Qstd = (Wm * 0.5) * (Wm * 0.5) * env.pi * 3600.0 * fa * v;
-    else
-        return out;
-    out.stdFlow = FormatResult(Qstd * f.flow, 3, sep);
+    const OutletStdFlowShown shown = ShownOutletStdFlow(Wm, Hm, rectangular, style, env, f);
+    out.freeRatio = FormatFloat("0", shown.freeRatio);
+    if (shown.stdFlow) out.stdFlow = FormatResult(*shown.stdFlow, 3, sep);
     return out;
 }
 

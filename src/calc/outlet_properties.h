@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/calc_types.h"
+#include "calc/factors.h"
 #include "units/unit_table.h"
 
 namespace venmora {
@@ -24,6 +25,18 @@ struct OutletStdFlowResult {
     std::string freeRatio;                   // hsk, whole percent
     std::optional<std::string> stdFlow;      // haq, in the flow unit; unset keeps its text
 };
+
+// What CalcDiffuserStdFlow shows, once it has read the width Wm and height
+// Hm (m) and the shape (`rectangular`: the caption is "x"), as numbers in
+// the style's units before they are written: the free-area ratio in
+// percent (with "0") and the standard flow (FormatResult, 3 digits), unset
+// for a width of 0 (haq keeps its text).
+struct OutletStdFlowShown {
+    double freeRatio = 0;           // hsk
+    std::optional<double> stdFlow;  // haq
+};
+OutletStdFlowShown ShownOutletStdFlow(double Wm, double Hm, bool rectangular, const OutletStyleValues& style,
+                                      const CalcEnv& env, const OutletFactors& f);
 
 // Reads the width, height and shape caption, and the style's surface
 // velocity, free-area ratio and units. Silent when the width is no positive

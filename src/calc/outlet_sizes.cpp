@@ -52,36 +52,68 @@ OutletCandidates ComputeOutletCandidates(double flowM3h, const OutletStyleValues
     return out;
 }
 
+OutletFlowRead OutletFlowOfText(const std::string& flowText, const CalcEnv& env, const OutletFactors& f) {
+    OutletFlowRead read;
+    if (!PassesNumberTest(flowText, env.localeSep)) return read;
+    double value = 0.0;
+    if (!ReadEditNumber(flowText, env.localeSep, value)) {
+        read.status = CalcStatus::ConversionError;
+        return read;
+    }
+    read.status = CalcStatus::Ok;
+    read.flowM3h = value / f.flow;
+    return read;
+}
+
+OutletSizesShown ShownOutletSizes(const OutletCandidates& k, const OutletStyleValues& style, const OutletFactors& f) {
+    OutletSizesShown out;
+    out.effectiveArea = k.effectiveArea * f.area;
+    out.necessaryArea = k.necessaryArea * f.area;
+    out.freeRatio = style.freeRatio * 100.0;
+    return out;
+}
+
+OutletRowShown ShownOutletRow(const OutletCandidate& c, const OutletFactors& f) {
+    OutletRowShown r;
+    r.width = c.width * f.length;
+    if (!c.round) r.height = c.height * f.length;
+    r.surfaceVelocity = c.surfaceVelocity * f.velocity;
+    return r;
+}
+
 OutletSizesResult CalcDiffuserSizes(const std::string& flowText, const OutletStyleValues& style,
                                     const CalcEnv& env, const UnitTable& units) {
     OutletSizesResult out;
     const OutletFactors f = FactorsOf(style, units);
     const std::string& sep = env.localeSep;
-    if (!f.valid || !PassesNumberTest(flowText, sep)) return out;
-    double value = 0.0;
-    if (!ReadEditNumber(flowText, sep, value)) {
+    if (!f.valid) return out;
+    const OutletFlowRead flow = OutletFlowOfText(flowText, env, f);
+    if (flow.status == CalcStatus::ConversionError) {
         out.status = CalcStatus::ConversionError;
         out.badText = NormalizeDecimal(flowText, sep);
         return out;
     }
+    if (flow.status != CalcStatus::Ok) return out;
 
-    const OutletCandidates k = ComputeOutletCandidates(value / f.flow, style, env, units);
+    const OutletCandidates k = ComputeOutletCandidates(flow.flowM3h, style, env, units);
+    const OutletSizesShown shown = ShownOutletSizes(k, style, f);
     out.status = CalcStatus::Ok;
-    out.effectiveArea = FormatResult(k.effectiveArea * f.area, 3, sep);
-    out.necessaryArea = FormatResult(k.necessaryArea * f.area, 3, sep);
-    out.freeRatio = FormatResult(style.freeRatio * 100.0, 2, sep);
+    out.effectiveArea = FormatResult(shown.effectiveArea, 3, sep);
+    out.necessaryArea = FormatResult(shown.necessaryArea, 3, sep);
+    out.freeRatio = FormatResult(shown.freeRatio, 2, sep);
     out.rows.resize(k.rows.size());
     for (std::size_t i = 0; i < k.rows.size(); ++i) {
         const OutletCandidate& c = k.rows[i];
+        const OutletRowShown row = ShownOutletRow(c, f);
         OutletRow& r = out.rows[i];
-        AppendFormatFloat(r.size, "0", c.width * f.length);
+        AppendFormatFloat(r.size, "0", row.width);
         if (c.round) {
             r.size += env.roundMark;
         } else {
             r.size += 'x';
-            AppendFormatFloat(r.size, "0", c.height * f.length);
+            AppendFormatFloat(r.size, "0", row.height);
         }
-        AppendFormatResult(r.surfaceVelocity, c.surfaceVelocity * f.velocity, 3, sep);
+        AppendFormatResult(r.surfaceVelocity, row.surfaceVelocity, 3, sep);
     }
     return out;
 }

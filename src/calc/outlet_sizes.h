@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/calc_types.h"
+#include "calc/factors.h"
 #include "units/unit_table.h"
 
 namespace venmora {
@@ -40,6 +41,35 @@ struct OutletCandidates {
 // sizes.
 OutletCandidates ComputeOutletCandidates(double flowM3h, const OutletStyleValues& style,
                                          const CalcEnv& env, const UnitTable& units);
+
+// How CalcDiffuserSizes reads its flow text: Ok with the flow in m³/h,
+// Silent for a text that is no positive number, ConversionError for one
+// that passes that test but does not convert.
+struct OutletFlowRead {
+    CalcStatus status = CalcStatus::Silent;
+    double flowM3h = 0;
+};
+OutletFlowRead OutletFlowOfText(const std::string& flowText, const CalcEnv& env, const OutletFactors& f);
+
+// The numbers CalcDiffuserSizes shows for a flow, in the style's units,
+// before they are written: the areas (FormatResult, 3 digits) and the
+// free-area ratio in percent (FormatResult, 2 digits).
+struct OutletSizesShown {
+    double effectiveArea = 0;  // hsy
+    double necessaryArea = 0;  // hsj
+    double freeRatio = 0;      // hsk
+};
+OutletSizesShown ShownOutletSizes(const OutletCandidates& k, const OutletStyleValues& style, const OutletFactors& f);
+
+// A candidate's numbers as its row shows them: the sides (with "0"; no
+// height for the round size) and the surface velocity (FormatResult, 3
+// digits).
+struct OutletRowShown {
+    double width = 0;
+    double height = 0;
+    double surfaceVelocity = 0;
+};
+OutletRowShown ShownOutletRow(const OutletCandidate& c, const OutletFactors& f);
 
 struct OutletRow {
     std::string size;             // hsbox: "500φ", "500x400"

@@ -52,18 +52,30 @@ OutletCaptions BuildOutletCaptions(const OutletUnitNames &u)
     return c;
 }
 
+std::array<SummaryItem, 4> DuctSummaryParts(const DuctSummaryInput &in)
+{
+    std::array<SummaryItem, 4> parts;
+    if (!in.inchLengths) {
+        parts[0] = {"\u03C1=", in.density, 3, "kg/m\u00B3"};
+        parts[1] = {"\u03B5=", in.roughness, 3, "mm"};
+    } else {
+        parts[0] = {"\u03C1=", in.density * 0.06242796058, 3, "lb/ft\u00B3"};
+        parts[1] = {"\u03B5=", in.roughness * in.inchFactor / 12, 3, "ft"};
+    }
+    parts[2] = {"\u22BFp=", in.maxLoss * in.lossFactor, 2, in.lossName};
+    parts[3] = {"v=", in.maxVelocity * in.velocityFactor, 3, in.velocityName};
+    return parts;
+}
+
 std::array<std::string, 4> DuctSummaryItems(const DuctSummaryInput &in, std::string_view sep)
 {
     std::array<std::string, 4> items;
-    if (!in.inchLengths) {
-        items[0] = "\u03C1=" + FormatResult(in.density, 3, sep) + "kg/m\u00B3";
-        items[1] = "\u03B5=" + FormatResult(in.roughness, 3, sep) + "mm";
-    } else {
-        items[0] = "\u03C1=" + FormatResult(in.density * 0.06242796058, 3, sep) + "lb/ft\u00B3";
-        items[1] = "\u03B5=" + FormatResult(in.roughness * in.inchFactor / 12, 3, sep) + "ft";
+    const std::array<SummaryItem, 4> parts = DuctSummaryParts(in);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i] = parts[i].name;
+        AppendFormatResult(items[i], parts[i].value, parts[i].digits, sep);
+        items[i] += parts[i].unit;
     }
-    items[2] = "\u22BFp=" + FormatResult(in.maxLoss * in.lossFactor, 2, sep) + in.lossName;
-    items[3] = "v=" + FormatResult(in.maxVelocity * in.velocityFactor, 3, sep) + in.velocityName;
     return items;
 }
 

@@ -43,6 +43,16 @@ struct DuctSummaryInput {
     std::string velocityName;
 };
 std::array<std::string, 4> DuctSummaryItems(const DuctSummaryInput &in, std::string_view localeSep);
+// What each item is made of: its name, its number written with `digits`
+// significant figures (FormatResult), and its unit (a view into `in` or a
+// constant).
+struct SummaryItem {
+    std::string_view name;
+    double value = 0;
+    int digits = 3;
+    std::string_view unit;
+};
+std::array<SummaryItem, 4> DuctSummaryParts(const DuctSummaryInput &in);
 
 // Whole percent of the outlet summary line: 33.5 % shows 33, 33.52 % 34.
 int OutletSummaryPercent(double freeRatio);

@@ -74,7 +74,7 @@ DuctCaptions DuctCaptionsOf(const TForm1 &f, int i)
 
 void ShowDuctCaptionsOf(TForm1 &f, int i) { SetDuctCaptions(f, DuctCaptionsOf(f, i)); }
 
-std::string DuctSummaryLine(const TForm1 &f, int i, double density)
+DuctSummaryInput DuctSummaryInputOf(const TForm1 &f, int i, double density)
 {
     DuctSummaryInput in;
     in.density = density;
@@ -87,7 +87,12 @@ std::string DuctSummaryLine(const TForm1 &f, int i, double density)
     in.lossName = UnitName(f, FirstLossUnit, f.DuctLossUnits[i]);
     in.velocityFactor = UnitFactor(f, FirstVelocityUnit, f.DuctVelocityUnits[i]);
     in.velocityName = UnitName(f, FirstVelocityUnit, f.DuctVelocityUnits[i]);
-    const auto items = DuctSummaryItems(in, f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string("."));
+    return in;
+}
+
+std::string DuctSummaryLine(const TForm1 &f, int i, double density)
+{
+    const auto items = DuctSummaryItems(DuctSummaryInputOf(f, i, density), ResultSeparator(f));
     return FormatStr(1107, {items[0], items[1], items[2], items[3]});
 }
 

@@ -58,13 +58,18 @@ venmora::ui::OutletCaptions venmora::ui::OutletCaptionsOf(const TForm1 &f, int i
 
 void venmora::ui::ShowOutletCaptionsOf(TForm1 &f, int i) { SetOutletCaptions(f, OutletCaptionsOf(f, i)); }
 
-std::string venmora::ui::OutletSummaryLine(const TForm1 &f, int i)
+venmora::ui::OutletSummaryArgs venmora::ui::OutletSummaryArgsOf(const TForm1 &f, int i)
 {
     const OutletStyleValues s = OutletStyleAt(f, i);
     const int vu = s.velocityUnit;
     const double vf = IsUnitOffsetValid(FirstVelocityUnit, vu) ? f.UnitFactors[FirstVelocityUnit + vu] : 1.0;
-    return FormatStr(1114, {OutletSummaryPercent(s.freeRatio), f.FormatResult(s.velocity * vf, 3),
-                            UnitName(f, FirstVelocityUnit, vu)});
+    return {OutletSummaryPercent(s.freeRatio), s.velocity * vf, UnitName(f, FirstVelocityUnit, vu)};
+}
+
+std::string venmora::ui::OutletSummaryLine(const TForm1 &f, int i)
+{
+    const OutletSummaryArgs a = OutletSummaryArgsOf(f, i);
+    return FormatStr(1114, {a.percent, f.FormatResult(a.velocity, 3), a.velocityUnit});
 }
 
 void venmora::ui::ShowOutletCaptionsWithoutStyle(TForm1 &f)

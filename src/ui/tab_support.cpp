@@ -96,9 +96,11 @@ CalcEnv Environment(const TForm1 &f)
     env.gravity = f.Gravity;
     env.pi = f.Pi;
     env.roundMark = f.RoundMark;
-    env.localeSep = f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string(".");
+    env.localeSep = ResultSeparator(f);
     return env;
 }
+
+std::string ResultSeparator(const TForm1 &f) { return f.LocaleSepNotDot ? f.LocaleDecimalSep : std::string("."); }
 
 UnitTable Units(const TForm1 &f)
 {

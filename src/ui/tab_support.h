@@ -52,6 +52,8 @@ OutletStyleValues CurrentOutletStyle(const TForm1 &f);
 DuctStyleValues DuctStyleAt(const TForm1 &f, int i);
 OutletStyleValues OutletStyleAt(const TForm1 &f, int i);
 CalcEnv Environment(const TForm1 &f);
+// The decimal separator the program writes its results with.
+std::string ResultSeparator(const TForm1 &f);
 UnitTable Units(const TForm1 &f);
 
 // The captions of a tab whose kind has no style yet: the texts of the
@@ -65,6 +67,16 @@ void ShowOutletCaptionsWithoutStyle(TForm1 &f);
 // density given.
 std::string DuctSummaryLine(const TForm1 &f, int i, double density);
 std::string OutletSummaryLine(const TForm1 &f, int i);
+// What the lines are made of: the duct line's numbers, factors and unit
+// names, and the outlet line's percent of free area, its velocity limit in
+// that limit's unit (written with FormatResult, 3 digits) and the unit.
+DuctSummaryInput DuctSummaryInputOf(const TForm1 &f, int i, double density);
+struct OutletSummaryArgs {
+    int percent = 0;
+    double velocity = 0;
+    std::string velocityUnit;
+};
+OutletSummaryArgs OutletSummaryArgsOf(const TForm1 &f, int i);
 // The captions with units of style `i` (a valid index) on the panel labels,
 // as applying the style sets them; nothing else changes.
 void ShowDuctCaptionsOf(TForm1 &f, int i);

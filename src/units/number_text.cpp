@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -525,6 +526,33 @@ std::string FormatResult(double value, int digits, std::string_view localeSep)
     std::string t;
     AppendFormatResult(t, value, digits, localeSep);
     return t;
+}
+
+std::optional<int> ResultPower(double value, int digits)
+{
+    // The plain form runs from 1e-5 up to 1e15: the powers between, as the
+    // nearest doubles, compared with rather than worked out from a
+    // logarithm, with margins far beyond their rounding.
+    static constexpr double kPowers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                         1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kCarryFrom[] = {9, 9.9, 9.99, 9.999, 9.9999, 9.99999, 9.999999, 9.9999999};
+    digits = std::max(digits, 1);
+    if (!(value >= kPowers[0] && value < kPowers[std::size(kPowers) - 1]) ||
+        digits > static_cast<int>(std::size(kCarryFrom)))
+        return std::nullopt;
+    // The binary exponent tells the power of ten but for one step: a value
+    // of [2^(e-1), 2^e) lies at or above 10^floor((e - 1) log10 2).
+    const int e = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - 1022;
+    int k = static_cast<int>(std::floor((e - 1) * 0.30102999566398120));
+    if (k < -5)
+        k = -5;
+    if (value >= kPowers[k + 6])
+        ++k;
+    const double power = kPowers[k + 5];
+    // Rounding carries from 10 - 0.5 * 10^(1 - digits) of the power on.
+    if (!(value >= power * 1.000001 && value < power * kCarryFrom[digits - 1]))
+        return std::nullopt;
+    return k;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)

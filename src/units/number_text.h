@@ -14,6 +14,7 @@
 // Texts for values that are not finite: "NAN", "INF" and "-INF".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,15 @@ bool IsPlainNumber(std::string_view text);
 std::string FormatResult(double value, int digits, std::string_view localeSep = ".");
 // The same text appended to `out` (no temporary string).
 void AppendFormatResult(std::string& out, double value, int digits, std::string_view localeSep = ".");
+
+// The power of ten of the first figure FormatResult(value, digits) writes,
+// where it writes the plain decimal form and rounding to `digits` figures
+// cannot carry that figure to the next power: the texts of all values of
+// one such power differ in their digits alone ("1.23" and "9.87", "0.0120"
+// and "0.0456", "12300" and "98700"). Unset for 0, values below 0 or not
+// finite, values written with an exponent, and values next to a power of
+// ten, whose figure the rounding may move.
+std::optional<int> ResultPower(double value, int digits);
 
 // Replaces every occurrence of `from` in `text` by `to`, left to right; the
 // search goes on behind each inserted text. An empty `from` changes nothing.

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/air.h"
 #include "calc/elementary.h"
 #include "calc/calc_types.h"
+#include "calc/candidate_size.h"
 #include "units/unit_table.h"
 
 namespace venmora::test {
@@ -81,6 +83,21 @@ inline double PlainFrictionLoss(const FrictionAir& air, double D, double v) {
 
 inline double PlainEquivalentDiameter(double W, double H) {
     return 1.3 * PowFiveEighths(W * H) / FourthRoot(W + H);
+}
+
+// The entry a pick of a listed candidate leaves in the size boxes: its
+// size text ("400x200", "250φ") split as the tab splits it, beside the
+// flow the list was made for.
+template <class Entry>
+Entry PickOf(std::string_view size, const std::string& flow, const std::string& roundMark) {
+    const CandidateSize c = SplitCandidateSize(size, roundMark);
+    Entry e;
+    e.flowText = flow;
+    e.widthText = c.width;
+    e.heightText = c.height;
+    e.heightVisible = c.rectangular;
+    e.shapeCaption = c.rectangular ? "x" : roundMark;
+    return e;
 }
 
 }  // namespace venmora::test

@@ -1,7 +1,11 @@
 #include "calc/candidate_size.h"
 
+#include "units/number_text.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,6 +36,28 @@ TEST(CandidateSizeTest, SplitsAsAPickFillsTheBoxes) {
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.rectangular, c.rectangular);
     }
+}
+
+TEST(CandidateSizeTest, ASideReadsBackAsItsTextSays) {
+    // The number a side's text "0" reads as, or none where the text is no
+    // positive number.
+    const double cases[] = {0,     0.3,  0.5,  2.5,   -0.3,  -0.5,   -2,
+                            399.99999999999994, 400.00000000000006, 0.49999999999999994,
+                            15.748031496062993, 1e15 + 0.5, 9.99e17, 1e18, 1e300};
+    for (const double x : cases) {
+        SCOPED_TRACE(x);
+        const std::string text = FormatFloat("0", x);
+        const std::optional<double> read = SideAsRead(x);
+        ASSERT_EQ(read.has_value(), IsPositiveNumberText(text, ".")) << text;
+        if (!read)
+            continue;
+        double value = -1;
+        ASSERT_TRUE(TextToFloat(text, value));
+        EXPECT_EQ(*read, value) << text;
+        EXPECT_FALSE(std::signbit(*read)) << text;
+    }
+    for (const double x : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(SideAsRead(x).has_value());
 }
 
 }  // namespace

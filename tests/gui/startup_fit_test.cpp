@@ -1,15 +1,18 @@
 // A first start opens the window wide enough for the values of both
 // properties panels in the platform's font; a stored size is kept as it is,
 // and a box too narrow for its value marks the cut.
+#include "random_styles.h"
 #include "startup_fixture.h"
 #include "waits.h"
 #include "value_fit.h"
 
+#include "app/startup_fit_lines.h"
 #include "app/startup_fit_measures.h"
 #include "platform/cpu_time.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/value_box.h"
 #include "styles/style_line.h"
+#include "styles/style_test_util.h"
 #include "ui/panel_layout.h"
 #include "ui/tab_support.h"
 #include "ui/typical_values.h"
@@ -18,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <numeric>
 
 using namespace startup_test;
 using venmora::widgets::Edit;
@@ -343,6 +348,57 @@ TEST_F(StartupFitTest, InALongListTheStylesWhoseValuesRunWidestStillFit)
     for (const auto &[box, text] : widest)
         EXPECT_TRUE(ShowsWhole(*box, text.toStdString()));
     EXPECT_TRUE(LineFits(*duct.summary, duct.summary->Caption()));
+}
+
+TEST_F(StartupFitTest, TheWidestSummaryLineOfAListOfManyUnitsAndLimitsIsFound)
+{
+    // Lines of styles in the same units whose numbers have as many digits
+    // in the same places are equally wide where the font's digits are: the
+    // fit finds a line as wide as the widest that any style shows once
+    // chosen, though it writes few of them; also where those styles come
+    // after the first stretch of the list the fit keys side by side (1,024
+    // styles), here all of the usual example.
+    const random_styles::Lists drawn = random_styles::Draw(300, 27);
+    venmora::UnitTable units;
+    venmora::InitUnits(units, 9.80665);
+    random_styles::Lists styles;
+    const venmora::DuctSelectionStyle d = venmora::test::StandardDuct();
+    const venmora::DiffuserSelectionStyle o = venmora::test::GrilleA();
+    for (int i = 1; i <= 1024; ++i) {
+        styles.duct.push_back(venmora::FormatDuctRecord(d, i, units));
+        styles.outlet.push_back(venmora::FormatDiffuserRecord(o, i, units));
+    }
+    // Numbered on from there.
+    const auto renumbered = [](const std::string &record, std::size_t n) {
+        return std::to_string(n) + record.substr(record.find(','));
+    };
+    for (std::size_t i = 0; i < drawn.duct.size(); ++i) {
+        styles.duct.push_back(renumbered(drawn.duct[i], styles.duct.size() + 1));
+        styles.outlet.push_back(renumbered(drawn.outlet[i], styles.outlet.size() + 1));
+    }
+    WriteSettings(Section("Venmora_Duct.cfg", styles.duct) + Section("Venmora_Defu.cfg", styles.outlet));
+    TForm1 &f = Start();
+    for (const Tab &t : Tabs(f)) {
+        SCOPED_TRACE(t.name);
+        QLabel probe;
+        probe.setFont(t.summary->font());
+        const auto width = [&](const QString &line) {
+            probe.setText(line);
+            return probe.sizeHint().width();
+        };
+        std::vector<int> all(static_cast<std::size_t>(t.styles->Count()));
+        std::iota(all.begin(), all.end(), 0);
+        const std::optional<QString> found = venmora::startup::WidestSummaryLine(f, t.list == f.RBT1, all);
+        ASSERT_TRUE(found);
+        QString widest;
+        for (const int i : all) {
+            Choose(f, t, i);
+            const QString shown = QString::fromStdString(t.summary->Caption());
+            if (width(shown) > width(widest))
+                widest = shown;
+        }
+        EXPECT_EQ(width(*found), width(widest)) << found->toStdString() << " against " << widest.toStdString();
+    }
 }
 
 TEST_F(StartupFitTest, StoredSizeIsKeptAndANarrowBoxMarksTheCutAndShowsTheWholeValueOnHover)

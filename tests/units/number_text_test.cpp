@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace venmora {
 namespace {
@@ -127,6 +129,51 @@ TEST(FormatResultTest, ExtremeMagnitudes)
     EXPECT_EQ(FormatResult(1.7e308, 2), "1.7E308");
     EXPECT_EQ(FormatResult(-3e-320, 3), "-3E-320");
     EXPECT_EQ(FormatResult(1.0 / 3, 20), "0.33333333333333300000");
+}
+
+// The text with every digit written as 0.
+std::string Shape(std::string text)
+{
+    for (char &c : text)
+        if (c >= '1' && c <= '9')
+            c = '0';
+    return text;
+}
+
+TEST(ResultPowerTest, ValuesOfOnePowerDifferInTheirDigitsAlone)
+{
+    // Every value given a power is written as a value of that power far
+    // from both its ends is, but for the digits; values near the ends, 0,
+    // negative values and those the exponent form writes get none.
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> exponent(-7, 16);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(std::pow(10.0, exponent(random)));
+    for (int k = -6; k <= 15; ++k)
+        for (const double m : {1.0, 1.0000001, 1.00001, 9.949, 9.95, 9.9899, 9.99, 9.995, 9.9999999})
+            values.push_back(m * std::pow(10.0, k));
+    int given = 0;
+    for (const int digits : {1, 2, 3, 4})
+        for (const std::string sep : {".", ","})
+            for (const double v : values) {
+                const std::optional<int> k = ResultPower(v, digits);
+                if (!k)
+                    continue;
+                ++given;
+                ASSERT_GE(*k, -5);
+                ASSERT_LE(*k, 14);
+                ASSERT_EQ(Shape(FormatResult(v, digits, sep)),
+                          Shape(FormatResult(2 * std::pow(10.0, *k), digits, sep)))
+                    << v << " with " << digits << " digits";
+            }
+    EXPECT_GT(given, 100000);
+    for (const double v : {0.0, -1.5, 1e-6, 9.99e-6, 1e15, 2e20, Inf, -Inf, NaN, 0.9999999, 99.96, 1000.0})
+        EXPECT_FALSE(ResultPower(v, 3)) << v;
+    EXPECT_EQ(ResultPower(1.5, 3), 0);
+    EXPECT_EQ(ResultPower(0.0456, 3), -2);
+    EXPECT_EQ(ResultPower(99.8, 3), 1);
+    EXPECT_FALSE(ResultPower(99.94, 2));
 }
 
 TEST(FloatToTextTest, GeneralFormWithFifteenDigits)

@@ -246,9 +246,10 @@ TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStart
     const auto cost = [&](const std::string &window) {
         return [&, window] {
             WriteSettings(window + styles);
-            const double t0 = venmora::test::ThreadCpuSeconds();
+            // The fit sweeps styles on threads of its own: all of them count.
+            const double t0 = venmora::test::ProcessCpuSeconds();
             TForm1 &f = Start();
-            const double seconds = venmora::test::ThreadCpuSeconds() - t0;
+            const double seconds = venmora::test::ProcessCpuSeconds() - t0;
             EXPECT_EQ(f.DuctStyleCB->Count(), 4000);
             EXPECT_EQ(f.KiguStyleCB->Count(), 4000);
             form_.reset();

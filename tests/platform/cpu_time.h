@@ -40,6 +40,14 @@ inline double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The CPU time of the whole process, for work that the program spreads
+// over threads of its own (the first start's fit).
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The CPU time `work` takes on this thread.
 inline double CpuSecondsOf(const std::function<void()>& work) {
   const double t0 = ThreadCpuSeconds();

@@ -38,8 +38,11 @@ for dpi in 96 144; do
       args=("$out/${dpi}dpi" "$lang")
       [ "$size" = 0 ] || args+=("$size")
       # Qt's own scaling off: the program sees the density and lays its
-      # windows out for it, the hardest case for the texts to fit.
-      env LANG=$locale LC_ALL= QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=$dpi \
+      # windows out for it, the hardest case for the texts to fit. The
+      # screen is a common desktop's (1280x1024), not the 800x600 that the
+      # off-screen platform gives by default.
+      env LANG=$locale LC_ALL= QT_QPA_PLATFORM="offscreen:configfile=$root/tests/gui/offscreen_screen.json" \
+        QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=$dpi \
         "$tool" "${args[@]}"
     done
   done

@@ -79,8 +79,7 @@ class HelpFileTest : public tab_test::TabTest, public ::testing::WithParamInterf
 protected:
     TForm1 &OpenInLanguage()
     {
-        QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
-                    QString::fromStdString(prog_ + "/venmora.JPN"));
+        CopyLanguageModule();
         WriteSettings("", GetParam().lang);
         TForm1 &f = Start();
         f.show();

@@ -93,8 +93,7 @@ protected:
     {
         StartupTest::SetUp();
         CopyDefaultStyleFiles();
-        QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
-                    QString::fromStdString(prog_ + "/venmora.JPN"));
+        CopyLanguageModule();
         XTEST_NEED(!xtest::FindProgram("Xvfb").empty(), "Xvfb is not installed: scripts/install-deps.sh installs it");
         session_ = std::make_unique<xtest::XSession>();
         ASSERT_TRUE(session_->Ready()) << session_->Error();

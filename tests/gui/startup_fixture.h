@@ -108,6 +108,13 @@ protected:
     }
 
     // The program's four default style files, as the build places them.
+    // The Japanese language module beside the program, as installed.
+    void CopyLanguageModule()
+    {
+        QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
+                    QString::fromStdString(prog_ + "/venmora.JPN"));
+    }
+
     void CopyDefaultStyleFiles()
     {
         for (const char *name : {"Venmora_Duct_default_en.cfg", "Venmora_Duct_default_jp.cfg",

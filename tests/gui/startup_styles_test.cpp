@@ -99,7 +99,7 @@ TEST_F(StartupTest, NothingUsableWithJapaneseAndOnlyEnglishDefaults)
 TEST_F(StartupTest, JapaneseTextsAndDefaultStyles)
 {
     CopyDefaultStyleFiles();
-    QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN", QString::fromStdString(prog_ + "/venmora.JPN"));
+    CopyLanguageModule();
     WriteSettings("", 1);
     TForm1 &f = Start();
     EXPECT_TRUE(boxes_.empty());

@@ -200,8 +200,7 @@ TEST_F(TabTest, HelpOpensTheFileOfTheLanguageBesideTheProgram)
 
 TEST_F(TabTest, HelpInJapaneseNamesTheJapaneseFile)
 {
-    QFile::copy(QCoreApplication::applicationDirPath() + "/venmora.JPN",
-                QString::fromStdString(prog_ + "/venmora.JPN"));
+    CopyLanguageModule();
     OpenRecorder recorder;
     WriteSettings("", 1);
     TForm1 &f = Start();

@@ -44,10 +44,13 @@ TForm1::TForm1()
 
         // A settings file too large to be read, or one that a write would
         // carry past that size, is told of once in this run.
-        InstallSettingsSizeNotice();
+        InstallSettingsNotices();
         {
+            // What the settings file has to tell before the language is
+            // loaded is told in that language.
+            const SettingsNoticesHeld held;
             // A write of the settings file that an ended run left half done
-            // (in a folder where it is written in place) is undone first.
+            // (in a folder where it is written in place) is settled first.
             venmora::RecoverInterruptedWrite(venmora::GetSettingsPath());
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);

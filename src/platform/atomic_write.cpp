@@ -1,13 +1,17 @@
 #include "platform/atomic_write.h"
 
+#include "platform/file_open.h"
 #include "platform/write_journal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -123,9 +127,9 @@ bool WriteAll(int fd, std::string_view bytes, off_t at = -1) {
   return true;
 }
 
-// The largest file written in place: its old content is held in memory to
-// be put back when the write fails half way, and kept in a journal.
-constexpr off_t kMaxInPlaceBytes = off_t{64} << 20;
+// The largest file written in place, before and after: both contents are
+// held in memory and kept in the journal.
+constexpr std::size_t kMaxInPlaceBytes = std::size_t{64} << 20;
 
 bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
   bytes.assign(size, '\0');
@@ -139,32 +143,119 @@ bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
   return true;
 }
 
+// The whole content of the regular file `fd`, when it is one of a size
+// written in place.
+bool ReadWhole(int fd, std::string& bytes) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= kMaxInPlaceBytes &&
+         ReadAllAt(fd, bytes, static_cast<std::size_t>(st.st_size));
+}
+
 // Puts `bytes` in the file `fd` as its whole content, on disk.
 bool Overwrite(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
+std::mutex g_noticeMutex;
+InPlaceNoticeHandler g_noticeHandler;
+
+// What one write has to tell, told once it is over.
+class Notices {
+ public:
+  void Add(InPlaceNotice notice) { list_.push_back(std::move(notice)); }
+  void Tell() {
+    InPlaceNoticeHandler handler;
+    {
+      std::lock_guard<std::mutex> lock(g_noticeMutex);
+      handler = g_noticeHandler;
+    }
+    const int saved = errno;
+    for (const InPlaceNotice& notice : list_) {
+      if (handler) handler(notice);
+    }
+    list_.clear();
+    errno = saved;
+  }
+
+ private:
+  std::vector<InPlaceNotice> list_;
+};
+
+bool AnyJournalFor(const std::string& target) {
+  for (const std::string& journal : JournalPathsFor(target)) {
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) == 0) return true;
+  }
+  return false;
+}
+
+// Settles the journals of writes in place of `target` that were cut short
+// (`fd` the file, read and written; -1 when it is gone). A file that holds the new content whole or the old content is
+// left so; one that holds what the write left half way gets its old content
+// back; one changed in any other way, or gone, keeps what it holds, and the
+// old content goes to a file of its own, which the user hears of. What is no
+// journal of this file whole is left as found. False while a journal of it
+// remains.
+bool SettleJournals(const std::string& target, int fd, Notices& notices) {
+  bool settled = true;
+  for (const std::string& path : JournalPathsFor(target)) {
+    struct stat st {};
+    WriteJournal kept;
+    if (::lstat(path.c_str(), &st) != 0 || !ReadJournal(path, kept) || kept.target != target) continue;
+    std::string now;
+    const bool readable = fd >= 0 && ReadWhole(fd, now);
+    if (readable && (now == kept.next || now == kept.old)) {
+      ::unlink(path.c_str());
+    } else if (readable && LeftByTheWrite(now, kept.old, kept.next)) {
+      if (Overwrite(fd, kept.old)) {
+        ::unlink(path.c_str());
+      } else {
+        settled = false;
+      }
+    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); !aside.empty()) {
+      ::unlink(path.c_str());
+      notices.Add({InPlaceNotice::Kind::KeptAside, target, aside});
+    } else {
+      settled = false;
+    }
+  }
+  return settled;
+}
+
+// What a write in place left unfinished to `target` (links resolved) is
+// settled (see SettleJournals). False while it is not.
+bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
+  if (!AnyJournalFor(target)) return true;
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) return false;
+  const bool settled = SettleJournals(target, fd, notices);
+  if (fd >= 0) ::close(fd);
+  return settled;
+}
+
 // Writes `bytes` over the file itself, for a folder that takes no new file
 // while the file in it may be written. No rename can make this atomic, so
-// the old content is first kept in a journal in the user's cache folder
-// (write_journal.h) until the write is through: a program killed half way
-// leaves a file that the next start gives its old content back. Besides,
-// the room for a longer content is taken before a byte changes (a full disk
-// refuses the write instead of cutting it short), and a write that fails
-// half way puts the old content back. Without a journal nothing is written.
-// False, with errno set, when the file keeps its old content.
-bool WriteInPlace(const std::string& target, std::string_view bytes) {
-  int err = 0;
+// its old and new content are first kept in a journal (write_journal.h) until the write is through:
+// a program killed half way leaves a file that the next look gives its old
+// content back. Besides, the room for a longer content is taken before a
+// byte changes (a full disk refuses the write instead of cutting it short),
+// and a write that fails half way puts the old content back. Without a
+// journal nothing is written. False, with errno set, when the file keeps
+// its old content.
+bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices) {
   const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st {};
+  int err = 0;
   std::string old;
-  const std::string journal = JournalPathFor(target);
-  if (::fstat(fd, &st) != 0) {
+  std::string journal;
+  struct stat st {};
+  if (!SettleJournals(target, fd, notices)) {
+    err = EBUSY;  // an earlier write's journal still waits: it is not replaced
+  } else if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
     err = EINVAL;
-  } else if (st.st_size > kMaxInPlaceBytes) {
+  } else if (static_cast<std::size_t>(st.st_size) > kMaxInPlaceBytes || bytes.size() > kMaxInPlaceBytes) {
     err = EFBIG;
   } else if (!ReadAllAt(fd, old, static_cast<std::size_t>(st.st_size))) {
     err = errno ? errno : EIO;
@@ -173,15 +264,13 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
                          static_cast<off_t>(bytes.size() - old.size())) != 0 &&
              errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;  // no room: nothing written
-  } else if (journal.empty() ||
-             !KeepJournal(journal, {target, bytes.size(), ContentHash(bytes), std::move(old)})) {
-    err = journal.empty() ? ENOENT : errno;  // nowhere to keep the old content: nothing written
+  } else if ((journal = KeepJournal(target, old, bytes)).empty()) {
+    err = errno;  // nowhere to keep the old content: nothing written
   } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
     // Put back what was there, as far as the disk lets it be; the journal
     // stays when that fails too.
-    WriteJournal kept;
-    if (ReadJournal(journal, kept) && Overwrite(fd, kept.old)) ::unlink(journal.c_str());
+    if (Overwrite(fd, old)) ::unlink(journal.c_str());
   } else {
     ::unlink(journal.c_str());
   }
@@ -190,38 +279,13 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
   return err == 0;
 }
 
-// What a write in place left unfinished to `target` (links resolved) is
-// finished: the journal goes once the file holds the new content whole, or
-// its old content again. A file that no such write can have left (gone, no
-// regular file, larger than any written in place) is not touched, and its
-// journal goes.
-void FinishInPlaceWrite(const std::string& target) {
-  const std::string journal = JournalPathFor(target);
-  struct stat st {};
-  if (journal.empty() || ::stat(journal.c_str(), &st) != 0) return;
-  WriteJournal kept;
-  if (!ReadJournal(journal, kept) || kept.target != target) return;
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) ::unlink(journal.c_str());
-    return;
-  }
-  std::string now;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxInPlaceBytes) {
-    ::unlink(journal.c_str());
-  } else if (ReadAllAt(fd, now, static_cast<std::size_t>(st.st_size))) {
-    const bool through = now.size() == kept.newSize && ContentHash(now) == kept.newHash;
-    if (through || now == kept.old || Overwrite(fd, kept.old)) ::unlink(journal.c_str());
-  }
-  ::close(fd);
-}
-
-// Writes `bytes` as the new content of `target` through a temporary file in
-// its folder, renamed over it; the file keeps `mode`, or gets the usual
-// mode of a new file when `mode` is negative. `created` tells whether the
-// temporary file could be made at all.
-bool WriteThroughTemporary(const std::string& target, std::string_view bytes, int mode, bool& created,
-                           int& err) {
+// Writes `pieces` one after another as the new content of `target` through
+// a temporary file in its folder, renamed over it (or, with `replace`
+// false, linked to it where no file is); the file keeps `mode`, or gets the
+// usual mode of a new file when `mode` is negative. `created` tells whether
+// the temporary file could be made at all.
+bool WriteThroughTemporary(const std::string& target, std::span<const std::string_view> pieces, int mode,
+                           bool replace, bool& created, int& err) {
   const std::string folder = FolderOf(target);
   std::string temp;
   int fd = -1;
@@ -239,8 +303,13 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
   }
   if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode));
 
-  bool ok = WriteAll(fd, bytes);
-  err = errno;
+  bool ok = true;
+  for (const std::string_view piece : pieces) {
+    if (ok && !WriteAll(fd, piece)) {
+      ok = false;
+      err = errno;
+    }
+  }
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     err = errno;
@@ -249,14 +318,12 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && (replace ? ::rename(temp.c_str(), target.c_str()) : ::link(temp.c_str(), target.c_str())) != 0) {
     ok = false;
     err = errno;
   }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (!ok || !replace) ::unlink(temp.c_str());
+  if (!ok) return false;
   // Make the rename itself durable; a failure here loses nothing already
   // written, so it is not reported.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -268,6 +335,11 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
 }
 
 }  // namespace
+
+void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler) {
+  std::lock_guard<std::mutex> lock(g_noticeMutex);
+  g_noticeHandler = std::move(handler);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error) {
@@ -284,7 +356,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   RemoveOrphanedTemporaries(folder);
   // A write in place that was cut short is settled first: the content this
   // write replaces is the file's whole old one, and no journal outlives it.
-  FinishInPlaceWrite(target);
+  Notices notices;
+  FinishInPlaceWrite(target, notices);
+  notices.Tell();
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -305,25 +379,46 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   // process's umask applies); a replaced file then gets its own mode back.
   bool created = false;
   int err = 0;
-  if (WriteThroughTemporary(target, bytes, existed ? static_cast<int>(old.st_mode & 07777) : -1, created, err)) {
+  const std::string_view pieces[] = {bytes};
+  if (WriteThroughTemporary(target, pieces, existed ? static_cast<int>(old.st_mode & 07777) : -1, true, created,
+                            err)) {
     return true;
   }
   // A folder that takes no new file for this user, around a file that may
   // be written: the file is written in place rather than not at all.
   if (!created && existed && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM)) {
-    if (WriteInPlace(target, bytes)) return true;
+    const bool written = WriteInPlace(target, bytes, notices);
     err = errno;
+    notices.Tell();
+    if (written) return true;
   }
   SetError(error, target, err);
+  errno = err;
   return false;
 }
 
 bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+  const std::string_view pieces[] = {bytes};
+  return ReplaceByRename(path, pieces, mode, error);
+}
+
+bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
+                     std::string* error) {
   RemoveOrphanedTemporaries(FolderOf(path));
   bool created = false;
   int err = 0;
-  if (WriteThroughTemporary(path, bytes, static_cast<int>(mode & 07777), created, err)) return true;
+  if (WriteThroughTemporary(path, pieces, static_cast<int>(mode & 07777), true, created, err)) return true;
   SetError(error, path, err);
+  errno = err;
+  return false;
+}
+
+bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
+  RemoveOrphanedTemporaries(FolderOf(path));
+  bool created = false;
+  int err = 0;
+  const std::string_view pieces[] = {bytes};
+  if (WriteThroughTemporary(path, pieces, static_cast<int>(mode & 07777), false, created, err)) return true;
   errno = err;
   return false;
 }
@@ -331,10 +426,10 @@ bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned m
 bool RecoverInterruptedWrite(const std::string& path) {
   std::string target;
   if (path.empty() || !ResolveTarget(path, target)) return false;
-  FinishInPlaceWrite(target);
-  const std::string journal = JournalPathFor(target);
-  struct stat st {};
-  return journal.empty() || ::stat(journal.c_str(), &st) != 0;
+  Notices notices;
+  const bool settled = FinishInPlaceWrite(target, notices);
+  notices.Tell();
+  return settled;
 }
 
 }  // namespace venmora

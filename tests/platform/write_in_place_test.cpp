@@ -1,0 +1,342 @@
+// Writes in place (a folder that takes no new file) as users meet them: a
+// write killed half way and the file edited before the next start, and
+// journals that are no journals.
+#include "platform/atomic_write.h"
+#include "platform/test_temp_dir.h"
+#include "platform/write_journal.h"
+#include "file_modes_bind.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace venmora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// A settings file of `lines` key lines, each carrying `value`.
+std::string SettingsOf(int lines, const char* value) {
+  std::string s = "[History]\n";
+  char line[64];
+  for (int i = 0; i < lines; ++i) {
+    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d=%s\n", i, value)));
+  }
+  return s;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The environment variable `name` set to `value` (unset for nullptr) while
+// the object lives.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// A settings folder with settings.ini in it and a cache folder of its own;
+// what the writers tell is recorded.
+class InPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkdir(folder_.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
+    SetInPlaceNoticeHandler([this](const InPlaceNotice& n) { notices_.push_back(n); });
+  }
+  void TearDown() override {
+    SetInPlaceNoticeHandler(nullptr);
+    ::chmod(folder_.c_str(), 0755);
+  }
+
+  // Makes the settings folder refuse new files; false where it still takes
+  // them, and the fault cannot be shown.
+  bool RefuseNewFiles() {
+    if (::chmod(folder_.c_str(), 0555) != 0) return false;
+    const std::string probe = folder_ + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+  }
+
+  // The files of the cache folder whose names start with `prefix`.
+  std::vector<std::string> CacheFiles(const std::string& prefix) const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(cache_ + "/BRIVANE/Venmora", ec)) {
+      if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path().string());
+    }
+    return found;
+  }
+
+  void RemoveKeptFiles() {
+    for (const std::string& kept : CacheFiles("settings.ini.before-")) ::unlink(kept.c_str());
+  }
+
+  TempDir dir_;
+  const std::string folder_ = dir_.File("Venmora");
+  const std::string file_ = folder_ + "/settings.ini";
+  const std::string cache_ = dir_.File("cache");
+  EnvVar cacheHome_{"XDG_CACHE_HOME", cache_.c_str()};
+  EnvVar runtime_{"XDG_RUNTIME_DIR", nullptr};
+  std::vector<InPlaceNotice> notices_;
+};
+
+// The next start after a write in place cut short: the file gets its old
+// content back only where it holds what the write left; a file that holds
+// the new content whole, or was changed since in any other way (a note the
+// user added, a byte changed, the file removed), keeps what it holds, and
+// the old content is kept in a file of its own, which the user hears of.
+TEST_F(InPlaceTest, AStartPutsBackOnlyWhatTheCutShortWriteLeft) {
+  const std::string old = SettingsOf(2000, "old value");
+  const std::string next = SettingsOf(1500, "new value");  // shorter
+  const std::string longer = SettingsOf(2600, "new value");
+  const std::string note = "[UserNotes]\nnote=written after the kill\n";
+  const std::string torn = next.substr(0, 7000) + old.substr(7000);
+  std::string changedTail = torn;
+  changedTail[20000] = 'X';
+  std::string changedHead = torn;
+  changedHead[3000] = 'X';
+  enum Outcome { kPutBack, kLeft, kKeptAside };
+  struct Case {
+    const char* what;
+    const std::string& next;
+    std::optional<std::string> now;  // the file at the start; none: removed
+    Outcome outcome;
+  } const cases[] = {
+      {"torn", next, torn, kPutBack},
+      {"new content whole, not yet cut to its length", next, next + old.substr(next.size()), kPutBack},
+      {"a longer new content written past the old end", longer, longer.substr(0, old.size() + 100), kPutBack},
+      {"a longer new content up to the old end", longer, longer.substr(0, old.size()), kPutBack},
+      {"never begun", next, old, kLeft},
+      {"through", next, next, kLeft},
+      {"torn, then a note added", next, torn + note, kKeptAside},
+      {"old, then a note added", next, old + note, kKeptAside},
+      {"through, then a note added", next, next + note, kKeptAside},
+      {"torn, then a byte changed in the old part", next, changedTail, kKeptAside},
+      {"torn, then a byte changed in the new part", next, changedHead, kKeptAside},
+      {"cut shorter than either", next, old.substr(0, 100), kKeptAside},
+      {"removed", next, std::nullopt, kKeptAside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveKeptFiles();
+    notices_.clear();
+    ASSERT_FALSE(KeepJournal(file_, old, c.next).empty());
+    if (c.now) {
+      WriteBytes(file_, *c.now);
+    } else {
+      ::unlink(file_.c_str());
+    }
+    EXPECT_TRUE(RecoverInterruptedWrite(file_));
+    EXPECT_TRUE(CacheFiles("in-place-").empty()) << "the journal stayed";
+    const std::vector<std::string> kept = CacheFiles("settings.ini.before-");
+    switch (c.outcome) {
+      case kPutBack:
+        EXPECT_EQ(ReadBytes(file_), old);
+        EXPECT_TRUE(notices_.empty());
+        EXPECT_TRUE(kept.empty());
+        break;
+      case kLeft:
+        EXPECT_EQ(ReadBytes(file_), *c.now);
+        EXPECT_TRUE(notices_.empty());
+        EXPECT_TRUE(kept.empty());
+        break;
+      case kKeptAside:
+        if (c.now) {
+          EXPECT_EQ(ReadBytes(file_), *c.now) << "what was written since was replaced";
+        } else {
+          EXPECT_FALSE(Exists(file_)) << "a removed file came back";
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), old);
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::KeptAside);
+        EXPECT_EQ(notices_[0].file, file_);
+        EXPECT_EQ(notices_[0].where, kept[0]);
+        break;
+    }
+    if (!c.now) WriteBytes(file_, old);
+  }
+  // Kept files are never written over: a second one gets a name of its own.
+  RemoveKeptFiles();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(KeepJournal(file_, old, next).empty());
+    WriteBytes(file_, next + note);
+    EXPECT_TRUE(RecoverInterruptedWrite(file_));
+  }
+  EXPECT_EQ(CacheFiles("settings.ini.before-").size(), 2u);
+}
+
+// What is no journal whole leaves the file as found, in bounded time.
+TEST_F(InPlaceTest, WhatIsNoJournalLeavesTheFileAsFound) {
+  const std::string old = SettingsOf(200, "old value");
+  const std::string next = SettingsOf(150, "new value");
+  const std::string torn = next.substr(0, 1000) + old.substr(1000);
+  const std::string journal = KeepJournal(file_, old, next);
+  ASSERT_FALSE(journal.empty());
+  const std::string whole = ReadBytes(journal);
+  ::unlink(journal.c_str());
+  std::string flipped = whole;
+  flipped[flipped.size() - 10] ^= 1;
+  const std::string other = KeepJournal(dir_.File("another.ini"), old, next);
+  ASSERT_FALSE(other.empty());
+  const std::string ofAnother = ReadBytes(other);
+  ::unlink(other.c_str());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } const cases[] = {
+      {"empty", [&] { WriteBytes(journal, ""); }},
+      {"cut short", [&] { WriteBytes(journal, whole.substr(0, whole.size() - 1)); }},
+      {"one bit changed", [&] { WriteBytes(journal, flipped); }},
+      {"random bytes", [&] { WriteBytes(journal, std::string(4096, '\x9c')); }},
+      {"another file's journal", [&] { WriteBytes(journal, ofAnother); }},
+      {"a named pipe", [&] { ::mkfifo(journal.c_str(), 0600); }},
+      {"a folder", [&] { ::mkdir(journal.c_str(), 0700); }},
+      {"a link to /dev/zero", [&] { ::symlink("/dev/zero", journal.c_str()); }},
+      {"over the limit", [&] {
+         WriteBytes(journal, whole);
+         ::truncate(journal.c_str(), off_t{129} << 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(file_, torn);
+    c.make();
+    RecoverInterruptedWrite(file_);
+    EXPECT_EQ(ReadBytes(file_), torn);
+    EXPECT_TRUE(notices_.empty());
+    std::error_code ec;
+    std::filesystem::remove_all(journal, ec);
+  }
+}
+
+// Runs `write` in a child process of its own; its id.
+pid_t Writer(const std::function<void()>& write) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    write();
+    ::_exit(0);
+  }
+  return pid;
+}
+
+// Whether the head of the file at `path` still reads as `head`.
+bool HeadIs(const std::string& path, std::string_view head) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[64];
+  const ssize_t n = ::pread(fd, buf, head.size(), 0);
+  ::close(fd);
+  return n == static_cast<ssize_t>(head.size()) && std::string_view(buf, head.size()) == head;
+}
+
+// kill -9 at any moment of a write in place, then the user adds a note to
+// the file before the next start (its folder takes no new file: an editor
+// writes it in place as well). The next start never takes the note away:
+// the file keeps it, and where the kill left a journal, the old content is
+// kept beside it, which the user hears of. Half of the kills at moments
+// spread over the time a whole write takes here, half just after the
+// file's first bytes have changed.
+TEST_F(InPlaceTest, ANoteAddedAfterAKilledWriteInPlaceIsNeverUndone) {
+  const test::FileModesBind bound;
+  const std::string old = SettingsOf(150000, "old value");  // some 3 MiB
+  const std::string next = SettingsOf(150000, "new value");
+  const std::string_view oldHead = std::string_view(old).substr(0, 64);
+  WriteBytes(file_, old);
+  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WriteFileAtomically(file_, next));
+  ASSERT_TRUE(WriteFileAtomically(file_, old));
+  const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+  constexpr int kRounds = 40;
+  int lost = 0, journals = 0, keptWrong = 0;
+  std::string seen;
+  for (int round = 0; round < kRounds; ++round) {
+    notices_.clear();
+    const pid_t writer = Writer([&] { WriteFileAtomically(file_, next); });
+    ASSERT_GT(writer, 0);
+    int status = 0;
+    if (round % 2 == 0) {
+      std::this_thread::sleep_for(whole * round / kRounds);
+    } else {
+      // Until the file starts to change (or the writer is through), then
+      // a few hundred microseconds more at most.
+      const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
+      while (HeadIs(file_, oldHead) && ::waitpid(writer, &status, WNOHANG) == 0 &&
+             std::chrono::steady_clock::now() < deadline) {
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(25 * round));
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+    const bool journal = !CacheFiles("in-place-").empty();
+    journals += journal;
+    // The user's note, added in place.
+    const std::string note = "[UserNotes]\nnote=round " + std::to_string(round) + "\n";
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, note.data(), note.size()), static_cast<ssize_t>(note.size()));
+    ::close(fd);
+    const std::string edited = ReadBytes(file_);
+    // The next start.
+    RecoverInterruptedWrite(file_);
+    if (ReadBytes(file_) != edited) {
+      ++lost;
+      seen += " " + std::to_string(round);
+    }
+    const std::vector<std::string> kept = CacheFiles("settings.ini.before-");
+    if (journal && (kept.size() != 1 || ReadBytes(kept[0]) != old || notices_.size() != 1)) ++keptWrong;
+    RemoveKeptFiles();
+    ASSERT_TRUE(WriteFileAtomically(file_, old)) << "round " << round;
+  }
+  EXPECT_EQ(lost, 0) << lost << " of " << kRounds << " notes added after a kill were lost (rounds" << seen << ")";
+  EXPECT_EQ(keptWrong, 0) << "of " << journals << " kills that left a journal";
+  EXPECT_GE(journals, kRounds / 8) << "too few kills came while the write was under way";
+  std::printf("%d kills at %d moments, %d of them during the write (journal left): %d notes lost\n", kRounds,
+              kRounds, journals, lost);
+}
+
+}  // namespace
+}  // namespace venmora

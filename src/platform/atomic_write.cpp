@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,7 +162,7 @@ bool Overwrite(int fd, std::string_view bytes) {
 std::mutex g_noticeMutex;
 InPlaceNoticeHandler g_noticeHandler;
 
-// What one write has to tell, told once it is over.
+// What one write or read has to tell, told once it holds no lock.
 class Notices {
  public:
   void Add(InPlaceNotice notice) { list_.push_back(std::move(notice)); }
@@ -181,6 +184,72 @@ class Notices {
   std::vector<InPlaceNotice> list_;
 };
 
+// How long a writer or a reader waits for another program's write in place
+// of the same file. A write lasts a second or two at most; a writer that
+// holds the lock longer has been stopped, and the wait gives up rather than
+// hang the program.
+constexpr auto kLockWait = std::chrono::seconds(30);
+
+// Takes the flock `how` on `fd`, waiting as long as kLockWait at most. A
+// file system without such locks is written as before, unlocked. False,
+// with errno EWOULDBLOCK, when the wait ran out.
+bool Lock(int fd, int how) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(fd, how | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+// Whether `fd` is still the file at `path`: a lock taken on a file renamed
+// over since locks nothing that others see.
+bool StillThere(int fd, const std::string& path) {
+  struct stat opened {}, now {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+         opened.st_ino == now.st_ino;
+}
+
+// The file `target` opened with `flags` and locked with `how`: every write
+// in place takes it exclusively, over its journal, its writing and the
+// journal's removal, so that two programs never write the file at once and
+// none settles the journal of a write still running; a reader shares it.
+// The lock goes with the descriptor.
+class FileLock {
+ public:
+  FileLock(const std::string& target, int flags, int how) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      fd_ = (flags & O_ACCMODE) == O_RDONLY ? OpenRegularFileForReading(target)
+                                             : ::open(target.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) return;
+      if (!Lock(fd_, how)) break;
+      if (StillThere(fd_, target)) return;
+      ::close(fd_);
+      fd_ = -1;
+    }
+    const int err = errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    errno = err ? err : EAGAIN;
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 bool AnyJournalFor(const std::string& target) {
   for (const std::string& journal : JournalPathsFor(target)) {
     struct stat st {};
@@ -189,8 +258,9 @@ bool AnyJournalFor(const std::string& target) {
   return false;
 }
 
-// Settles the journals of writes in place of `target` that were cut short
-// (`fd` the file, read and written; -1 when it is gone). A file that holds the new content whole or the old content is
+// Settles the journals of writes in place of `target` that were cut short,
+// with the file's lock held (`fd` the file, read and written; -1 when it is
+// gone). A file that holds the new content whole or the old content is
 // left so; one that holds what the write left half way gets its old content
 // back; one changed in any other way, or gone, keeps what it holds, and the
 // old content goes to a file of its own, which the user hears of. What is no
@@ -226,16 +296,15 @@ bool SettleJournals(const std::string& target, int fd, Notices& notices) {
 // settled (see SettleJournals). False while it is not.
 bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
   if (!AnyJournalFor(target)) return true;
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) return false;
-  const bool settled = SettleJournals(target, fd, notices);
-  if (fd >= 0) ::close(fd);
-  return settled;
+  const FileLock lock(target, O_RDWR, LOCK_EX);
+  if (lock.fd() < 0 && errno != ENOENT) return false;
+  return SettleJournals(target, lock.fd(), notices);
 }
 
 // Writes `bytes` over the file itself, for a folder that takes no new file
 // while the file in it may be written. No rename can make this atomic, so
-// its old and new content are first kept in a journal (write_journal.h) until the write is through:
+// the file is locked against other writers, and its old and new content
+// are first kept in a journal (write_journal.h) until the write is through:
 // a program killed half way leaves a file that the next look gives its old
 // content back. Besides, the room for a longer content is taken before a
 // byte changes (a full disk refuses the write instead of cutting it short),
@@ -243,7 +312,8 @@ bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
 // journal nothing is written. False, with errno set, when the file keeps
 // its old content.
 bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const FileLock lock(target, O_RDWR, LOCK_EX);
+  const int fd = lock.fd();
   if (fd < 0) return false;
   int err = 0;
   std::string old;
@@ -274,7 +344,6 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
   } else {
     ::unlink(journal.c_str());
   }
-  ::close(fd);
   errno = err;
   return err == 0;
 }
@@ -430,6 +499,35 @@ bool RecoverInterruptedWrite(const std::string& path) {
   const bool settled = FinishInPlaceWrite(target, notices);
   notices.Tell();
   return settled;
+}
+
+bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize, std::string* error) {
+  std::string target;
+  if (path.empty() || !ResolveTarget(path, target)) return ReadRegularFile(path, bytes, maxSize, error);
+  // Settled once: a journal that cannot be settled (or a writer killed once
+  // more meanwhile) does not keep the read from happening.
+  for (bool first = true;; first = false) {
+    {
+      const FileLock lock(target, O_RDONLY, LOCK_SH);
+      if (lock.fd() < 0) {
+        if (errno == EWOULDBLOCK) {
+          bytes.clear();
+          if (error) *error = path + ": being written by another program";
+          return false;
+        }
+        // Not there, or no regular file: told as any reader tells it.
+        return ReadRegularFile(path, bytes, maxSize, error);
+      }
+      // No writer holds the file now: a journal of it was left by one that
+      // was killed, and the file is settled before it is read.
+      if (!first || !AnyJournalFor(target)) {
+        return ReadOpenedFile(lock.fd(), path, bytes, maxSize, error);
+      }
+    }
+    Notices notices;
+    FinishInPlaceWrite(target, notices);
+    notices.Tell();
+  }
 }
 
 }  // namespace venmora

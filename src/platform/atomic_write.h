@@ -19,13 +19,15 @@ namespace venmora {
 // write permission at all) is not replaced.
 //
 // In a folder that takes no new file (its permissions deny it) an existing
-// file that may be written is written in place. Its old and new content are
-// kept in a journal (write_journal.h) until the write is through, so that a
-// write killed half way is undone by RecoverInterruptedWrite and by the next
-// write; the room is taken first, and a write that fails half way puts the
-// old content back. Where no journal can be kept, nothing is written. On
-// failure the old file is left as it was, no temporary file remains, and
-// `error` (when given) says why.
+// file that may be written is written in place, one such write to a file at
+// a time across programs (a lock on the file itself, which readers through
+// ReadSettledFile respect too). Its old and new content are kept in a
+// journal (write_journal.h) until the write is through, so that a write
+// killed half way is undone by RecoverInterruptedWrite, by the next read
+// through ReadSettledFile and by the next write; the room is taken first,
+// and a write that fails half way puts the old content back. Where no
+// journal can be kept, nothing is written. On failure the old file is left
+// as it was, no temporary file remains, and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
@@ -39,6 +41,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // kept).
 bool RecoverInterruptedWrite(const std::string& path);
 
+// Reads a whole regular file as ReadRegularFile does (file_open.h), never
+// while another program writes it in place: such a write is waited for (up
+// to half a minute), and one that was cut short is settled first, as
+// RecoverInterruptedWrite does. False, also when the wait runs out.
+bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize,
+                     std::string* error = nullptr);
+
 // What a write in place has to tell the user beyond its result.
 struct InPlaceNotice {
   enum class Kind {
@@ -51,8 +60,8 @@ struct InPlaceNotice {
   std::string file;  // links resolved
   std::string where;
 };
-// Called, on the thread that wrote, once the write is over. An empty
-// function: nobody is told.
+// Called, on the thread that wrote or read, once the file is no longer
+// locked. An empty function: nobody is told.
 using InPlaceNoticeHandler = std::function<void(const InPlaceNotice&)>;
 void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler);
 

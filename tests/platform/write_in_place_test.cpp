@@ -1,7 +1,9 @@
 // Writes in place (a folder that takes no new file) as users meet them: a
-// write killed half way and the file edited before the next start, and
-// journals that are no journals.
+// write killed half way and the file edited before the next start, two
+// programs writing the same file at once, and journals that are no
+// journals.
 #include "platform/atomic_write.h"
+#include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/write_journal.h"
 #include "file_modes_bind.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,7 +210,8 @@ TEST_F(InPlaceTest, AStartPutsBackOnlyWhatTheCutShortWriteLeft) {
   EXPECT_EQ(CacheFiles("settings.ini.before-").size(), 2u);
 }
 
-// What is no journal whole leaves the file as found, in bounded time.
+// What is no journal whole leaves the file as found, in bounded time, for
+// the start and for every reader.
 TEST_F(InPlaceTest, WhatIsNoJournalLeavesTheFileAsFound) {
   const std::string old = SettingsOf(200, "old value");
   const std::string next = SettingsOf(150, "new value");
@@ -244,6 +248,9 @@ TEST_F(InPlaceTest, WhatIsNoJournalLeavesTheFileAsFound) {
     WriteBytes(file_, torn);
     c.make();
     RecoverInterruptedWrite(file_);
+    std::string read;
+    EXPECT_TRUE(ReadSettledFile(file_, read, 1 << 20));
+    EXPECT_EQ(read, torn);
     EXPECT_EQ(ReadBytes(file_), torn);
     EXPECT_TRUE(notices_.empty());
     std::error_code ec;
@@ -259,6 +266,12 @@ pid_t Writer(const std::function<void()>& write) {
     ::_exit(0);
   }
   return pid;
+}
+
+// Whether the child `pid` has not ended yet (it is left to be waited for).
+bool Running(pid_t pid) {
+  siginfo_t info {};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 // Whether the head of the file at `path` still reads as `head`.
@@ -336,6 +349,120 @@ TEST_F(InPlaceTest, ANoteAddedAfterAKilledWriteInPlaceIsNeverUndone) {
   EXPECT_GE(journals, kRounds / 8) << "too few kills came while the write was under way";
   std::printf("%d kills at %d moments, %d of them during the write (journal left): %d notes lost\n", kRounds,
               kRounds, journals, lost);
+}
+
+// Two programs that close together write the same settings file in place:
+// each, stopped by SIGTERM (as a logout stops them), reads the file, sets
+// its own value and writes the file back, as the program's shut-down does;
+// one value is longer than the other. The second is stopped some
+// milliseconds after the first, or just as the first's write begins to
+// change the file; or the first is killed (kill -9) there, or held there
+// (SIGSTOP) while the second is stopped and goes on as long as it can, and
+// continued (SIGCONT) after. After the next start the file is whole: the
+// old content, or the old content with one program's value, never a mix of
+// them; no round leaves a torn file without a journal that repairs it.
+TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
+  const test::FileModesBind bound;
+  const std::string old = "[Settings]\nCfgPath=/home/user/styles/\n" + SettingsOf(40000, "old value");
+  const std::string longer = "/home/a-user-with-a-much-longer-name/Documents/duct styles/";
+  const std::string shorter = "/s/";
+  const auto with = [&old](const std::string& path) {
+    IniDocument doc = IniDocument::Parse(old);
+    doc.WriteString("Settings", "CfgPath", path);
+    return doc.Serialize();
+  };
+  const std::string first = with(longer), second = with(shorter);
+  const std::string_view oldHead = std::string_view(old).substr(0, 32);
+  WriteBytes(file_, old);
+  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WriteFileAtomically(file_, first));
+  ASSERT_TRUE(WriteFileAtomically(file_, old));
+  const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+
+  // A program that stores `path` once it is asked to stop.
+  const auto program = [this](const std::string& path) {
+    return Writer([this, &path] {
+      sigset_t stop;
+      sigemptyset(&stop);
+      sigaddset(&stop, SIGTERM);
+      int signal = 0;
+      sigwait(&stop, &signal);
+      try {
+        IniDocument doc = ReadIniDocumentForChange(file_);
+        doc.WriteString("Settings", "CfgPath", path);
+        WriteIniDocument(file_, doc);
+      } catch (const IniWriteError&) {
+      }
+    });
+  };
+  // Until the program `pid` has begun to change the file (or has ended).
+  const auto untilItWrites = [&](pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
+    while (HeadIs(file_, oldHead) && Running(pid) && std::chrono::steady_clock::now() < deadline) {
+    }
+  };
+  sigset_t stop, saved;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &stop, &saved), 0);  // the children inherit it
+  constexpr int kKinds = 4, kRounds = 16 * kKinds;
+  int torn[kKinds] = {};
+  std::string seen;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t a = program(longer);
+    const pid_t b = program(shorter);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    // Both wait for their signal by now, or get it as soon as they do. The
+    // longer one is stopped first in half the rounds.
+    const bool longerFirst = round / kKinds < 8;
+    const pid_t one = longerFirst ? a : b, other = longerFirst ? b : a;
+    ::kill(one, SIGTERM);
+    const int kind = round % kKinds;
+    if (kind == 0) {
+      std::this_thread::sleep_for(whole * (round / kKinds % 8) / 8);
+    } else {
+      untilItWrites(one);
+      if (kind == 2) ::kill(one, SIGKILL);
+      if (kind == 3) ::kill(one, SIGSTOP);
+    }
+    ::kill(other, SIGTERM);
+    if (kind == 3) {
+      // The second waits for the first, or (were it not to) has written by
+      // then: time enough for a whole read and write, more on a busy machine
+      // only makes the round show less.
+      const auto until = std::chrono::steady_clock::now() + 4 * whole;
+      while (Running(other) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ::kill(one, SIGCONT);
+    }
+    int status = 0;
+    ::waitpid(a, &status, 0);
+    ::waitpid(b, &status, 0);
+    // The next start.
+    RecoverInterruptedWrite(file_);
+    const std::string now = ReadBytes(file_);
+    if (now != old && now != first && now != second) {
+      ++torn[kind];
+      seen += " " + std::to_string(round);
+    }
+    if (now != old) {
+      ASSERT_TRUE(WriteFileAtomically(file_, old)) << "round " << round;
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  const int all = torn[0] + torn[1] + torn[2] + torn[3];
+  EXPECT_EQ(all, 0) << all << " of " << kRounds << " rounds left a file of neither content (rounds" << seen << ")";
+  EXPECT_TRUE(CacheFiles("in-place-").empty());
+  EXPECT_TRUE(notices_.empty());
+  std::printf("%d rounds of two programs, torn: SIGTERMs 0 to 7/8 of a write apart %d of %d; the second SIGTERM as "
+              "the first write began %d of %d; kill -9 of the first there %d of %d; SIGSTOP of the first there %d of "
+              "%d\n",
+              kRounds, torn[0], kRounds / kKinds, torn[1], kRounds / kKinds, torn[2], kRounds / kKinds, torn[3],
+              kRounds / kKinds);
 }
 
 }  // namespace

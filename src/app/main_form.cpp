@@ -43,7 +43,8 @@ TForm1::TForm1()
             LocaleSepNotDot = true;
 
         // A settings file too large to be read, or one that a write would
-        // carry past that size, is told of once in this run.
+        // carry past that size, is told of once in this run; so is one that
+        // cannot be written in place.
         InstallSettingsNotices();
         {
             // What the settings file has to tell before the language is

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kMsgSettingsTooLarge = 1340;
+constexpr int kMsgNotWrittenWithoutCopy = 1341;
 constexpr int kMsgOldContentKeptAside = 1342;
 constexpr int kErrorCaption = 1094;
 constexpr int kWarningCaption = 1243;
@@ -82,7 +83,13 @@ void InstallSettingsNotices()
             return;
         Tell([path] { Show(kMsgSettingsTooLarge, {path}, kErrorCaption); });
     });
-    venmora::SetInPlaceNoticeHandler([](const venmora::InPlaceNotice &notice) {
-        Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
+    venmora::SetInPlaceNoticeHandler([told](const venmora::InPlaceNotice &notice) {
+        if (notice.kind == venmora::InPlaceNotice::Kind::KeptAside) {
+            Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
+            return;
+        }
+        if (ToldBefore(*told, kMsgNotWrittenWithoutCopy, notice.file))
+            return;
+        Tell([notice] { Show(kMsgNotWrittenWithoutCopy, {notice.file, notice.where}, kErrorCaption); });
     });
 }

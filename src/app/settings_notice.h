@@ -5,6 +5,9 @@
 //   past that size, the file would read as empty at every later start (a
 //   first start every time) and refuse every write, freezing the settings;
 //   so such a write is refused, and the user is told which file it is;
+// - a file written in place (its folder takes no new file) for which no copy
+//   of the old content can be kept: it is not written, and the user is told
+//   which folder must take that copy;
 // - a file changed after a write in place of it was cut short: it is left as
 //   it is, and the user is told where its content from before that write is
 //   kept.
@@ -14,10 +17,11 @@
 #include <vector>
 
 // From now on, the first write of the settings file refused for its size
-// shows message 1340 with the file's path (caption 1094); later refusals
-// say nothing. Each old content kept aside shows message 1342 (caption
-// 1243). The main window's construction calls it, so the user hears of a
-// refused write once in a run.
+// shows message 1340 with the file's path (caption 1094), and the first
+// refused for want of a copy of its old content message 1341 (caption
+// 1094); later refusals of the same kind and file say nothing. Each old
+// content kept aside shows message 1342 (caption 1243). The main window's
+// construction calls it, so the user hears each once in a run.
 void InstallSettingsNotices();
 
 // While one lives, the notices go to standard error instead of a box: the

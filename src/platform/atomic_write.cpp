@@ -319,8 +319,14 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
   std::string old;
   std::string journal;
   struct stat st {};
+  const auto notWritten = [&] {
+    const std::vector<std::string> folders = JournalFolders();
+    notices.Add({InPlaceNotice::Kind::NotWritten, target,
+                 folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front()});
+  };
   if (!SettleJournals(target, fd, notices)) {
     err = EBUSY;  // an earlier write's journal still waits: it is not replaced
+    notWritten();
   } else if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
@@ -336,6 +342,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
     err = errno;  // no room: nothing written
   } else if ((journal = KeepJournal(target, old, bytes)).empty()) {
     err = errno;  // nowhere to keep the old content: nothing written
+    notWritten();
   } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
     // Put back what was there, as far as the disk lets it be; the journal

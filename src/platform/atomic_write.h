@@ -26,8 +26,9 @@ namespace venmora {
 // killed half way is undone by RecoverInterruptedWrite, by the next read
 // through ReadSettledFile and by the next write; the room is taken first,
 // and a write that fails half way puts the old content back. Where no
-// journal can be kept, nothing is written. On failure the old file is left
-// as it was, no temporary file remains, and `error` (when given) says why.
+// journal can be kept, nothing is written, and the notice handler hears of
+// it. On failure the old file is left as it was, no temporary file remains,
+// and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
@@ -51,6 +52,9 @@ bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t ma
 // What a write in place has to tell the user beyond its result.
 struct InPlaceNotice {
   enum class Kind {
+    // The file was not written: no journal could be kept. `where`: the
+    // first folder a journal is kept in.
+    NotWritten,
     // A file changed after a write in place of it was cut short was left
     // as it is; `where`: the file that keeps its content from before that
     // write.

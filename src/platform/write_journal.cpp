@@ -31,6 +31,20 @@ std::string CacheFolder() {
   return std::string();
 }
 
+// The session's runtime folder, only when it is what it should be: the
+// user's own and closed to everyone else. A journal holds the user's
+// settings, and one placed there by someone else would be taken as the
+// program's own.
+std::string RuntimeFolder() {
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (!run || *run != '/') return std::string();
+  struct stat st {};
+  if (::stat(run, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    return std::string();
+  }
+  return std::string(run) + "/BRIVANE/Venmora";
+}
+
 // Makes each missing folder of `folder`, the ones made readable by the
 // user alone (the journal holds the user's settings).
 bool MakeFolders(const std::string& folder) {
@@ -89,7 +103,7 @@ std::uint64_t ContentHash(std::string_view bytes) {
 
 std::vector<std::string> JournalFolders() {
   std::vector<std::string> folders;
-  for (std::string folder : {CacheFolder()}) {
+  for (std::string folder : {CacheFolder(), RuntimeFolder()}) {
     if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(std::move(folder));
     }

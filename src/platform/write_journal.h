@@ -1,6 +1,6 @@
 #pragma once
 // The old and the new content of a file that is being written in place,
-// kept in the user's cache folder until the write is through. No rename
+// kept in a folder of the user's own until the write is through. No rename
 // can make a write in place atomic: a program killed half way leaves the new
 // content's head on the old content's tail. With both kept, the next look at
 // the file tells whether it holds what such a write leaves (and gives it its
@@ -26,7 +26,10 @@ std::uint64_t ContentHash(std::string_view bytes);
 
 // The folders a journal may be kept in, in the order they are tried: the
 // user's cache folder ($XDG_CACHE_HOME when it is an absolute path, else
-// ~/.cache) with BRIVANE/Venmora under it; none without a home folder.
+// ~/.cache), then the session's runtime folder ($XDG_RUNTIME_DIR, taken only
+// when it is the user's own and closed to others), each with BRIVANE/Venmora
+// under it. A journal in the runtime folder outlives a program killed half
+// way, not the end of the session.
 std::vector<std::string> JournalFolders();
 
 // Where the journal of `target` lives in each of those folders, under a name

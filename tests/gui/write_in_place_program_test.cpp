@@ -1,6 +1,6 @@
 // The real program on a settings folder that takes no new file (mode 555),
-// where it writes its settings file in place: as two instances that close
-// together.
+// where it writes its settings file in place: with no folder to keep the
+// copy of the old content in, and as two instances that close together.
 // As root, the program runs without the capabilities that override file
 // modes (tests/platform/file_modes_bind.h), so that the folders refuse it
 // as they refuse any user.
@@ -8,6 +8,8 @@
 #include "platform/file_modes_bind.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
+#include "app/message_format.h"
+#include "app/string_table.h"
 #include "waits.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,60 @@ protected:
     const std::string home_ = base_ + "/home";
     const std::string cache_ = base_ + "/cache";
 };
+
+// A shut-down write that cannot keep a copy of the old content anywhere (the
+// cache folder read-only, or a file where it should be, and no runtime
+// folder of the user's own) stores nothing, and the program says so on
+// standard error as it ends by a stop signal, naming the folder to mend; it
+// is never taken for done. With a runtime folder of the user's own, the copy
+// goes there and the keys are stored.
+TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnStandardError)
+{
+    const std::string runtime = base_ + "/run";
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    const std::string content = "[Common]\nLang=0\n[Settings]\nCfgPath=/tmp/\n";
+    const struct {
+        const char *what;
+        bool cacheIsAFile;
+        bool withRuntime;
+    } cases[] = {
+        {"a read-only cache folder", false, false},
+        {"a file where the cache folder should be", true, false},
+        {"a read-only cache folder and a runtime folder", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cache_);
+        if (c.cacheIsAFile) {
+            WriteBytes(cache_, "not a folder");
+        } else {
+            ASSERT_EQ(::mkdir(cache_.c_str(), 0500), 0);
+        }
+        Settings(content);
+        const std::string errors = base_ + "/errors.txt";
+        {
+            Instance program(config_, home_, cache_, c.withRuntime ? runtime : std::string(), errors);
+            ASSERT_TRUE(program.Ready());
+            program.Stop();
+            EXPECT_TRUE(program.Ended());
+        }
+        ::chmod(cache_.c_str(), 0755);
+        const std::string told = ReadBytes(errors);
+        if (c.withRuntime) {
+            EXPECT_EQ(told.find("Venmora - "), std::string::npos) << told;
+            EXPECT_GT(venmora::IniFile(settings_).ReadInteger("Window", "Width", -1), 0) << "the keys were not stored";
+            EXPECT_TRUE(QDir(QString::fromStdString(runtime + "/BRIVANE/Venmora")).isEmpty());
+        } else {
+            EXPECT_EQ(ReadBytes(settings_), content) << "the settings file was changed";
+            const std::string text = venmora::LoadStr(1094) + ": " +
+                                     venmora::FormatStr(1341, {settings_, cache_ + "/BRIVANE/Venmora"}) + "\n";
+            // Once, whatever else the toolkit writes there.
+            const std::size_t at = told.find(text);
+            EXPECT_NE(at, std::string::npos) << told;
+            EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;
+        }
+    }
+}
 
 // Whether the file at `path` still begins with `head`.
 bool BeginsWith(const std::string &path, std::string_view head)

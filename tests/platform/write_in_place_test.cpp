@@ -258,6 +258,61 @@ TEST_F(InPlaceTest, WhatIsNoJournalLeavesTheFileAsFound) {
   }
 }
 
+// The copy of the old and new content goes where the user can write: the
+// cache folder, else the session's runtime folder when it is the user's own
+// and closed to others. Where neither takes it, nothing is written, and the
+// writer tells so, naming the cache folder: the write is never taken for
+// done.
+TEST_F(InPlaceTest, TheCopyGoesWhereTheUserCanWriteOrTheWriteIsRefusedAndTold) {
+  const test::FileModesBind bound;
+  const std::string old = SettingsOf(100, "old value"), next = SettingsOf(120, "new value");
+  const std::string runtime = dir_.File("run");
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  WriteBytes(file_, old);
+  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  enum Cache { kReadOnly, kAFile };
+  const struct {
+    const char* what;
+    Cache cache;
+    int runtimeMode;  // -1: no runtime folder
+    bool written;
+  } cases[] = {
+      {"a read-only cache folder", kReadOnly, -1, false},
+      {"a file where the cache folder should be", kAFile, -1, false},
+      {"a read-only cache folder and a runtime folder", kReadOnly, 0700, true},
+      {"a file where the cache folder should be and a runtime folder", kAFile, 0700, true},
+      {"a read-only cache folder and a runtime folder open to others", kReadOnly, 0755, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(cache_);
+    if (c.cache == kAFile) {
+      WriteBytes(cache_, "not a folder");
+    } else {
+      ASSERT_EQ(::mkdir(cache_.c_str(), 0500), 0);
+    }
+    ASSERT_EQ(::chmod(runtime.c_str(), c.runtimeMode < 0 ? 0700 : c.runtimeMode), 0);
+    const EnvVar run("XDG_RUNTIME_DIR", c.runtimeMode < 0 ? nullptr : runtime.c_str());
+    WriteBytes(file_, old);
+    notices_.clear();
+    std::string error;
+    EXPECT_EQ(WriteFileAtomically(file_, next, &error), c.written) << error;
+    EXPECT_EQ(ReadBytes(file_), c.written ? next : old);
+    if (c.written) {
+      EXPECT_TRUE(notices_.empty());
+      EXPECT_TRUE(std::filesystem::is_empty(runtime + "/BRIVANE/Venmora")) << "the copy stayed";
+    } else {
+      ASSERT_EQ(notices_.size(), 1u);
+      EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::NotWritten);
+      EXPECT_EQ(notices_[0].file, file_);
+      EXPECT_EQ(notices_[0].where, cache_ + "/BRIVANE/Venmora");
+    }
+    std::filesystem::remove_all(runtime + "/BRIVANE");
+  }
+  std::filesystem::remove(cache_);
+  ::chmod(cache_.c_str(), 0700);
+}
+
 // Runs `write` in a child process of its own; its id.
 pid_t Writer(const std::function<void()>& write) {
   const pid_t pid = ::fork();

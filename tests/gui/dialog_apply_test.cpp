@@ -12,6 +12,9 @@
 #include "platform/widgets/menu.h"
 
 #include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +272,16 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     const std::string cache = folder + "/cache";
     ASSERT_EQ(::mkdir(cache.c_str(), 0500), 0);
     const QByteArray savedCache = qgetenv("XDG_CACHE_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    // Put back whichever way the test ends.
+    const std::unique_ptr<void, std::function<void(void *)>> restore(this, [&](void *) {
+        ::chmod(folder.c_str(), 0755);
+        for (const auto &[name, value] : {std::pair{"XDG_CACHE_HOME", savedCache}, {"XDG_RUNTIME_DIR", savedRuntime}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
     qunsetenv("XDG_RUNTIME_DIR");
     const std::string before = venmora::test::ReadBytes(settings_);
@@ -281,7 +294,6 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
         EXPECT_LT(probe, 0) << "the folder still takes new files: the fault cannot be shown";
         real_boxes::RealBoxes boxes;
         Click(d.Set_Save);
-        ::chmod(folder.c_str(), 0755);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.seen[0].caption, Str(1094));
         EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1341, {settings_, cache + "/BRIVANE/Venmora"}));
@@ -291,13 +303,6 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, gui_wait::kDeadlineMs))
         << "the keys did not go back to the main window";
-    qputenv("XDG_CACHE_HOME", savedCache);
-    if (savedRuntime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    if (savedCache.isNull())
-        qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)

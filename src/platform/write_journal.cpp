@@ -185,7 +185,9 @@ bool ReadJournal(const std::string& path, WriteJournal& journal) {
   if (ContentHash(old) != oldHash || ContentHash(next) != nextHash) return false;
   journal.target.assign(s.substr(targetAt, targetSize));
   journal.old.assign(old);
-  journal.next.assign(next);
+  // The new content keeps the buffer read: one copy less of a large file.
+  bytes.erase(0, at + oldSize);
+  journal.next = std::move(bytes);
   return true;
 }
 

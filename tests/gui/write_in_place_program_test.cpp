@@ -104,7 +104,12 @@ public:
                QTest::qWaitFor([&] { return HandlesStops(process_.processId()); }, gui_wait::kDeadlineMs);
     }
     void Stop() { Signal(SIGTERM); }
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    // Never to a process id of 0, which would stop the test's own group.
+    void Signal(int signal)
+    {
+        if (const pid_t pid = static_cast<pid_t>(process_.processId()); pid > 0)
+            ::kill(pid, signal);
+    }
     bool Running() const { return process_.state() != QProcess::NotRunning && HasNotEnded(process_.processId()); }
     void EndsWithin(int ms) { process_.waitForFinished(ms); }
     // Ends by itself, with exit code 0.

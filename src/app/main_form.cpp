@@ -43,11 +43,15 @@ TForm1::TForm1()
             LocaleSepNotDot = true;
 
         // A settings file too large to be read, or one that a write would
-        // carry past that size, is told of once in this run.
-        InstallSettingsSizeNotice();
+        // carry past that size, is told of once in this run; so is one that
+        // cannot be written in place.
+        InstallSettingsNotices();
         {
+            // What the settings file has to tell before the language is
+            // loaded is told in that language.
+            const SettingsNoticesHeld held;
             // A write of the settings file that an ended run left half done
-            // (in a folder where it is written in place) is undone first.
+            // (in a folder where it is written in place) is settled first.
             venmora::RecoverInterruptedWrite(venmora::GetSettingsPath());
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);

@@ -2,34 +2,94 @@
 
 #include "app/message_format.h"
 #include "app/string_table.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/message_box.h"
 
 #include <cstdio>
-#include <memory>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
+
+constexpr int kMsgSettingsTooLarge = 1340;
+constexpr int kMsgNotWrittenWithoutCopy = 1341;
+constexpr int kMsgOldContentKeptAside = 1342;
+constexpr int kErrorCaption = 1094;
+constexpr int kWarningCaption = 1243;
+
 bool g_withoutBox = false;
+int g_held = 0;
+// A notice waiting while the notices are held: it is worded when told.
+std::vector<std::function<void()>> g_waiting;
+
+void Show(int id, std::initializer_list<venmora::FormatArg> args, int caption)
+{
+    const std::string text = venmora::FormatStr(id, args);
+    if (g_withoutBox) {
+        std::fprintf(stderr, "%s: %s\n", venmora::LoadStr(caption).c_str(), text.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    venmora::widgets::MessageBox(text, venmora::LoadStr(caption));
 }
+
+void Tell(std::function<void()> notice)
+{
+    if (g_held > 0)
+        g_waiting.push_back(std::move(notice));
+    else
+        notice();
+}
+
+// Whether `path` has been told of under `kind` in this run; it counts as
+// told from now on.
+bool ToldBefore(std::set<std::pair<int, std::string>> &told, int kind, const std::string &path)
+{
+    return !told.emplace(kind, path).second;
+}
+
+} // namespace
 
 SettingsNoticeWithoutBox::SettingsNoticeWithoutBox() : previous_(g_withoutBox) { g_withoutBox = true; }
 
 SettingsNoticeWithoutBox::~SettingsNoticeWithoutBox() { g_withoutBox = previous_; }
 
-void InstallSettingsSizeNotice()
+SettingsNoticesHeld::SettingsNoticesHeld() { ++g_held; }
+
+SettingsNoticesHeld::~SettingsNoticesHeld()
 {
-    auto told = std::make_shared<bool>(false);
+    if (--g_held > 0)
+        return;
+    std::vector<std::function<void()>> waiting = std::move(g_waiting);
+    g_waiting.clear();
+    try {
+        for (const auto &notice : waiting)
+            notice();
+    } catch (...) {
+        // A notice that cannot be shown is not worth an ended program.
+    }
+}
+
+void InstallSettingsNotices()
+{
+    auto told = std::make_shared<std::set<std::pair<int, std::string>>>();
     venmora::SetIniTooLargeHandler([told](const std::string &path) {
-        if (*told)
+        // Once in the run, whichever file: the message tells what every
+        // later write of it meets too.
+        if (ToldBefore(*told, kMsgSettingsTooLarge, std::string()))
             return;
-        *told = true;
-        const std::string text = venmora::FormatStr(1340, {path});
-        if (g_withoutBox) {
-            std::fprintf(stderr, "%s: %s\n", venmora::LoadStr(1094).c_str(), text.c_str());
-            std::fflush(stderr);
+        Tell([path] { Show(kMsgSettingsTooLarge, {path}, kErrorCaption); });
+    });
+    venmora::SetInPlaceNoticeHandler([told](const venmora::InPlaceNotice &notice) {
+        if (notice.kind == venmora::InPlaceNotice::Kind::KeptAside) {
+            Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
             return;
         }
-        venmora::widgets::MessageBox(text, venmora::LoadStr(1094));
+        if (ToldBefore(*told, kMsgNotWrittenWithoutCopy, notice.file))
+            return;
+        Tell([notice] { Show(kMsgNotWrittenWithoutCopy, {notice.file, notice.where}, kErrorCaption); });
     });
 }

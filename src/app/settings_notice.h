@@ -1,18 +1,30 @@
 // What the user hears of the writes of the settings file. A write that fails
-// is dropped without a word, except for one kind: a file that is, or would
-// become, larger than the program reads. Written past that size, the file
-// would read as empty at every later start (a first start every time) and
-// refuse every write, freezing the settings for good; so such a write is
-// refused, and the user is told which file it is.
+// is dropped without a word, except for the kinds that would otherwise go
+// unseen for good:
+// - a file that is, or would become, larger than the program reads: written
+//   past that size, the file would read as empty at every later start (a
+//   first start every time) and refuse every write, freezing the settings;
+//   so such a write is refused, and the user is told which file it is;
+// - a file written in place (its folder takes no new file) for which no copy
+//   of the old content can be kept: it is not written, and the user is told
+//   which folder must take that copy;
+// - a file changed after a write in place of it was cut short: it is left as
+//   it is, and the user is told where its content from before that write is
+//   kept.
 #pragma once
 
-// From now on, the first write of the settings file refused for its size
-// shows message 1340 with the file's path (caption 1094); later refusals say
-// nothing. The main window's construction calls it, so the user hears it
-// once in a run.
-void InstallSettingsSizeNotice();
+#include <string>
+#include <vector>
 
-// While one lives, the notice goes to standard error instead of a box: the
+// From now on, the first write of the settings file refused for its size
+// shows message 1340 with the file's path (caption 1094), and the first
+// refused for want of a copy of its old content message 1341 (caption
+// 1094); later refusals of the same kind and file say nothing. Each old
+// content kept aside shows message 1342 (caption 1243). The main window's
+// construction calls it, so the user hears each once in a run.
+void InstallSettingsNotices();
+
+// While one lives, the notices go to standard error instead of a box: the
 // program has been stopped (a signal) or the desktop session is ending, and
 // nobody is there to answer a box, which would keep the program, or the
 // logout, waiting for good.
@@ -25,4 +37,16 @@ public:
 
 private:
     bool previous_;
+};
+
+// While one lives, the notices wait, and they are told when it goes: the
+// construction reads and may write the settings file before the texts of
+// the user's language are loaded, and the notices are told in that
+// language.
+class SettingsNoticesHeld {
+public:
+    SettingsNoticesHeld();
+    ~SettingsNoticesHeld();
+    SettingsNoticesHeld(const SettingsNoticesHeld &) = delete;
+    SettingsNoticesHeld &operator=(const SettingsNoticesHeld &) = delete;
 };

@@ -27,6 +27,7 @@
 #include "platform/registry.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
+#include "styles/style_reader.h"
 
 #include <cerrno>
 #include <charconv>
@@ -343,7 +344,8 @@ std::string_view AsReadBack(const std::string &line, std::string &scratch)
 class ListSection {
 public:
     // `room`: the bytes the file may still grow by.
-    ListSection(const char *list, std::size_t room) : list_(list), room_(room), bytes_(std::strlen(list) + 6)
+    ListSection(const char *list, std::size_t room)
+        : list_(list), room_(room), bytes_(std::strlen(list) + 6), styles_(std::strcmp(list, kDefuList) == 0)
     {
         full_ = bytes_ > room_;
     }
@@ -364,6 +366,8 @@ public:
                      !venmora::SplitCommaText(read, fields_, venmora::kMaxStyleListFields - fieldCount_));
             if (!full_) {
                 fieldCount_ += fields_.size();
+                for (const std::string &field : fields_)
+                    styles_.Add(field);
                 bytes_ += cost;
                 values_.emplace_back(std::move(key), line);
                 return true;
@@ -373,9 +377,9 @@ public:
         return false;
     }
 
-    // Replaces the section by the lines taken; gives the number of style
-    // lines carried over when some were left out. `room` is lowered by
-    // what the section takes.
+    // Replaces the section by the lines taken; gives the number of styles
+    // carried over, as the start-up reads them (a line may hold several),
+    // when some were left out. `room` is lowered by what the section takes.
     std::optional<std::size_t> WriteTo(IniDocument &doc, std::size_t &room) const
     {
         doc.EraseSection(list_);
@@ -384,7 +388,7 @@ public:
             room -= std::min(room, bytes_);
         if (!cut_)
             return std::nullopt;
-        return values_.size();
+        return styles_.Records();
     }
 
 private:
@@ -394,6 +398,7 @@ private:
     bool full_ = false;
     bool cut_ = false;
     std::size_t fieldCount_ = 0;
+    venmora::StyleRecordCounter styles_;
     venmora::IniValues values_;
     std::vector<std::string> fields_;
     std::string scratch_;

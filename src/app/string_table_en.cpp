@@ -159,6 +159,8 @@ constexpr StringEntry kEnglish[] = {
     {1322, "The style list \"%s\" stops at a line that cannot be read; that line and the styles after it were not loaded. Saving the styles now would remove them."},
     {1330, "The list of rectangular ducts stops after %d rows. The aspect ratio limit of this style would list many more; a lower limit lists them all."},
     {1340, "The settings file \"%s\" has reached the 32 MiB that the program can read. A setting is saved in it only where that keeps it within this size, and the file keeps what it holds; remove the file or make it smaller to save every setting again."},
+    {1341, "The file \"%s\" was not saved. Its folder takes no new files, so it is written in place, which needs a copy of its old content kept first; neither the folder \"%s\" nor the session's runtime folder takes that copy. The file keeps what it held. Make that folder writable to save the file again."},
+    {1342, "The file \"%s\" was changed after a write of the program to it was cut short, so it was left as it is. Its content from before that write is kept in \"%s\"."},
     {1350, "The earlier version's style list \"%s\" holds more than the program can load. Its first %d styles were carried over; the styles after them were not."},
 };
 

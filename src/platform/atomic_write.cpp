@@ -1,16 +1,23 @@
 #include "platform/atomic_write.h"
 
+#include "platform/file_open.h"
 #include "platform/write_journal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,9 +130,9 @@ bool WriteAll(int fd, std::string_view bytes, off_t at = -1) {
   return true;
 }
 
-// The largest file written in place: its old content is held in memory to
-// be put back when the write fails half way, and kept in a journal.
-constexpr off_t kMaxInPlaceBytes = off_t{64} << 20;
+// The largest file written in place, before and after: both contents are
+// held in memory and kept in the journal.
+constexpr std::size_t kMaxInPlaceBytes = std::size_t{64} << 20;
 
 bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
   bytes.assign(size, '\0');
@@ -139,32 +146,192 @@ bool ReadAllAt(int fd, std::string& bytes, std::size_t size) {
   return true;
 }
 
+// The whole content of the regular file `fd`, when it is one of a size
+// written in place.
+bool ReadWhole(int fd, std::string& bytes) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= kMaxInPlaceBytes &&
+         ReadAllAt(fd, bytes, static_cast<std::size_t>(st.st_size));
+}
+
 // Puts `bytes` in the file `fd` as its whole content, on disk.
 bool Overwrite(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
+std::mutex g_noticeMutex;
+InPlaceNoticeHandler g_noticeHandler;
+
+// What one write or read has to tell, told once it holds no lock.
+class Notices {
+ public:
+  void Add(InPlaceNotice notice) { list_.push_back(std::move(notice)); }
+  void Tell() {
+    InPlaceNoticeHandler handler;
+    {
+      std::lock_guard<std::mutex> lock(g_noticeMutex);
+      handler = g_noticeHandler;
+    }
+    const int saved = errno;
+    for (const InPlaceNotice& notice : list_) {
+      if (handler) handler(notice);
+    }
+    list_.clear();
+    errno = saved;
+  }
+
+ private:
+  std::vector<InPlaceNotice> list_;
+};
+
+// How long a writer or a reader waits for another program's write in place
+// of the same file. A write lasts a second or two at most; a writer that
+// holds the lock longer has been stopped, and the wait gives up rather than
+// hang the program.
+constexpr auto kLockWait = std::chrono::seconds(30);
+
+// Takes the flock `how` on `fd`, waiting as long as kLockWait at most. A
+// file system without such locks is written as before, unlocked. False,
+// with errno EWOULDBLOCK, when the wait ran out.
+bool Lock(int fd, int how) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(fd, how | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+// Whether `fd` is still the file at `path`: a lock taken on a file renamed
+// over since locks nothing that others see.
+bool StillThere(int fd, const std::string& path) {
+  struct stat opened {}, now {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+         opened.st_ino == now.st_ino;
+}
+
+// The file `target` opened with `flags` and locked with `how`: every write
+// in place takes it exclusively, over its journal, its writing and the
+// journal's removal, so that two programs never write the file at once and
+// none settles the journal of a write still running; a reader shares it.
+// The lock goes with the descriptor.
+class FileLock {
+ public:
+  FileLock(const std::string& target, int flags, int how) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      fd_ = (flags & O_ACCMODE) == O_RDONLY ? OpenRegularFileForReading(target)
+                                             : ::open(target.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) return;
+      if (!Lock(fd_, how)) break;
+      if (StillThere(fd_, target)) return;
+      ::close(fd_);
+      fd_ = -1;
+    }
+    const int err = errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    errno = err ? err : EAGAIN;
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+bool AnyJournalFor(const std::string& target) {
+  for (const std::string& journal : JournalPathsFor(target)) {
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) == 0) return true;
+  }
+  return false;
+}
+
+// Settles the journals of writes in place of `target` that were cut short,
+// with the file's lock held (`fd` the file, read and written; -1 when it is
+// gone). A file that holds the new content whole or the old content is
+// left so; one that holds what the write left half way gets its old content
+// back; one changed in any other way, or gone, keeps what it holds, and the
+// old content goes to a file of its own, which the user hears of. What is no
+// journal of this file whole is left as found. False while a journal of it
+// remains.
+bool SettleJournals(const std::string& target, int fd, Notices& notices) {
+  bool settled = true;
+  for (const std::string& path : JournalPathsFor(target)) {
+    struct stat st {};
+    WriteJournal kept;
+    if (::lstat(path.c_str(), &st) != 0 || !ReadJournal(path, kept) || kept.target != target) continue;
+    std::string now;
+    const bool readable = fd >= 0 && ReadWhole(fd, now);
+    if (readable && (now == kept.next || now == kept.old)) {
+      ::unlink(path.c_str());
+    } else if (readable && LeftByTheWrite(now, kept.old, kept.next)) {
+      if (Overwrite(fd, kept.old)) {
+        ::unlink(path.c_str());
+      } else {
+        settled = false;
+      }
+    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); !aside.empty()) {
+      ::unlink(path.c_str());
+      notices.Add({InPlaceNotice::Kind::KeptAside, target, aside});
+    } else {
+      settled = false;
+    }
+  }
+  return settled;
+}
+
+// What a write in place left unfinished to `target` (links resolved) is
+// settled (see SettleJournals). False while it is not.
+bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
+  if (!AnyJournalFor(target)) return true;
+  const FileLock lock(target, O_RDWR, LOCK_EX);
+  if (lock.fd() < 0 && errno != ENOENT) return false;
+  return SettleJournals(target, lock.fd(), notices);
+}
+
 // Writes `bytes` over the file itself, for a folder that takes no new file
 // while the file in it may be written. No rename can make this atomic, so
-// the old content is first kept in a journal in the user's cache folder
-// (write_journal.h) until the write is through: a program killed half way
-// leaves a file that the next start gives its old content back. Besides,
-// the room for a longer content is taken before a byte changes (a full disk
-// refuses the write instead of cutting it short), and a write that fails
-// half way puts the old content back. Without a journal nothing is written.
-// False, with errno set, when the file keeps its old content.
-bool WriteInPlace(const std::string& target, std::string_view bytes) {
-  int err = 0;
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+// the file is locked against other writers, and its old and new content
+// are first kept in a journal (write_journal.h) until the write is through:
+// a program killed half way leaves a file that the next look gives its old
+// content back. Besides, the room for a longer content is taken before a
+// byte changes (a full disk refuses the write instead of cutting it short),
+// and a write that fails half way puts the old content back. Without a
+// journal nothing is written. False, with errno set, when the file keeps
+// its old content.
+bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices) {
+  const FileLock lock(target, O_RDWR, LOCK_EX);
+  const int fd = lock.fd();
   if (fd < 0) return false;
-  struct stat st {};
+  int err = 0;
   std::string old;
-  const std::string journal = JournalPathFor(target);
-  if (::fstat(fd, &st) != 0) {
+  std::string journal;
+  struct stat st {};
+  const auto notWritten = [&] {
+    const std::vector<std::string> folders = JournalFolders();
+    notices.Add({InPlaceNotice::Kind::NotWritten, target,
+                 folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front()});
+  };
+  if (!SettleJournals(target, fd, notices)) {
+    err = EBUSY;  // an earlier write's journal still waits: it is not replaced
+    notWritten();
+  } else if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
     err = EINVAL;
-  } else if (st.st_size > kMaxInPlaceBytes) {
+  } else if (static_cast<std::size_t>(st.st_size) > kMaxInPlaceBytes || bytes.size() > kMaxInPlaceBytes) {
     err = EFBIG;
   } else if (!ReadAllAt(fd, old, static_cast<std::size_t>(st.st_size))) {
     err = errno ? errno : EIO;
@@ -173,55 +340,28 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
                          static_cast<off_t>(bytes.size() - old.size())) != 0 &&
              errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;  // no room: nothing written
-  } else if (journal.empty() ||
-             !KeepJournal(journal, {target, bytes.size(), ContentHash(bytes), std::move(old)})) {
-    err = journal.empty() ? ENOENT : errno;  // nowhere to keep the old content: nothing written
+  } else if ((journal = KeepJournal(target, old, bytes)).empty()) {
+    err = errno;  // nowhere to keep the old content: nothing written
+    notWritten();
   } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
     // Put back what was there, as far as the disk lets it be; the journal
     // stays when that fails too.
-    WriteJournal kept;
-    if (ReadJournal(journal, kept) && Overwrite(fd, kept.old)) ::unlink(journal.c_str());
+    if (Overwrite(fd, old)) ::unlink(journal.c_str());
   } else {
     ::unlink(journal.c_str());
   }
-  ::close(fd);
   errno = err;
   return err == 0;
 }
 
-// What a write in place left unfinished to `target` (links resolved) is
-// finished: the journal goes once the file holds the new content whole, or
-// its old content again. A file that no such write can have left (gone, no
-// regular file, larger than any written in place) is not touched, and its
-// journal goes.
-void FinishInPlaceWrite(const std::string& target) {
-  const std::string journal = JournalPathFor(target);
-  struct stat st {};
-  if (journal.empty() || ::stat(journal.c_str(), &st) != 0) return;
-  WriteJournal kept;
-  if (!ReadJournal(journal, kept) || kept.target != target) return;
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) ::unlink(journal.c_str());
-    return;
-  }
-  std::string now;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxInPlaceBytes) {
-    ::unlink(journal.c_str());
-  } else if (ReadAllAt(fd, now, static_cast<std::size_t>(st.st_size))) {
-    const bool through = now.size() == kept.newSize && ContentHash(now) == kept.newHash;
-    if (through || now == kept.old || Overwrite(fd, kept.old)) ::unlink(journal.c_str());
-  }
-  ::close(fd);
-}
-
-// Writes `bytes` as the new content of `target` through a temporary file in
-// its folder, renamed over it; the file keeps `mode`, or gets the usual
-// mode of a new file when `mode` is negative. `created` tells whether the
-// temporary file could be made at all.
-bool WriteThroughTemporary(const std::string& target, std::string_view bytes, int mode, bool& created,
-                           int& err) {
+// Writes `pieces` one after another as the new content of `target` through
+// a temporary file in its folder, renamed over it (or, with `replace`
+// false, linked to it where no file is); the file keeps `mode`, or gets the
+// usual mode of a new file when `mode` is negative. `created` tells whether
+// the temporary file could be made at all.
+bool WriteThroughTemporary(const std::string& target, std::span<const std::string_view> pieces, int mode,
+                           bool replace, bool& created, int& err) {
   const std::string folder = FolderOf(target);
   std::string temp;
   int fd = -1;
@@ -239,8 +379,13 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
   }
   if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode));
 
-  bool ok = WriteAll(fd, bytes);
-  err = errno;
+  bool ok = true;
+  for (const std::string_view piece : pieces) {
+    if (ok && !WriteAll(fd, piece)) {
+      ok = false;
+      err = errno;
+    }
+  }
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     err = errno;
@@ -249,14 +394,12 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && (replace ? ::rename(temp.c_str(), target.c_str()) : ::link(temp.c_str(), target.c_str())) != 0) {
     ok = false;
     err = errno;
   }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (!ok || !replace) ::unlink(temp.c_str());
+  if (!ok) return false;
   // Make the rename itself durable; a failure here loses nothing already
   // written, so it is not reported.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -268,6 +411,11 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, in
 }
 
 }  // namespace
+
+void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler) {
+  std::lock_guard<std::mutex> lock(g_noticeMutex);
+  g_noticeHandler = std::move(handler);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error) {
@@ -284,7 +432,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   RemoveOrphanedTemporaries(folder);
   // A write in place that was cut short is settled first: the content this
   // write replaces is the file's whole old one, and no journal outlives it.
-  FinishInPlaceWrite(target);
+  Notices notices;
+  FinishInPlaceWrite(target, notices);
+  notices.Tell();
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -305,25 +455,46 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   // process's umask applies); a replaced file then gets its own mode back.
   bool created = false;
   int err = 0;
-  if (WriteThroughTemporary(target, bytes, existed ? static_cast<int>(old.st_mode & 07777) : -1, created, err)) {
+  const std::string_view pieces[] = {bytes};
+  if (WriteThroughTemporary(target, pieces, existed ? static_cast<int>(old.st_mode & 07777) : -1, true, created,
+                            err)) {
     return true;
   }
   // A folder that takes no new file for this user, around a file that may
   // be written: the file is written in place rather than not at all.
   if (!created && existed && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM)) {
-    if (WriteInPlace(target, bytes)) return true;
+    const bool written = WriteInPlace(target, bytes, notices);
     err = errno;
+    notices.Tell();
+    if (written) return true;
   }
   SetError(error, target, err);
+  errno = err;
   return false;
 }
 
 bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+  const std::string_view pieces[] = {bytes};
+  return ReplaceByRename(path, pieces, mode, error);
+}
+
+bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
+                     std::string* error) {
   RemoveOrphanedTemporaries(FolderOf(path));
   bool created = false;
   int err = 0;
-  if (WriteThroughTemporary(path, bytes, static_cast<int>(mode & 07777), created, err)) return true;
+  if (WriteThroughTemporary(path, pieces, static_cast<int>(mode & 07777), true, created, err)) return true;
   SetError(error, path, err);
+  errno = err;
+  return false;
+}
+
+bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
+  RemoveOrphanedTemporaries(FolderOf(path));
+  bool created = false;
+  int err = 0;
+  const std::string_view pieces[] = {bytes};
+  if (WriteThroughTemporary(path, pieces, static_cast<int>(mode & 07777), false, created, err)) return true;
   errno = err;
   return false;
 }
@@ -331,10 +502,39 @@ bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned m
 bool RecoverInterruptedWrite(const std::string& path) {
   std::string target;
   if (path.empty() || !ResolveTarget(path, target)) return false;
-  FinishInPlaceWrite(target);
-  const std::string journal = JournalPathFor(target);
-  struct stat st {};
-  return journal.empty() || ::stat(journal.c_str(), &st) != 0;
+  Notices notices;
+  const bool settled = FinishInPlaceWrite(target, notices);
+  notices.Tell();
+  return settled;
+}
+
+bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize, std::string* error) {
+  std::string target;
+  if (path.empty() || !ResolveTarget(path, target)) return ReadRegularFile(path, bytes, maxSize, error);
+  // Settled once: a journal that cannot be settled (or a writer killed once
+  // more meanwhile) does not keep the read from happening.
+  for (bool first = true;; first = false) {
+    {
+      const FileLock lock(target, O_RDONLY, LOCK_SH);
+      if (lock.fd() < 0) {
+        if (errno == EWOULDBLOCK) {
+          bytes.clear();
+          if (error) *error = path + ": being written by another program";
+          return false;
+        }
+        // Not there, or no regular file: told as any reader tells it.
+        return ReadRegularFile(path, bytes, maxSize, error);
+      }
+      // No writer holds the file now: a journal of it was left by one that
+      // was killed, and the file is settled before it is read.
+      if (!first || !AnyJournalFor(target)) {
+        return ReadOpenedFile(lock.fd(), path, bytes, maxSize, error);
+      }
+    }
+    Notices notices;
+    FinishInPlaceWrite(target, notices);
+    notices.Tell();
+  }
 }
 
 }  // namespace venmora

@@ -3,6 +3,9 @@
 // leaves it half written: the new content goes to a temporary file in the
 // same folder, is flushed to disk and then renamed over the old file.
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,27 +16,71 @@ namespace venmora {
 // replaced (or created, when the link points at nothing yet) and the link
 // stays. Temporary files that writers killed before their rename left in the
 // folder are removed once their process no longer runs. A file that may not be written (or has no
-// write permission at all) is not replaced. In a folder that takes no new file (its
-// permissions deny it) an existing file that may be written is written in place: its old
-// content is kept in the user's cache folder until the write is through (a write killed half
-// way is undone by RecoverInterruptedWrite, and by the next write), the room is taken first,
-// and a write that fails half way puts the old content back; where the old content cannot be
-// kept, nothing is written. On failure the old file is left as it was, no temporary file
-// remains, and `error` (when given) says why.
+// write permission at all) is not replaced.
+//
+// In a folder that takes no new file (its permissions deny it) an existing
+// file that may be written is written in place, one such write to a file at
+// a time across programs (a lock on the file itself, which readers through
+// ReadSettledFile respect too). Its old and new content are kept in a
+// journal (write_journal.h) until the write is through, so that a write
+// killed half way is undone by RecoverInterruptedWrite, by the next read
+// through ReadSettledFile and by the next write; the room is taken first,
+// and a write that fails half way puts the old content back. Where no
+// journal can be kept, nothing is written, and the notice handler hears of
+// it. On failure the old file is left as it was, no temporary file remains,
+// and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
 // A write in place of `path` (links followed) that was cut short, by a
-// program killed half way, is settled: the file keeps the new content when
-// it holds it whole, and gets its old content back otherwise. Run before the
-// file is first read. False when a write is still unsettled (the file could
-// not be written back).
+// program killed half way, is settled: a file that holds the new content
+// whole keeps it, one that holds what the write left half way gets its old
+// content back, and one that has been changed since in any other way (or
+// removed) is left alone, its old content kept aside (the notice handler
+// hears where). Run before the file is first read. False when a write is
+// still unsettled (the file could not be written back, or its old content
+// kept).
 bool RecoverInterruptedWrite(const std::string& path);
 
-// Replaces `path` by `bytes` through a temporary file renamed over it, and
-// only so: never in place, no link followed; the file gets `mode`. For files
-// of the program's own in folders it owns.
+// Reads a whole regular file as ReadRegularFile does (file_open.h), never
+// while another program writes it in place: such a write is waited for (up
+// to half a minute), and one that was cut short is settled first, as
+// RecoverInterruptedWrite does. False, also when the wait runs out.
+bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize,
+                     std::string* error = nullptr);
+
+// What a write in place has to tell the user beyond its result.
+struct InPlaceNotice {
+  enum class Kind {
+    // The file was not written: no journal could be kept. `where`: the
+    // first folder a journal is kept in.
+    NotWritten,
+    // A file changed after a write in place of it was cut short was left
+    // as it is; `where`: the file that keeps its content from before that
+    // write.
+    KeptAside,
+  };
+  Kind kind;
+  std::string file;  // links resolved
+  std::string where;
+};
+// Called, on the thread that wrote or read, once the file is no longer
+// locked. An empty function: nobody is told.
+using InPlaceNoticeHandler = std::function<void(const InPlaceNotice&)>;
+void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler);
+
+// Replaces `path` by `bytes` (or by `pieces` one after another) through a
+// temporary file renamed over it, and only so: never in place, no link
+// followed; the file gets `mode`. For files of the program's own in folders
+// it owns.
 bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode,
                      std::string* error = nullptr);
+bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
+                     std::string* error = nullptr);
+
+// Writes `bytes` as the new file `path` with `mode`, whole or not at all
+// (through a temporary file linked into place), never over another file:
+// false with errno EEXIST when `path` is taken.
+bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned mode);
 
 }  // namespace venmora

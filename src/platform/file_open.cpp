@@ -67,32 +67,37 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t ma
   bytes.clear();
   const int fd = OpenRegularFileForReading(path, error);
   if (fd < 0) return false;
+  const bool read = ReadOpenedFile(fd, path, bytes, maxSize, error);
+  ::close(fd);
+  return read;
+}
+
+bool ReadOpenedFile(int fd, const std::string& path, std::string& bytes, std::size_t maxSize,
+                    std::string* error) {
+  bytes.clear();
   struct stat st {};
   if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) > maxSize) {
-    ::close(fd);
     return Fail(error, path, "file too large");
   }
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
-      ::close(fd);
       bytes.clear();
       return Fail(error, path, std::strerror(err));
     }
     if (n == 0) break;
     // The file may grow while it is read.
     if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
-      ::close(fd);
       bytes.clear();
       return Fail(error, path, "file too large");
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
   }
-  ::close(fd);
   return true;
 }
 

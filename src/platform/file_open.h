@@ -24,4 +24,9 @@ bool IsRegularFile(const std::string& path);
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxSize,
                      std::string* error = nullptr);
 
+// The same for a file opened by OpenRegularFileForReading, read from its
+// start; `fd` stays open. `path` only names the file in `error`.
+bool ReadOpenedFile(int fd, const std::string& path, std::string& bytes, std::size_t maxSize,
+                    std::string* error = nullptr);
+
 }  // namespace venmora

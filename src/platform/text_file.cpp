@@ -362,7 +362,7 @@ std::string EncodeLinesUtf8Bom(const std::vector<std::string>& lines) {
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxSize,
                    std::string* error) {
-  return ReadRegularFile(path, bytes, maxSize, error);
+  return ReadSettledFile(path, bytes, maxSize, error);
 }
 
 bool LoadTextFile(const std::string& path, std::vector<std::string>& lines,

@@ -73,7 +73,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 // line followed by CR LF.
 std::string EncodeLinesUtf8Bom(const std::vector<std::string>& lines);
 
-// Reads a whole file, at most maxSize bytes; false (with a reason in
+// Reads a whole file, at most maxSize bytes, never half way through another
+// program's write in place of it (ReadSettledFile); false (with a reason in
 // `error`) when it cannot be opened or read or is larger.
 bool ReadFileBytes(const std::string& path, std::string& bytes,
                    std::size_t maxSize = kMaxTextFileSize,

@@ -1,38 +1,61 @@
 #pragma once
-// The old content of a file that is being written in place, kept in the
-// user's cache folder until the write is through. No rename can make a write
-// in place atomic: a program killed half way leaves the new content's head
-// on the old content's tail. With the copy kept, the next look at the file
-// finds it whole (the write went through), or gives it its old content back.
+// The old and the new content of a file that is being written in place,
+// kept in a folder of the user's own until the write is through. No rename
+// can make a write in place atomic: a program killed half way leaves the new
+// content's head on the old content's tail. With both kept, the next look at
+// the file tells whether it holds what such a write leaves (and gives it its
+// old content back), the new content whole, or something that someone wrote
+// since (which is left alone, the old content kept beside it).
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace venmora {
 
 struct WriteJournal {
-  std::string target;          // the file written, links resolved
-  std::uint64_t newSize = 0;   // what the write makes of it
-  std::uint64_t newHash = 0;
-  std::string old;             // its content before the write
+  std::string target;  // the file written, links resolved
+  std::string old;     // its content before the write
+  std::string next;    // what the write makes of it
 };
 
-// A hash of a file's content, to tell whether a write went through.
+// A hash of a file's content, to tell a journal whole.
 std::uint64_t ContentHash(std::string_view bytes);
 
-// Where the journal of `target` lives: the folder BRIVANE/Venmora of the
+// The folders a journal may be kept in, in the order they are tried: the
 // user's cache folder ($XDG_CACHE_HOME when it is an absolute path, else
-// ~/.cache), under a name of its own for each file written. "" without a
-// home folder.
-std::string JournalPathFor(const std::string& target);
+// ~/.cache), then the session's runtime folder ($XDG_RUNTIME_DIR, taken only
+// when it is the user's own and closed to others), each with BRIVANE/Venmora
+// under it. A journal in the runtime folder outlives a program killed half
+// way, not the end of the session.
+std::vector<std::string> JournalFolders();
 
-// Writes the journal, flushed to disk, replacing any before it; the folders
-// are made (readable by the user alone) when missing. False, with errno
-// set, when it cannot be kept: the write in place must not start then.
-bool KeepJournal(const std::string& path, const WriteJournal& journal);
+// Where the journal of `target` lives in each of those folders, under a name
+// of its own for each file written.
+std::vector<std::string> JournalPathsFor(const std::string& target);
+
+// Writes the journal, flushed to disk, into the first of the folders that
+// takes it (folders made, readable by the user alone, when missing),
+// replacing any journal of the same file there. The path it was kept at;
+// "" with errno set when no folder took it: the write in place must not
+// start then.
+std::string KeepJournal(std::string_view target, std::string_view old, std::string_view next);
 
 // Reads a journal; false when there is none or it is not one whole.
 bool ReadJournal(const std::string& path, WriteJournal& journal);
+
+// Whether `now` is what a write of `next` over `old`, stopped at any point,
+// leaves: the head of `next` on the rest of `old`, the file at least as long
+// as `old` until the write cuts it to its length.
+bool LeftByTheWrite(std::string_view now, std::string_view old, std::string_view next);
+
+// Keeps `bytes`, the content `target` had before a write that began at
+// `began`, in a file of its own in the first journal folder that takes it
+// ("<name>.before-<date>-<time>" in local time, a number added where that
+// name is taken), never over another file. Its path; "" when no folder took
+// it.
+std::string KeepOldContentAside(const std::string& target, std::string_view bytes, std::time_t began);
 
 }  // namespace venmora

@@ -273,4 +273,20 @@ bool ReadDiffuserStylesForImport(const FieldList& fields, const UnitTable& units
   return true;
 }
 
+void StyleRecordCounter::Add(std::string_view field) {
+  if (stopped_) return;
+  if (at_ == 0) {
+    stopped_ = field.empty();
+    if (stopped_) return;
+    length_ = outlets_ ? 0 : 16;
+  }
+  if (outlets_ && at_ == 4) {
+    length_ = FieldCount(Utf16Length(field, 2) < 2 ? DiffuserForm::Old : DiffuserForm::Current);
+  }
+  if (++at_ == length_) {
+    ++records_;
+    at_ = 0;
+  }
+}
+
 }  // namespace venmora

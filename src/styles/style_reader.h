@@ -102,4 +102,23 @@ bool ReadDiffuserStylesForImport(const FieldList& fields, const UnitTable& units
 // there leaves styles unread (empty fields at the end are no styles).
 bool FieldsAfter(const FieldList& fields, std::size_t stop);
 
+// Counts the styles the fields of a list give as the start-up reader walks
+// them: whole records (a duct record 16 fields; an outlet record 9, or 8
+// when its fifth field is shorter than two characters), up to an empty
+// field where a row number belongs. Fed one field at a time, for a list too
+// long to be held whole.
+class StyleRecordCounter {
+ public:
+  explicit StyleRecordCounter(bool outlets) : outlets_(outlets) {}
+  void Add(std::string_view field);
+  std::size_t Records() const { return records_; }
+
+ private:
+  bool outlets_;
+  bool stopped_ = false;
+  std::size_t at_ = 0;      // fields of the record begun so far
+  std::size_t length_ = 0;  // its length, 0 while it is not known yet
+  std::size_t records_ = 0;
+};
+
 }  // namespace venmora

@@ -307,7 +307,8 @@ TEST_F(LegacyImportTest, TheRegistryFileIsOpenedOnlyWhenSomethingWillBeImported)
 // A style list of the earlier version longer than the settings file's reader
 // takes (more fields than it splits, or more bytes than the file may hold)
 // is carried over as far as it reads back, in whole lines, and the start-up
-// hears how far; nothing is written that every later start would refuse.
+// hears how far, in styles; nothing is written that every later start would
+// refuse.
 TEST_F(LegacyImportTest, AListLongerThanItsReaderTakesIsCarriedOverAsFarAsItReadsBack)
 {
     const auto record = [](const std::string &name) {
@@ -323,6 +324,11 @@ TEST_F(LegacyImportTest, AListLongerThanItsReaderTakesIsCarriedOverAsFarAsItRead
     } cases[] = {
         {"as many fields as the reader splits", record("S"), 16384, 16384, false},
         {"one line more than the reader splits", record("S"), 16385, 16384, true},
+        // Counted in styles, not lines: 8,192 lines of two hold 16,384
+        // styles; 5,461 lines of three take 262,128 of the 262,144 fields.
+        {"lines of two styles, one line more than the reader splits", record("S") + "," + record("T"), 8193, 16384,
+         true},
+        {"lines of three styles", record("S") + "," + record("T") + "," + record("U"), 5462, 16383, true},
         {"more bytes than the settings file holds", record(bigName), 12, 10, true},
     };
     for (const auto &c : cases) {

@@ -5,8 +5,18 @@
 #include "dialog_fixture.h"
 #include "real_boxes.h"
 
+#include "app/message_format.h"
+#include "platform/file_modes_bind.h"
 #include "platform/ini_file.h"
+#include "platform/test_temp_dir.h"
 #include "platform/widgets/menu.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dialog_test;
 
@@ -247,6 +257,52 @@ TEST_F(ApplyTest, SaveStoresTheListAppliesAndCloses)
     EXPECT_EQ(ini.ReadSection("Venmora_Duct.cfg"), (std::vector<std::string>{"0", "1"}));
     EXPECT_NE(ini.ReadString("Venmora_Duct.cfg", "0", "").find("\"Inch\""), std::string::npos);
     EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
+}
+
+// A settings folder that takes no new file gets its file written in place,
+// which needs a copy of the old content kept first. Where that copy has no
+// room (the cache folder read-only, no runtime folder of the session), Save
+// stores nothing and says so in the program's box, which names the folder
+// to mend; the styles are still applied. Root's capabilities that override
+// file modes are given up meanwhile, so that the folders really refuse.
+TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
+{
+    TForm1 &f = OpenWith();
+    const std::string folder = dir_.path().toStdString();
+    const std::string cache = folder + "/cache";
+    ASSERT_EQ(::mkdir(cache.c_str(), 0500), 0);
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    // Put back whichever way the test ends.
+    const std::unique_ptr<void, std::function<void(void *)>> restore(this, [&](void *) {
+        ::chmod(folder.c_str(), 0755);
+        for (const auto &[name, value] : {std::pair{"XDG_CACHE_HOME", savedCache}, {"XDG_RUNTIME_DIR", savedRuntime}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const std::string before = venmora::test::ReadBytes(settings_);
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.DelBTN);  // Standard
+    {
+        const venmora::test::FileModesBind bound;
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_LT(probe, 0) << "the folder still takes new files: the fault cannot be shown";
+        real_boxes::RealBoxes boxes;
+        Click(d.Set_Save);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, Str(1094));
+        EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1341, {settings_, cache + "/BRIVANE/Venmora"}));
+    }
+    EXPECT_EQ(venmora::test::ReadBytes(settings_), before) << "the settings file was changed";
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, gui_wait::kDeadlineMs))
+        << "the keys did not go back to the main window";
 }
 
 TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)

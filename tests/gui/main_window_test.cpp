@@ -511,29 +511,58 @@ TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAnd
     EXPECT_EQ(boxes.seen.size(), 2u);
 }
 
-// A run killed while it wrote the settings file in place left the file torn
-// and its old content in the cache folder: the next start reads the old
-// content, put back in the file, and the copy goes.
-TEST_F(MainWindowTest, AStartGivesAFileTornByAKilledWriteItsOldContentBack)
+// A run killed while it wrote the settings file in place left its old and
+// new content in the cache folder. The next start reads the old content,
+// put back in a file the write left torn, and the journal goes. A file
+// edited since (a line the user added) keeps the edit: it is read as it
+// stands, its old content is kept in a file of its own, and the user hears
+// where, in the language of the settings, in the program's own box.
+TEST_F(MainWindowTest, AStartUndoesAKilledWriteButNeverWhatWasWrittenSince)
 {
-    UseProgramFolder(false);
-    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache")).toLocal8Bit());
-    const std::string old = "[Common]\nLang=0\n[Settings]\nCfgPath=/old/\n";
-    const std::string fresh = "[Common]\nLang=1\n[Settings]\nCfgPath=/new/place/\n";
-    const std::string journal = venmora::JournalPathFor(settingsPath_);
-    ASSERT_TRUE(venmora::KeepJournal(journal, {settingsPath_, fresh.size(), venmora::ContentHash(fresh), old}));
-    WriteFile(settingsPath_, fresh.substr(0, 20) + old.substr(20));
-    {
-        TForm1 form;
-        EXPECT_EQ(form.Lang, 0);
-        EXPECT_EQ(Settings().ReadString("Settings", "CfgPath", ""), "/old/");
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(journal)));
+    UseProgramFolder(true);
+    const EnvVar cache("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache")).toLocal8Bit().constData());
+    const EnvVar runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string journals = dir_.filePath(QStringLiteral("cache/BRIVANE/Venmora")).toStdString();
+    for (const int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        const std::string old = "[Common]\nLang=" + std::to_string(lang) + "\n[Settings]\nCfgPath=/old/\n";
+        const std::string fresh = "[Common]\nLang=" + std::to_string(lang) + "\n[Settings]\nCfgPath=/new/place/\n";
+        const std::string torn = fresh.substr(0, 30) + old.substr(30);
+        const std::string edited = torn + "[UserNotes]\nnote=mine\n";
+
+        ASSERT_FALSE(venmora::KeepJournal(settingsPath_, old, fresh).empty());
+        WriteFile(settingsPath_, torn);
+        {
+            real_boxes::RealBoxes boxes;
+            TForm1 form;
+            EXPECT_EQ(Settings().ReadString("Settings", "CfgPath", ""), "/old/");
+            EXPECT_TRUE(boxes.seen.empty());
+        }
+        EXPECT_TRUE(QDir(QString::fromStdString(journals)).isEmpty());
+
+        ASSERT_FALSE(venmora::KeepJournal(settingsPath_, old, fresh).empty());
+        WriteFile(settingsPath_, edited);
+        // A new start speaks its built-in English until it has read the
+        // language.
+        venmora::ResetToBuiltInTexts();
+        real_boxes::RealBoxes boxes;
+        {
+            TForm1 form;
+            EXPECT_EQ(form.Lang, lang);
+            EXPECT_EQ(Settings().ReadString("UserNotes", "note", ""), "mine");
+        }
+        EXPECT_NE(ReadBytes(settingsPath_).find("note=mine"), std::string::npos);
+        const QStringList kept = QDir(QString::fromStdString(journals)).entryList(QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        const std::string keptPath = journals + "/" + kept[0].toStdString();
+        EXPECT_TRUE(kept[0].startsWith(QStringLiteral("settings.ini.before-")));
+        EXPECT_EQ(ReadBytes(keptPath), old);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, venmora::LoadStr(1243));
+        EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1342, {settingsPath_, keptPath}));
+        EXPECT_EQ(venmora::LoadStr(1089), lang ? "JPN" : "ENU");
+        QFile::remove(QString::fromStdString(keptPath));
     }
-    if (savedCache.isNull())
-        qunsetenv("XDG_CACHE_HOME");
-    else
-        qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)

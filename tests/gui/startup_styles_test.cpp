@@ -241,6 +241,29 @@ TEST_F(StartupTest, OutletListCutShort)
     EXPECT_EQ(f.KiguStyleCB->ItemIndex(), 0);
 }
 
+// The record's own error and what it means for the list end with one full
+// stop, in the form of the language of the texts.
+TEST_F(StartupTest, AListCutShortByARecordIsToldWithOneFullStopInEitherLanguage)
+{
+    CopyLanguageModule();
+    std::string shortRecord = kDefuSlot;
+    shortRecord.erase(shortRecord.rfind(','));
+    for (const int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        errors_.clear();
+        WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}) +
+                          Section("Venmora_Defu.cfg", {kDefuGrille, kDefuOld, shortRecord}),
+                      lang);
+        Start();
+        EXPECT_EQ(venmora::LoadStr(1089), lang ? "JPN" : "ENU");
+        const std::string told = venmora::FormatStr(1322, {"Venmora_Defu.cfg"});
+        ASSERT_TRUE(told.ends_with(lang ? "。" : "."));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(errors_[0], "List index out of bounds (25)\n\n" + told);
+        form_.reset();
+    }
+}
+
 TEST_F(StartupTest, OutletRowNumberThatIsNotANumberSkipsTheRecord)
 {
     std::string word = kDefuGrille;

@@ -550,6 +550,12 @@ TEST(HandlerGuard, DisplayTextRule)
         {"(x)", "(x)"},          // ")" sorts before "."
         {"3 items", "3 items."},
         {"長さ", "長さ."},
+        // A Japanese sentence keeps its own one full stop.
+        {"読み込まれていません。", "読み込まれていません。"},
+        {"削除しますか？", "削除しますか？"},
+        {"注意！", "注意！"},
+        {"ｵﾜﾘ｡", "ｵﾜﾘ｡"},
+        {"３．", "３．"},
         {"a-", "a-"},
     };
     for (const auto &[in, out] : cases)

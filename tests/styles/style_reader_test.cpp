@@ -140,6 +140,35 @@ TEST(DiffuserStartupReader, TellsTheTwoFormsApartByTheFifthField) {
   EXPECT_EQ(r.styles[0].AreaUnit, 1);
 }
 
+// The legacy import counts the styles it carries over field by field, as
+// the start-up will read them: whole records, however the lines hold them.
+TEST(StyleRecordCounter, CountsTheStylesTheStartUpReads) {
+  const std::string outlet9 = "1,\"A\",75.00,2.50,6.00,0,0,0,0", outlet8 = "2,\"B\",70.00,393.70,0,2,0,0";
+  const struct {
+    const char* what;
+    bool outlets;
+    FieldList fields;
+    std::size_t styles;
+  } cases[] = {
+      {"one duct style a line", false, Fields({Duct("1", "A"), Duct("2", "B")}), 2},
+      {"two duct styles on a line", false, Fields({Duct("1", "A") + "," + Duct("2", "B"), Duct("3", "C")}), 3},
+      {"a duct style over two lines", false, Fields({Duct("1", "A") + ",2,\"B\",2", "10.00,1.00,4.00,0.15,101.325,20,0,0,0,0,0,0,0"}), 2},
+      {"a last duct record cut short", false, Fields({Duct("1", "A"), "2,\"B\",2,10.00"}), 1},
+      {"an empty row field ends the ducts", false, Fields({Duct("1", "A"), ",1", Duct("3", "C")}), 1},
+      {"outlets of 9, 8 and 9 fields on one line", true, Fields({outlet9 + "," + outlet8 + "," + outlet9}), 3},
+      {"an outlet list that ends before the fifth field", true, Fields({outlet9, "2,\"B\",70"}), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StyleRecordCounter counter(c.outlets);
+    for (const std::string& field : c.fields) counter.Add(field);
+    EXPECT_EQ(counter.Records(), c.styles);
+    const std::size_t read = c.outlets ? ReadDiffuserStylesAtStartup(c.fields, Units()).styles.size()
+                                       : ReadDuctStylesAtStartup(c.fields, Units()).styles.size();
+    EXPECT_EQ(read, c.styles) << "the start-up reads another number";
+  }
+}
+
 struct ImportCase {
   const char* what;
   FieldList fields;

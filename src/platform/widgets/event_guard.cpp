@@ -28,6 +28,14 @@ char32_t LastCodePoint(const std::string &text)
     return ucs4.isEmpty() ? U'\uFFFD' : static_cast<char32_t>(ucs4.back());
 }
 
+// The marks that end a Japanese sentence (the ideographic full stop, its
+// half-width form, and the full-width stop, exclamation and question marks):
+// a "." after them would end it twice.
+bool EndsAJapaneseSentence(char32_t c)
+{
+    return c == U'\u3002' || c == U'\uFF61' || c == U'\uFF0E' || c == U'\uFF01' || c == U'\uFF1F';
+}
+
 } // namespace
 
 void SetApplicationTitle(const std::string &title) { g_title = title; }
@@ -35,7 +43,8 @@ const std::string &ApplicationTitle() { return g_title; }
 
 std::string ExceptionDisplayText(const std::string &message)
 {
-    if (!message.empty() && LastCodePoint(message) > U'.')
+    const char32_t last = LastCodePoint(message);
+    if (!message.empty() && last > U'.' && !EndsAJapaneseSentence(last))
         return message + ".";
     return message;
 }

@@ -21,8 +21,10 @@ void SetApplicationTitle(const std::string &title);
 const std::string &ApplicationTitle();
 
 // Text shown for an error message: a non-empty message whose last character
-// sorts after "." gets a "." appended ("Bad value" -> "Bad value.", but
-// "Done." and "Why?" stay).
+// sorts after "." gets a "." appended ("Bad value" -> "Bad value.", "Why?"
+// -> "Why?.", but "Done." and "(x)" stay), unless it ends a sentence in
+// Japanese already ("。", "．", "！", "？"): such a message keeps its one full
+// stop in the form of its language.
 std::string ExceptionDisplayText(const std::string &message);
 
 // Shows an error box for one escaped error. std::exception shows what();

@@ -173,7 +173,9 @@ private:
 };
 
 // A drop-down list of texts (no typing). OnChange runs only when the user
-// picks an entry (mouse, keys or wheel), never when code sets ItemIndex.
+// picks an entry (mouse, keys or wheel), never when code sets ItemIndex. A
+// letter typed picks the next entry it starts, but not with Alt held: such
+// a key is left to the window.
 class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget *parent = nullptr);
@@ -212,6 +214,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

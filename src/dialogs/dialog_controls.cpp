@@ -5,7 +5,10 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -20,6 +23,53 @@ FileDialogHandler &Handler()
     static FileDialogHandler handler;
     return handler;
 }
+
+// The editor of a name cell hands its text over as the user types, so that
+// a command given by its access key, which leaves the keys in the editor,
+// finds the name as typed. Esc gives the name back as it was when the
+// editing began.
+class NameCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            auto *self = const_cast<NameCellDelegate *>(this);
+            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        // Filled once, as the editing begins. The cell's text changes under
+        // the open editor as the name is handed over (quotes made
+        // apostrophes, a long name cut); writing it back would move the
+        // cursor and take the edit's Undo away.
+        if (editor->property(kBefore).isValid())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty(kBefore, index.data(Qt::EditRole).toString());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->matches(QKeySequence::Cancel) &&
+            line->property(kBefore).isValid()) {
+            line->setText(line->property(kBefore).toString());
+            emit commitData(line);
+        }
+        // Esc then closes the editor.
+        return QStyledItemDelegate::eventFilter(watched, e);
+    }
+
+private:
+    static constexpr const char *kBefore = "venmoraNameBefore";
+};
 
 } // namespace
 
@@ -45,6 +95,7 @@ StyleGrid::StyleGrid(QWidget *parent) : QTableWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabKeyNavigation(false);
+    setItemDelegate(new NameCellDelegate(this));
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (row < 0 || row == previousRow)
             return;

@@ -28,9 +28,11 @@ public:
 
 // A grid of one column, one row per style, each cell editable in place.
 // OnSelectCell runs whenever the current row changes (click, keys, or code
-// moving it) with the new row; OnSetEditText runs when the user's edit of a
-// cell is handed over, with that cell's row and text. Setting a cell from
-// code raises nothing.
+// moving it) with the new row; OnSetEditText runs whenever the user's edit
+// of a cell is handed over, with that cell's row and its whole text: at
+// every change the user makes in the cell's editor, and with the text the
+// cell had before when Esc ends the editing. Setting a cell from code
+// raises nothing.
 class StyleGrid : public QTableWidget {
 public:
     using SelectCellEvent = std::function<void(QObject *Sender, int ACol, int ARow, bool &CanSelect)>;

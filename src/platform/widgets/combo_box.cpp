@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -175,6 +176,19 @@ void ComboBox::paintEvent(QPaintEvent *)
         opt.currentText = ShownText();
     }
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void ComboBox::keyPressEvent(QKeyEvent *e)
+{
+    // A letter or digit with Alt that is no access key of the window (an
+    // access key never reaches the list) picks nothing: without Alt it
+    // would pick the next entry it starts. The key goes on to the window.
+    const QString typed = e->text();
+    if ((e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() && typed.at(0).isPrint()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 bool ComboBox::event(QEvent *e)

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace venmora::widgets {
 
@@ -291,6 +292,14 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // A change of the user's counts as typing until its handler is
+        // through, whatever brought it in (keys, a paste from the keys, the
+        // menu or the middle button, a drop, Undo or Redo): a text the
+        // handler writes back into the box meanwhile, such as a bound in
+        // place of a value beyond it, is the user's value too.
+        std::optional<Counting> users;
+        if (edited_)
+            users.emplace(typing_);
         Fire(OnChange, this);
         edited_ = false;
     });

@@ -138,9 +138,11 @@ public:
     void SetAutoSelect(bool on) { autoSelect_ = on; }
     bool AutoSelect() const { return autoSelect_; }
     // Whether the change that OnChange reports now is the user's own
-    // typing (keys, input method, a paste, a drop) rather than a text that
-    // code sets, whether the edit holds the focus or not (a window manager
-    // can leave the keys with a window it gave no focus).
+    // (keys, input method, a paste by keys, menu or middle button, a drop,
+    // Undo or Redo) rather than a text that code sets, whether the edit
+    // holds the focus or not (a window manager can leave the keys with a
+    // window it gave no focus). A text that OnChange's handler writes into
+    // the edit while it handles the user's change counts as the user's.
     bool ChangeIsTyped() const { return typing_ > 0 || edited_; }
     // For a box that takes a number or a formula: the full-width forms of
     // ASCII characters that an input method gives (U+FF01..U+FF5E: digits,
@@ -171,7 +173,9 @@ private:
 };
 
 // A drop-down list of texts (no typing). OnChange runs only when the user
-// picks an entry (mouse, keys or wheel), never when code sets ItemIndex.
+// picks an entry (mouse, keys or wheel), never when code sets ItemIndex. A
+// letter typed picks the next entry it starts, but not with Alt held: such
+// a key is left to the window.
 class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget *parent = nullptr);
@@ -210,6 +214,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

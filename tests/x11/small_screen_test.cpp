@@ -76,6 +76,34 @@ std::string Describe(const Rect &r)
            std::to_string(r.y);
 }
 
+TEST_P(SmallScreenTest, AFirstStartPlacesTheWholeWindowOnTheScreen)
+{
+    struct Screen {
+        const char *size;
+        int width, height;
+    } const screens[] = {{"1024x768", 1024, 768}, {"800x600", 800, 600}};
+    for (const Screen &screen : screens)
+        for (const int xftDpi : {0, 144}) {
+            StartSession(screen.size, xftDpi);
+            for (const int lang : {0, 1}) {
+                const std::string where = std::string(screen.size) + (xftDpi ? " scaled by 1.5" : "") +
+                                          (lang ? ", Japanese" : ", English");
+                SCOPED_TRACE(where);
+                const std::unique_ptr<Program> program = FirstStart(lang, 12);
+                const unsigned long window = session_->WaitForWindow(program->Pid(), kDeadlineMs);
+                ASSERT_NE(window, 0u);
+                const Rect frame = session_->WaitForSteadyFrame(window, 300, kDeadlineMs);
+                EXPECT_GE(frame.x, 0) << Describe(frame);
+                EXPECT_GE(frame.y, 0) << Describe(frame);
+                EXPECT_LE(frame.x + frame.width, screen.width) << Describe(frame);
+                EXPECT_LE(frame.y + frame.height, screen.height) << Describe(frame);
+                RecordProperty("frame " + where, Describe(frame));
+                session_->Close(window);
+                EXPECT_TRUE(program->Wait(kDeadlineMs).exited);
+            }
+        }
+}
+
 TEST_P(SmallScreenTest, AResizeBelowTheLeastWidthComesBackToIt)
 {
     StartSession("1024x768", 0);

@@ -11,8 +11,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
-
 using namespace venmora::startup;
 namespace vw = venmora::widgets;
 
@@ -91,9 +89,9 @@ QRect ToRect(const OuterBounds &b) { return {b.left, b.top, b.width, b.height}; 
 ScreenArea WorkAreaFor(const QWidget &window)
 {
     ScreenArea area = PrimaryScreenArea(true);
-    const qreal ratio = window.devicePixelRatioF();
-    if (ratio != std::floor(ratio) && area.width > 2 && area.height > 2)
-        area = {area.x + 1, area.y + 1, area.width - 2, area.height - 2};
+    const int slack = vw::FrameSlack(&window);
+    if (area.width > 2 * slack && area.height > 2 * slack)
+        area = {area.x + slack, area.y + slack, area.width - 2 * slack, area.height - 2 * slack};
     return area;
 }
 

@@ -69,13 +69,15 @@ TEST_P(SmallScreenTest, TheMainWindowAndTheSettingsDialogOpenWholeOnTheScreen)
     JOURNEY_NEED_SESSION();
     const ScreenCase c = GetParam();
     WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    // The places, kept as the closing figures of a run (its XML output).
+    std::vector<std::pair<std::string, std::string>> figures;
     Script s;
     s.Run([&] {
         TForm1 &f = StartAndEnter(s);
         const QRect screen = ServerScreen();
         const QRect main = OuterOf(s, &f);
         EXPECT_TRUE(screen.contains(main)) << "the main window " << Describe(main) << " on " << Describe(screen);
-        RecordProperty("main window", Describe(main));
+        figures.emplace_back("main_window", Describe(main));
         for (const int kind : {0, 1}) {
             SCOPED_TRACE(kind == 0 ? "duct styles" : "outlet styles");
             if (kind == 1)
@@ -83,7 +85,7 @@ TEST_P(SmallScreenTest, TheMainWindowAndTheSettingsDialogOpenWholeOnTheScreen)
             TDuctStyle &d = OpenSettingsWithClick(s, kind == 0 ? f.Set_Button1 : f.Set_Button2);
             const QRect outer = OuterOf(s, &d);
             EXPECT_TRUE(screen.contains(outer)) << "the dialog " << Describe(outer) << " on " << Describe(screen);
-            RecordProperty(kind == 0 ? "duct dialog" : "outlet dialog", Describe(outer));
+            figures.emplace_back(kind == 0 ? "duct_dialog" : "outlet_dialog", Describe(outer));
             const std::vector<std::string> faults = s.Gui([&d] { return Faults(d); });
             std::string listed;
             for (const std::string &fault : faults)
@@ -94,6 +96,8 @@ TEST_P(SmallScreenTest, TheMainWindowAndTheSettingsDialogOpenWholeOnTheScreen)
             s.Need(s.WaitFor([open] { return !open || !open->isVisible(); }), "Cancel did not close the dialog");
         }
     });
+    for (const auto &[key, value] : figures)
+        RecordProperty(key, value);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ScreenCase> &info)

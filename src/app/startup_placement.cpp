@@ -80,6 +80,13 @@ OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &scr
     return out;
 }
 
+OuterBounds OnWorkArea(const OuterBounds &wanted, const ScreenArea &workArea)
+{
+    if (workArea.width <= 0 || workArea.height <= 0)
+        return wanted;
+    return RestoredBounds(wanted, wanted, workArea, workArea);
+}
+
 OuterBounds RaisedBounds(const OuterBounds &restored, const ClientSize &frame, const ClientSize &leastClient,
                          const ScreenArea &screen, const ScreenArea &available)
 {

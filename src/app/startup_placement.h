@@ -66,6 +66,11 @@ int DefaultPanelHeight(int lowestRowTop, int lowestRowHeight);
 // toward zero (a window larger than the screen overhangs both sides).
 OuterBounds CentredBounds(int outerWidth, int outerHeight, const ScreenArea &screen);
 
+// First start: the window made no larger than the work area (the screen
+// without its panels) and moved onto it as little as it takes, so that its
+// caption and every edge are in reach. An empty work area bounds nothing.
+OuterBounds OnWorkArea(const OuterBounds &wanted, const ScreenArea &workArea);
+
 // After a restart for a new font or language, or on a start with a stored
 // placement: the restored outer bounds made wider and taller where the
 // client (the outer size less the frame's `frame` thickness, both sides

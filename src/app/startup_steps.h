@@ -63,9 +63,11 @@ void EmptyTables(TForm1 &form);
 ScreenArea PrimaryScreenArea(bool available = false);
 // The window's client size kept and its outer bounds (client and frame)
 // centred on the primary screen: at once, and again once a window manager
-// has framed the window, whose frame is not known before.
+// has framed the window, whose frame is not known before. The whole window
+// stays on the work area: where client and frame do not fit there, the
+// client gives up what they lack.
 void CentreOnScreen(TForm1 &form);
-// The same, with the window's top-left corner kept (within the screen).
+// The same, with the window's top-left corner kept (within the work area).
 void KeepOnScreen(TForm1 &form);
 // The outer bounds the placement restored (`restored`, taken before any
 // change made after RestoreWindowPlacement), made wider and taller where the

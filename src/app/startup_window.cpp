@@ -83,16 +83,31 @@ namespace {
 
 QRect ToRect(const OuterBounds &b) { return {b.left, b.top, b.width, b.height}; }
 
+// The work area as the window's frame may fill it. Where Qt scales the
+// screen by a fraction it knows the frame only to the nearest logical pixel,
+// which may be a pixel too thin on each side: that pixel is kept free.
+ScreenArea WorkAreaFor(const QWidget &window)
+{
+    ScreenArea area = PrimaryScreenArea(true);
+    const int slack = vw::FrameSlack(&window);
+    if (area.width > 2 * slack && area.height > 2 * slack)
+        area = {area.x + slack, area.y + slack, area.width - 2 * slack, area.height - 2 * slack};
+    return area;
+}
+
 } // namespace
 
 void venmora::startup::CentreOnScreen(TForm1 &form)
 {
-    // Centred by the outer size: the frame a window manager adds counts.
+    // Centred by the outer size: the frame a window manager adds counts,
+    // and a window that the frame takes past the work area (a large font on
+    // a small screen) gives up height there, its candidate lists fewer rows.
     const QSize client = form.size();
     const ScreenArea screen = PrimaryScreenArea();
-    vw::PlaceByFrame(&form, [client, screen](const QMargins &frame) {
+    const ScreenArea workArea = WorkAreaFor(form);
+    vw::PlaceByFrame(&form, [client, screen, workArea](const QMargins &frame) {
         const QSize outer = client.grownBy(frame);
-        return ToRect(CentredBounds(outer.width(), outer.height(), screen));
+        return ToRect(OnWorkArea(CentredBounds(outer.width(), outer.height(), screen), workArea));
     });
 }
 
@@ -101,10 +116,11 @@ void venmora::startup::KeepOnScreen(TForm1 &form)
     const QSize client = form.size();
     const QPoint corner = vw::OuterBounds(&form).topLeft();
     const ScreenArea screen = PrimaryScreenArea();
-    vw::PlaceByFrame(&form, [client, corner, screen](const QMargins &frame) {
+    const ScreenArea workArea = WorkAreaFor(form);
+    vw::PlaceByFrame(&form, [client, corner, screen, workArea](const QMargins &frame) {
         const QSize outer = client.grownBy(frame);
         const OuterBounds wanted{corner.x(), corner.y(), outer.width(), outer.height()};
-        return ToRect(RestoredBounds(wanted, wanted, screen, {}));
+        return ToRect(OnWorkArea(RestoredBounds(wanted, wanted, screen, {}), workArea));
     });
 }
 

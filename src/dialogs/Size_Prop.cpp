@@ -195,8 +195,9 @@ void TDuctStyle::FormCreate(QObject *)
     // By its outer size, once a window manager has framed it: the whole
     // dialog on the screen, its caption and buttons in reach.
     std::vector<QRect> screens;
+    const int slack = venmora::widgets::FrameSlack(this);
     for (const QScreen *s : QGuiApplication::screens())
-        screens.push_back(s->availableGeometry());
+        screens.push_back(s->availableGeometry().adjusted(slack, slack, -slack, -slack));
     const QSize client = size();
     venmora::widgets::PlaceByFrame(this, [=](const QMargins &frame) {
         const QSize outer = client.grownBy(frame);

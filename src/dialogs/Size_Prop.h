@@ -33,6 +33,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QScrollArea>
 #include <QSize>
 
 #include <array>
@@ -53,6 +54,11 @@ public:
     void SetCaption(const std::string &caption);
 
     // ---- Controls, by group ----------------------------------------------
+    // The groups lie in DialogContent, shown in DialogBody, which scrolls it
+    // on a screen too small for it; the commands along the bottom lie below
+    // the body, always in view.
+    QScrollArea *DialogBody = nullptr;
+    QWidget *DialogContent = nullptr;
     // Duct limits and air state
     venmora::widgets::GroupBox *d_area = nullptr;
     venmora::widgets::Label *L_maxairve2 = nullptr;

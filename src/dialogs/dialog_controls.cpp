@@ -5,10 +5,14 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -80,6 +84,47 @@ CheckBox::CheckBox(QWidget *parent) : QCheckBox(parent) {}
 std::string CheckBox::Caption() const { return text().toStdString(); }
 
 void CheckBox::SetCaption(const std::string &caption) { setText(Q(caption)); }
+
+QRect CheckBox::TextRoom() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+}
+
+bool CheckBox::IsCut() const
+{
+    const QString whole = QString::fromStdString(venmora::widgets::StripAccelChars(text().toStdString()));
+    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
+}
+
+QString CheckBox::ShownText() const
+{
+    return venmora::widgets::CaptionInRoom(text(), fontMetrics(), TextRoom().width());
+}
+
+void CheckBox::paintEvent(QPaintEvent *e)
+{
+    if (!IsCut()) {
+        QCheckBox::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = ShownText();
+    p.drawControl(QStyle::CE_CheckBox, opt);
+}
+
+bool CheckBox::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(),
+                           QString::fromStdString(venmora::widgets::StripAccelChars(text().toStdString())), this);
+        return true;
+    }
+    return QCheckBox::event(e);
+}
 
 // --- StyleGrid ---------------------------------------------------------------
 

@@ -24,6 +24,17 @@ public:
     void SetChecked(bool on) { setChecked(on); }
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+    // A caption wider than the room beside the box shows its start and an
+    // ellipsis, and the whole caption as its tool tip.
+    bool IsCut() const;
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QRect TextRoom() const;
 };
 
 // A grid of one column, one row per style, each cell editable in place.

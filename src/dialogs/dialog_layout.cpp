@@ -54,12 +54,14 @@ std::array<int, 6> CommandNeeds(const DialogTextNeeds &n)
     return need;
 }
 
-// A value box of the limits from `designLeft`, `designWidth` wide, moved
-// right where its label needs more room (`labelEnd`, the least left) and
-// then made narrower, down to `least`, and moved back left where what
-// follows it (`trail` from its right edge) would reach past `right`.
+// A value box of the limits from `designLeft`, `designWidth` wide, made
+// `least` wide where it is narrower, moved right where its label needs more
+// room (`labelEnd`, the least left) and then made narrower, down to
+// `least`, and moved back left where what follows it (`trail` from its
+// right edge) would reach past `right`.
 void FitBox(int &left, int &width, int labelEnd, int least, int trail, int right)
 {
+    width = std::max(width, least);
     left = std::max(left, labelEnd);
     int over = left + width + trail - right;
     if (over <= 0)
@@ -125,56 +127,17 @@ int InterfaceNeed(const DialogLayoutInput &in, int comboHeight, int widest)
     return face;
 }
 
-// `face`: InterfaceNeed, for a packed arrangement.
-Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWidth, int face = 0)
+// The six buttons along the bottom of a dialog `cw` wide: in the design a
+// sixth of the width each; packed, each as wide as its caption, the rest
+// shared out, the row centred.
+void CommandRow(int cw, const DialogTextNeeds &n, Arrangement a, Columns &c)
 {
-    const DialogTextNeeds &n = in.needs;
-    Columns c;
-    c.H = c.HU = T(0.5 * (cw - 9));
-    c.styleButton = T((in.gridWidthBefore - 6) / 3.0);
-    if (a == Arrangement::Packed) {
-        // Each row split where its left group gets what it needs and its
-        // right group too, as near the middle as they allow: the style list
-        // beside the limits, the units beside the interface.
-        const int style = std::max(3 * std::max(c.styleButton, n.styleButton) + 12, upWidth + 10);
-        const int limits = std::max(3 + n.limitLabel + 5 + n.valueBox + 3 + std::max(n.limitNote, n.defaultButton + 3),
-                                    n.outletLabel + 16 + n.valueBox + 3 + n.outletNote + 3);
-        const int units = n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3;
-        if (style + limits <= cw - 2)
-            c.H = std::clamp(c.H, style, cw - 2 - limits);
-        if (units + face <= cw - 2)
-            c.HU = std::clamp(c.HU, units, cw - 2 - face);
-    }
-    c.R = cw - 2 - c.H;
-    c.RU = cw - 2 - c.HU;
-    c.unitList = T(0.25 * c.HU - 3);
-    c.leftList = T(0.5 * c.HU - c.unitList - 1);
-    c.rightList = c.HU - 3 - c.unitList;
-    c.boxW = T(0.2 * c.R);
-    c.boxLeft = T(0.5 * c.R);
-    c.oBoxW = T(0.2 * c.R);
-    c.oBoxLeft = T(0.6 * c.R);
     const std::array<int, 6> commandNeed = CommandNeeds(n);
     const int w6 = T(cw / 6.0 - 4);
     c.command.fill(w6);
     c.commandLeft = T(0.5 * (cw - 6 * w6 - 10));
     if (a == Arrangement::Design)
-        return c;
-
-    // Units: each list as wide as its longest unit, each label column as
-    // its widest caption, a quarter of what is left to each.
-    const int slack = c.HU - (n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3);
-    if (slack >= 0) {
-        c.unitList = n.unitList + slack / 4;
-        c.leftList = n.unitLabelLeft + 4 + slack / 4;
-        c.rightList = c.HU - 3 - c.unitList;
-    }
-    // Limits: the boxes keep room for a value; their labels and what
-    // follows them take what they need.
-    FitBox(c.boxLeft, c.boxW, n.limitLabel + 5, n.valueBox, 3 + std::max(n.limitNote, n.defaultButton + 3), c.R);
-    FitBox(c.oBoxLeft, c.oBoxW, n.outletLabel + 16, n.valueBox, 3 + n.outletNote + 3, c.R);
-    // The buttons along the bottom each as wide as its caption, the rest
-    // shared out, the row centred.
+        return;
     int sum = 0;
     for (const int w : commandNeed)
         sum += w;
@@ -194,6 +157,83 @@ Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWid
         }
         c.commandLeft = T(0.5 * (cw - total));
     }
+}
+
+// What the groups of each row would take to give every text its room,
+// where the texts have less: the room there is is shared out in proportion.
+struct Wants {
+    int style = 0, limits = 0;   // upper row
+    int units = 0, face = 0;     // lower row
+};
+
+int StyleWant(const DialogTextNeeds &n, int styleButton, int upWidth)
+{
+    return std::max(3 * std::max(styleButton, n.styleButton) + 12, upWidth + 10);
+}
+
+int LimitsWant(const DialogTextNeeds &n)
+{
+    return std::max(3 + n.limitLabel + 5 + n.valueBox + 3 + std::max(n.limitNote, n.defaultButton + 3),
+                    n.outletLabel + 16 + n.valueBox + 3 + n.outletNote + 3);
+}
+
+int UnitsWant(const DialogTextNeeds &n)
+{
+    return n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3;
+}
+
+// `face`: InterfaceNeed, for a packed arrangement; `wants`, for texts given
+// less than they need.
+Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWidth, int face = 0,
+                   const Wants *wants = nullptr)
+{
+    const DialogTextNeeds &n = in.needs;
+    Columns c;
+    c.H = c.HU = T(0.5 * (cw - 9));
+    c.styleButton = T((in.gridWidthBefore - 6) / 3.0);
+    if (a == Arrangement::Packed) {
+        // Each row split where its left group gets what it needs and its
+        // right group too, as near the middle as they allow (or, with texts
+        // cut, in proportion to what each would take): the style list
+        // beside the limits, the units beside the interface.
+        const int style = StyleWant(n, c.styleButton, upWidth);
+        const int limits = LimitsWant(n);
+        const int units = UnitsWant(n);
+        const int row = cw - 2;
+        if (wants) {
+            c.H = T(static_cast<double>(row) * wants->style / std::max(1, wants->style + wants->limits));
+            c.HU = T(static_cast<double>(row) * wants->units / std::max(1, wants->units + wants->face));
+        }
+        if (style + limits <= row)
+            c.H = std::clamp(c.H, style, row - limits);
+        if (units + face <= row)
+            c.HU = std::clamp(c.HU, units, row - face);
+    }
+    c.R = cw - 2 - c.H;
+    c.RU = cw - 2 - c.HU;
+    c.unitList = T(0.25 * c.HU - 3);
+    c.leftList = T(0.5 * c.HU - c.unitList - 1);
+    c.rightList = c.HU - 3 - c.unitList;
+    c.boxW = T(0.2 * c.R);
+    c.boxLeft = T(0.5 * c.R);
+    c.oBoxW = T(0.2 * c.R);
+    c.oBoxLeft = T(0.6 * c.R);
+    CommandRow(cw, n, a, c);
+    if (a == Arrangement::Design)
+        return c;
+
+    // Units: each list as wide as its longest unit, each label column as
+    // its widest caption, a quarter of what is left to each.
+    const int slack = c.HU - (n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3);
+    if (slack >= 0) {
+        c.unitList = n.unitList + slack / 4;
+        c.leftList = n.unitLabelLeft + 4 + slack / 4;
+        c.rightList = c.HU - 3 - c.unitList;
+    }
+    // Limits: the boxes keep room for a value; their labels and what
+    // follows them take what they need.
+    FitBox(c.boxLeft, c.boxW, n.limitLabel + 5, n.valueBox, 3 + std::max(n.limitNote, n.defaultButton + 3), c.R);
+    FitBox(c.oBoxLeft, c.oBoxW, n.outletLabel + 16, n.valueBox, 3 + n.outletNote + 3, c.R);
     return c;
 }
 
@@ -225,6 +265,96 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            InterfaceFits(c.RU, in, comboHeight);
 }
 
+// Every text's need at most `cap` pixels, the unit and language lists' too
+// (the lists of names keep theirs: they cut their entries themselves, and
+// the material list reaches left no further than its label's whole text).
+// The value boxes keep theirs: a number being typed is never cut.
+DialogLayoutInput CappedTexts(const DialogLayoutInput &in, int cap)
+{
+    DialogLayoutInput out = in;
+    DialogTextNeeds &n = out.needs;
+    for (int *need : {&n.limitLabel, &n.limitNote, &n.defaultButton, &n.outletLabel, &n.outletNote, &n.unitLabelLeft,
+                      &n.unitLabelRight, &n.styleButton, &n.moveButton, &n.stayOnTop, &n.themeLabel, &n.fontLabel,
+                      &n.commandButton, &n.unitList, &n.languageList})
+        *need = std::min(*need, cap);
+    for (int &w : n.commandButtons)
+        w = std::min(w, cap);
+    return out;
+}
+
+struct WidthFit {
+    int cw = 0;
+    Arrangement arrangement = Arrangement::Design;
+    int face = 0;
+    DialogLayoutInput input;  // the needs the arrangement gives room to
+    Wants wants;              // with texts cut: what they would take
+    bool cut = false;
+};
+
+// The content's width within `widest`: the design's width, or as much more
+// as the texts need, first in the design's proportions, then packed, then
+// with the lists of names cut; then with the longest texts given less than
+// they need (the most that fits, all alike), but a few characters at
+// least: where that is still too wide, the content is as wide as that takes
+// (it scrolls sideways). Unbounded, the design's proportions as wide as the
+// texts need.
+WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int upW, int cbh)
+{
+    const auto withoutNames = [](DialogLayoutInput input) {
+        input.needs.materialList = input.needs.themeList = input.needs.fontList = 0;
+        return input;
+    };
+    const auto fits = [&](int cw, const DialogLayoutInput &input, Arrangement a, int face) {
+        return TextsFit(ColumnsFor(cw, input, a, upW, face), input, upW, cbh);
+    };
+    const DialogLayoutInput names = withoutNames(in);
+    const std::pair<Arrangement, const DialogLayoutInput *> tries[] = {
+        {Arrangement::Design, &in}, {Arrangement::Packed, &in}, {Arrangement::Packed, &names}};
+    for (const auto &[a, input] : tries) {
+        const int face = a == Arrangement::Packed ? InterfaceNeed(*input, cbh, widest) : 0;
+        for (int cw = std::min(designWidth, widest); cw <= widest; ++cw)
+            if (fits(cw, *input, a, face))
+                return {cw, a, face, in, {}, false};
+        if (in.maxClientWidth <= 0)
+            return {widest, a, face, in, {}, false};
+    }
+    // A cap on the texts' room: the most that fits at the widest, the room
+    // shared out as the texts would take it.
+    const Wants wants{StyleWant(in.needs, T((in.gridWidthBefore - 6) / 3.0), upW), LimitsWant(in.needs),
+                      UnitsWant(in.needs), InterfaceNeed(names, cbh, std::max(widest, 4 * designWidth))};
+    const auto cappedFits = [&](int cw, const DialogLayoutInput &input, int face) {
+        return TextsFit(ColumnsFor(cw, input, Arrangement::Packed, upW, face, &wants), input, upW, cbh);
+    };
+    const auto capped = [&](int cap, int cw) {
+        const DialogLayoutInput input = withoutNames(CappedTexts(in, cap));
+        return cappedFits(cw, input, InterfaceNeed(input, cbh, widest));
+    };
+    const int least = std::max(1, 3 * in.labelHeight);
+    const int fourTimes = std::max(widest, 4 * designWidth);
+    const DialogLayoutInput leastInput = withoutNames(CappedTexts(in, least));
+    const int leastFace = InterfaceNeed(leastInput, cbh, fourTimes);
+    int cw = widest;
+    while (cw < fourTimes && !cappedFits(cw, leastInput, leastFace))
+        ++cw;
+    int cap = least;
+    if (cw == widest) {
+        int most = least;
+        const DialogTextNeeds &n = in.needs;
+        for (const int need : {n.limitLabel, n.limitNote, n.defaultButton, n.outletLabel, n.outletNote,
+                               n.unitLabelLeft, n.unitLabelRight, n.styleButton, n.moveButton, n.stayOnTop,
+                               n.themeLabel, n.fontLabel, n.commandButton, n.unitList, n.languageList})
+            most = std::max(most, need);
+        for (const int need : n.commandButtons)
+            most = std::max(most, need);
+        while (most - cap > 1) {
+            const int mid = cap + (most - cap) / 2;
+            (capped(mid, cw) ? cap : most) = mid;
+        }
+    }
+    const DialogLayoutInput input = CappedTexts(in, cap);
+    return {cw, Arrangement::Packed, InterfaceNeed(withoutNames(input), cbh, widest), input, wants, true};
+}
+
 } // namespace
 
 DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
@@ -232,55 +362,65 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     DialogLayout out;
     auto S = [&](int n) { return ScaleDesign(n, in.ppi, in.fontSize); };
     auto &p = out.places;
-    const DialogTextNeeds &need = in.needs;
 
     // Heights: the design's, or what the font needs.
-    const int bh = std::max(S(23), need.buttonHeight);   // button height, also the buttons' top
-    const int h = std::max(S(23), need.rowHeight);       // rows of the duct limits
+    const int bh = std::max(S(23), in.needs.buttonHeight);   // button height, also the buttons' top
+    const int h = std::max(S(23), in.needs.rowHeight);       // rows of the duct limits
     const int cbh = in.comboHeight;
-    const int upW = std::max(T(1.5 * bh), need.moveButton);
+    const int upW = std::max(T(1.5 * bh), in.needs.moveButton);
 
-    // Client area: the design's width, or as much more as the texts need,
-    // within the screen: first in the design's proportions, then packed,
-    // then with the lists of names cut.
+    // Heights: the design's, or what the rows need; on a screen too low for
+    // them, the spare height between the rows goes first, from the upper
+    // groups (the style list shows fewer styles), then from the lower ones,
+    // then from around the buttons. The upper groups hold nine rows of the
+    // duct limits, the lower ones four of unit lists (the first under the
+    // caption), each with a little gap.
+    const int upperLeast = 9 * h + 8;
+    const int lowerLeast = 4 * cbh + 3;
+    const int stripLeast = bh + 6;
+    int upperHeight = std::max(S(216), upperLeast);
+    int lowerHeight = std::max(S(100), lowerLeast);
+    int bottomStrip = std::max(S(352) - S(216) - S(100), stripLeast);
+    const auto lower = [&](int room) {
+        int over = upperHeight + lowerHeight + bottomStrip - room;
+        for (auto [height, least] : {std::pair{&upperHeight, upperLeast}, std::pair{&lowerHeight, lowerLeast},
+                                     std::pair{&bottomStrip, stripLeast}}) {
+            const int give = std::clamp(over, 0, *height - least);
+            *height -= give;
+            over -= give;
+        }
+        return over <= 0;
+    };
+
+    // Width: see FitWidth. Content that scrolls up and down has a scroll bar
+    // beside it; content that scrolls sideways one below it.
     const int designWidth = S(621);
     const int widest = in.maxClientWidth > 0 ? std::min(4 * designWidth, in.maxClientWidth) : 4 * designWidth;
-    DialogLayoutInput names = in;
-    names.needs.materialList = names.needs.themeList = names.needs.fontList = 0;
-    int cw = designWidth;
-    Arrangement arrangement = Arrangement::Design;
-    bool fitted = false;
-    const std::pair<Arrangement, const DialogLayoutInput *> tries[] = {
-        {Arrangement::Design, &in}, {Arrangement::Packed, &in}, {Arrangement::Packed, &names}};
-    int face = 0;
-    for (const auto &[a, input] : tries) {
-        face = a == Arrangement::Packed ? InterfaceNeed(*input, cbh, widest) : 0;
-        for (cw = std::min(designWidth, widest); cw <= widest; ++cw)
-            if (TextsFit(ColumnsFor(cw, *input, a, upW, face), *input, upW, cbh))
-                break;
-        arrangement = a;
-        if (cw <= widest) {
-            fitted = true;
-            break;
-        }
-        // No bound: the design's proportions, as wide as the texts need.
-        if (in.maxClientWidth <= 0)
-            break;
+    const int sb = in.scrollBarExtent;
+    WidthFit fit = FitWidth(in, widest, designWidth, upW, cbh);
+    bool across = in.maxClientWidth > 0 && fit.cw > widest;
+    bool down = in.maxClientHeight > 0 && !lower(in.maxClientHeight - (across ? sb : 0));
+    if (down) {
+        fit = FitWidth(in, std::max(1, widest - sb), designWidth, upW, cbh);
+        across = fit.cw > widest - sb;
     }
-    if (!fitted)
-        cw = widest;
-    const Columns col = ColumnsFor(cw, in, arrangement, upW, face);
+    const DialogTextNeeds &need = fit.input.needs;
+    const int cw = fit.cw;
+    const Columns col = ColumnsFor(cw, fit.input, fit.arrangement, upW, fit.face, fit.cut ? &fit.wants : nullptr);
     const int H = col.H, R = col.R;           // upper row: style list, limits
     const int HU = col.HU, RU = col.RU;       // lower row: units, interface
-    // The upper groups hold nine rows of the duct limits, the lower ones four
-    // of unit lists (the first under the caption), each with a little gap.
-    const int upperHeight = std::max(S(216), 9 * h + 8);
-    const int lowerHeight = std::max(S(100), 4 * cbh + 3);
     const int lowerTop = upperHeight;
-    const int bottomStrip = std::max(S(352) - S(216) - S(100), bh + 6);
-    const int ch = lowerTop + lowerHeight + bottomStrip;
-    out.clientWidth = cw;
+    const int contentHeight = lowerTop + lowerHeight;
+    // The dialog: the content whole where it fits, else the room there is.
+    const int viewWidth = in.maxClientWidth > 0 ? std::min(cw, widest - (down ? sb : 0)) : cw;
+    const int dw = viewWidth + (down ? sb : 0);
+    const int bodyHeight = down ? in.maxClientHeight - bottomStrip : contentHeight + (across ? sb : 0);
+    const int ch = bodyHeight + bottomStrip;
+    out.clientWidth = dw;
     out.clientHeight = ch;
+    out.body = {0, 0, dw, bodyHeight};
+    out.contentWidth = cw;
+    out.contentHeight = contentHeight;
     const int upperFinal = lowerTop - 4;      // the upper groups end 4 pixels above the lower
     p["StyleG"] = {0, 0, H, upperFinal};
     p["d_area"] = {H, 0, R, upperFinal};
@@ -401,13 +541,16 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["CBFontname"] = {nameLeft, row3, lists.nameRight - nameLeft, cbh};
     p["L_font1"] = {2, T(row3 + 0.5 * (cbh - lh)), nameLeft - 4, lh};
 
-    // The row of six buttons along the bottom, centred.
-    const int y = lowerTop + lowerHeight;
+    // The row of six buttons along the bottom of the dialog, centred.
+    Columns commands = col;
+    if (dw != cw)
+        CommandRow(dw, need, fit.arrangement, commands);
+    const int y = bodyHeight;
     const int btnTop = T(y + 0.5 * (ch - y - bh));
-    int left = col.commandLeft;
+    int left = commands.commandLeft;
     std::size_t i = 0;
     for (const char *name : {"BTN_StoF", "BTN_LfF", "Set_Save", "Set_Btn", "BtnCancel", "BtnHelp"}) {
-        const int w = col.command[i++];
+        const int w = commands.command[i++];
         p[name] = {left, btnTop, w, bh};
         left += w + 2;
     }

@@ -59,18 +59,29 @@ struct DialogLayoutInput {
     int labelHeight = 0;       // a one-line label's height at the dialog's font
     int languageLabelWidth = 0;  // the language label follows its caption
     int checkBoxHeight = 0;    // the stay-on-top box
-    // The widest client area the screen holds (0: no bound).
+    // The widest and the highest client area the screen holds (0: no
+    // bound).
     int maxClientWidth = 0;
+    int maxClientHeight = 0;
+    // The breadth of a scroll bar beside the dialog's content.
+    int scrollBarExtent = 0;
     DialogTextNeeds needs;
 };
 
 struct DialogLayout {
     int clientWidth = 0;
     int clientHeight = 0;
+    // The groups lie in a content area of their own, shown in the body: the
+    // dialog above its row of buttons. Content larger than the body scrolls
+    // in it; the buttons stay in view below it.
+    LayoutRect body;
+    int contentWidth = 0;
+    int contentHeight = 0;
     int gridRowHeight = 0;     // the style grid's rows
     int gridColumnWidth = 0;   // its one column
     // Places by control name (the controls' names in the dialog), each
-    // relative to its parent: the dialog or its group.
+    // relative to its parent: the content area (the groups), a group, or
+    // the dialog (the buttons along the bottom).
     std::map<std::string, LayoutRect> places;
 
     LayoutRect Of(const std::string &name) const;
@@ -87,6 +98,12 @@ int ScaleDesign(int n, int ppi, int fontSize);
 // columns give each text the room it needs and share out the rest, and
 // where that is still too wide the lists of names (materials, themes,
 // fonts) show their entries cut, with a mark, before any other text is.
+// Where even that is too wide, the longest texts are given less room than
+// they need, all alike, and show cut with a mark; and where they would be
+// left less than a few characters, the content keeps that width and scrolls
+// sideways. Never higher than `maxClientHeight`: the spare height between
+// the rows goes first (the style list shows fewer styles), then the content
+// scrolls up and down, the buttons along the bottom always in view.
 DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in);
 
 } // namespace venmora::dialogs

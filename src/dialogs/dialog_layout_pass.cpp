@@ -170,14 +170,20 @@ void TDuctStyle::LayoutDialog()
     n.valueBox = venmora::startup::NeededEditWidth(*E_pres, QStringLiteral("101.325"));
     for (const venmora::widgets::Edit *e : {E_pres, E_temp, E_humi, EPU, DVV, DPP, MASP, e_hkr, e_hdv, E_ASP})
         n.valueBox = std::max(n.valueBox, venmora::startup::NeededEditWidth(*e, e->text()));
-    // The screen the dialog opens on, less the frame a window manager puts
-    // around it (as around the main window).
+    // The work area of the screen the dialog opens on, less the frame a
+    // window manager puts around it (as around the main window). Where Qt
+    // scales the screen by a fraction it knows the frame only to the
+    // nearest logical pixel: one more is kept free on each side.
     if (const QScreen *s = screen()) {
-        int frame = 0;
+        QSize frame;
         if (const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr; main && main->isVisible())
-            frame = main->frameGeometry().width() - main->width();
-        in.maxClientWidth = std::max(1, s->availableGeometry().width() - frame);
+            frame = main->frameGeometry().size() - main->size();
+        const int slack = venmora::widgets::FrameSlack(this);
+        frame += QSize(2 * slack, 2 * slack);
+        in.maxClientWidth = std::max(1, s->availableGeometry().width() - frame.width());
+        in.maxClientHeight = std::max(1, s->availableGeometry().height() - frame.height());
     }
+    in.scrollBarExtent = DialogBody->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DialogBody);
     n.rowHeight = std::max({in.comboHeight, E_pres->sizeHint().height(), in.labelHeight});
     n.buttonHeight = std::max({NewBTN->sizeHint().height(), ZLIST->sizeHint().height(), in.labelHeight});
     const venmora::dialogs::DialogLayout layout = venmora::dialogs::LayoutSettingsDialog(in);
@@ -187,6 +193,9 @@ void TDuctStyle::LayoutDialog()
         if (QWidget *w = findChild<QWidget *>(QString::fromStdString(name)))
             w->setGeometry(r.left, r.top, r.width, r.height);
     }
+    const venmora::dialogs::LayoutRect &body = layout.body;
+    DialogBody->setGeometry(body.left, body.top, body.width, body.height);
+    DialogContent->setFixedSize(layout.contentWidth, layout.contentHeight);
     SGN->SetDefaultRowHeight(layout.gridRowHeight);
     SGN->SetDefaultColumnWidth(layout.gridColumnWidth);
     gridWidth_ = layout.Of("SGN").width;

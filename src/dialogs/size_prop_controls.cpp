@@ -42,8 +42,17 @@ Button *MakeButton(QWidget *parent, const char *name, const std::string &caption
 void TDuctStyle::CreateControls()
 {
     // Created in tab order: the style list, the limits of both kinds, the
-    // units, the interface choices, the commands.
-    StyleG = Make<GroupBox>(this, "StyleG");
+    // units, the interface choices, the commands. The scroll area takes no
+    // focus itself; it scrolls to the control that gets it.
+    DialogBody = Make<QScrollArea>(this, "DialogBody");
+    DialogBody->setFrameShape(QFrame::NoFrame);
+    DialogBody->setFocusPolicy(Qt::NoFocus);
+    DialogBody->setWidgetResizable(false);
+    DialogContent = new QWidget;
+    DialogContent->setObjectName(QStringLiteral("DialogContent"));
+    DialogBody->setWidget(DialogContent);
+    QWidget *content = DialogContent;
+    StyleG = Make<GroupBox>(content, "StyleG");
     NewBTN = MakeButton(StyleG, "NewBTN");
     RenameBTN = MakeButton(StyleG, "RenameBTN");
     DelBTN = MakeButton(StyleG, "DelBTN");
@@ -52,7 +61,7 @@ void TDuctStyle::CreateControls()
     btnDN = MakeButton(StyleG, "btnDN", "DN");
 
     // Duct limits and air state.
-    d_area = Make<GroupBox>(this, "d_area");
+    d_area = Make<GroupBox>(content, "d_area");
     L_pres = MakeLabel(d_area, "L_pres", true);
     E_pres = Make<Edit>(d_area, "E_pres");
     Btn_Pres = MakeButton(d_area, "Btn_Pres", "default");
@@ -79,7 +88,7 @@ void TDuctStyle::CreateControls()
     L_aspect2 = MakeLabel(d_area, "L_aspect2", false);
 
     // Outlet limits, in the same place.
-    h_area = Make<GroupBox>(this, "h_area");
+    h_area = Make<GroupBox>(content, "h_area");
     L_aper = MakeLabel(h_area, "L_aper", false);
     e_hkr = Make<Edit>(h_area, "e_hkr");
     L_surve1 = MakeLabel(h_area, "L_surve1", false);
@@ -91,7 +100,7 @@ void TDuctStyle::CreateControls()
     L_aspect4 = MakeLabel(h_area, "L_aspect4", false);
 
     // Units.
-    G_unit = Make<GroupBox>(this, "G_unit");
+    G_unit = Make<GroupBox>(content, "G_unit");
     L_unit1 = MakeLabel(G_unit, "L_unit1", true);
     CB_SZ = Make<ComboBox>(G_unit, "CB_SZ");
     L_unit2 = MakeLabel(G_unit, "L_unit2", true);
@@ -106,7 +115,7 @@ void TDuctStyle::CreateControls()
     CB_PR = Make<ComboBox>(G_unit, "CB_PR");
 
     // Interface choices.
-    GB_UI = Make<GroupBox>(this, "GB_UI");
+    GB_UI = Make<GroupBox>(content, "GB_UI");
     CB_VT = Make<venmora::dialogs::CheckBox>(GB_UI, "CB_VT");
     L_lan = Make<Label>(GB_UI, "L_lan");   // as wide as its caption
     L_lan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,6 +135,13 @@ void TDuctStyle::CreateControls()
     Set_Btn = MakeButton(this, "Set_Btn");
     BtnCancel = MakeButton(this, "BtnCancel", "Cancel");
     BtnHelp = MakeButton(this, "BtnHelp");
+
+    // A text the dialog cannot give its room, on a small screen, shows its
+    // start and a mark, and the whole text on hover.
+    for (Label *l : findChildren<Label *>())
+        l->SetMarkCut(true);
+    for (Button *b : findChildren<Button *>())
+        b->SetMarkCut(true);
 
     // No edit of the dialog selects its text when the focus arrives: a key
     // typed goes where the cursor is, and never replaces a limit whole.

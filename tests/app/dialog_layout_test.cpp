@@ -216,3 +216,73 @@ TEST(DialogLayout, TallerRowsAndButtonsMakeTheDialogHigher)
     EXPECT_LE(l.Of("Set_Btn").top + 28, l.clientHeight);
     EXPECT_GE(l.Of("Set_Btn").top, l.Of("G_unit").top + l.Of("G_unit").height);
 }
+
+// The needs the dialog measured at 12 points in English on a screen that Qt
+// scales by 1.5, where 1024x768 and 800x600 give some 679 x 495 and 529 x
+// 383 pixels for its client.
+DialogLayoutInput MeasuredAt12Points()
+{
+    DialogLayoutInput in = Input(96, 12);
+    in.comboHeight = 27;
+    in.labelHeight = 19;
+    in.languageLabelWidth = 85;
+    in.checkBoxHeight = 25;
+    in.scrollBarExtent = 14;
+    venmora::dialogs::DialogTextNeeds &n = in.needs;
+    n = {232, 105, 64, 0, 0, 108, 95, 74, 32, 121, 62, 41, 121, {}, 73, 112, 301, 114, 100, 97, 260, 27, 27};
+    return in;
+}
+
+// On a smaller screen the dialog stays within the room there is: the spare
+// height goes first, then the groups scroll above the buttons; the longest
+// texts get less room, all alike, before anything scrolls sideways.
+TEST(DialogLayout, OnASmallScreenItKeepsWithinTheRoomAndScrollsWhatDoesNotFit)
+{
+    struct Case {
+        int maxWidth, maxHeight;
+        bool scrollsDown, scrollsAcross;
+    } const cases[] = {
+        {679, 495, false, false},   // 1024x768 scaled by 1.5
+        {529, 383, true, false},    // 800x600 scaled by 1.5
+        {300, 200, true, true},     // less than a few characters a text
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxWidth) + "x" + std::to_string(c.maxHeight));
+        DialogLayoutInput in = MeasuredAt12Points();
+        in.maxClientWidth = c.maxWidth;
+        in.maxClientHeight = c.maxHeight;
+        const auto l = LayoutSettingsDialog(in);
+        EXPECT_LE(l.clientWidth, c.maxWidth);
+        EXPECT_LE(l.clientHeight, c.maxHeight);
+        const int viewWidth = l.body.width - (c.scrollsDown ? in.scrollBarExtent : 0);
+        const int viewHeight = l.body.height - (c.scrollsAcross ? in.scrollBarExtent : 0);
+        EXPECT_EQ(l.contentHeight > viewHeight, c.scrollsDown);
+        EXPECT_EQ(l.contentWidth > viewWidth, c.scrollsAcross);
+        // The groups fill the content; the buttons lie below the body, in
+        // the dialog, side by side.
+        EXPECT_EQ(l.Of("StyleG").width + l.Of("d_area").width + 2, l.contentWidth);
+        EXPECT_EQ(l.Of("G_unit").top + l.Of("G_unit").height, l.contentHeight);
+        int left = 0;
+        for (const char *name : {"BTN_StoF", "BTN_LfF", "Set_Save", "Set_Btn", "BtnCancel", "BtnHelp"}) {
+            const LayoutRect b = l.Of(name);
+            EXPECT_GE(b.top, l.body.height) << name;
+            EXPECT_LE(b.top + b.height, l.clientHeight) << name;
+            EXPECT_GE(b.left, left) << name;
+            EXPECT_GT(b.width, 0) << name;
+            left = b.left + b.width;
+        }
+        EXPECT_LE(left, l.clientWidth);
+        // The rows of the limits do not run into each other.
+        EXPECT_GE(l.Of("L_temp").top, l.Of("L_pres").top + l.Of("L_pres").height);
+        EXPECT_LE(l.Of("L_aspect1").top + l.Of("L_aspect1").height, l.Of("d_area").height);
+    }
+    // Where the groups fit at their least height, only the spare height
+    // between the rows goes.
+    DialogLayoutInput in = MeasuredAt12Points();
+    in.maxClientWidth = 679;
+    in.maxClientHeight = 440;
+    const auto l = LayoutSettingsDialog(in);
+    EXPECT_EQ(l.clientHeight, 440);
+    EXPECT_EQ(l.body.height, l.contentHeight);
+    EXPECT_LT(l.Of("SGN").height, LayoutSettingsDialog(MeasuredAt12Points()).Of("SGN").height);
+}

@@ -125,6 +125,18 @@ TEST(Placement, CentredOnTheWholeScreen)
     EXPECT_EQ(CentredBounds(1000, 400, kScreen).left, -100);
 }
 
+// A first start keeps the whole window, frame included, on the work area: a
+// window larger than it is made its size, one that overhangs it is moved on.
+TEST(Placement, AFirstStartIsOnTheWorkArea)
+{
+    const ScreenArea work{0, 30, 800, 570};   // a panel across the top
+    EXPECT_EQ(OnWorkArea({250, 100, 300, 400}, work), (OuterBounds{250, 100, 300, 400}));
+    EXPECT_EQ(OnWorkArea({35, -10, 730, 629}, work), (OuterBounds{35, 30, 730, 570}));
+    EXPECT_EQ(OnWorkArea({-100, 20, 1000, 400}, work), (OuterBounds{0, 30, 800, 400}));
+    EXPECT_EQ(OnWorkArea({600, 500, 300, 200}, work), (OuterBounds{500, 400, 300, 200}));
+    EXPECT_EQ(OnWorkArea({-5, -5, 300, 200}, {}), (OuterBounds{-5, -5, 300, 200}));
+}
+
 } // namespace
 
 namespace {

@@ -5,7 +5,11 @@
 // stacked above it).
 #pragma once
 
+#include "dialogs/dialog_controls.h"
+#include "platform/widgets/controls.h"
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -130,14 +134,35 @@ struct Cut {
     }
 };
 
+// A control that shows its text cut with a mark, and the whole text on
+// hover.
+inline bool MarksItsCut(const QWidget *w)
+{
+    if (auto *l = dynamic_cast<const venmora::widgets::Label *>(w))
+        return l->IsCut() && l->ShownText().endsWith(QChar(0x2026));
+    if (auto *b = dynamic_cast<const venmora::widgets::Button *>(w))
+        return b->IsCut() && b->ShownText().endsWith(QChar(0x2026));
+    if (auto *c = dynamic_cast<const venmora::dialogs::CheckBox *>(w))
+        return c->IsCut();
+    if (auto *c = dynamic_cast<const venmora::widgets::ComboBox *>(w))
+        return c->IsCut();
+    return false;
+}
+
+enum class Marks { Wanted, Allowed };
+
 // The controls of `window` whose text does not show whole; empty when every
-// text shows.
-inline std::vector<Cut> CutTexts(const QWidget *window)
+// text shows. With marks allowed, a text cut with a mark counts as shown
+// (the whole text is on hover). What a scroll area holds shows whole when
+// it lies within what the area scrolls.
+inline std::vector<Cut> CutTexts(const QWidget *window, Marks marks = Marks::Wanted)
 {
     std::vector<Cut> cuts;
     const QList<QWidget *> all = window->findChildren<QWidget *>();
     for (const QWidget *w : all) {
         if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        if (marks == Marks::Allowed && MarksItsCut(w))
             continue;
         const std::optional<TextPlace> p = PlaceOfText(w);
         if (!p)
@@ -151,6 +176,9 @@ inline std::vector<Cut> CutTexts(const QWidget *window)
         QRect r = p->drawn.translated(w->pos());
         const QWidget *branch = w;
         for (const QWidget *parent = w->parentWidget(); parent; branch = parent, parent = parent->parentWidget()) {
+            if (qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()) &&
+                static_cast<const QAbstractScrollArea *>(parent->parentWidget())->viewport() == parent)
+                break;
             if (!parent->rect().contains(r)) {
                 cuts.push_back({Cut::Container, w, parent, p->text, r, parent->rect()});
                 break;
@@ -164,9 +192,10 @@ inline std::vector<Cut> CutTexts(const QWidget *window)
                 const auto *s = qobject_cast<const QWidget *>(o);
                 if (!above || !s || s->isWindow() || !s->isVisibleTo(window))
                     continue;
-                // A label paints only its text: it covers what its text covers.
+                // A label paints only its text: it covers what its text covers
+                // (a text cut with a mark stays within the label).
                 QRect covers = s->geometry();
-                if (auto *l = qobject_cast<const QLabel *>(s); l && !l->autoFillBackground()) {
+                if (auto *l = qobject_cast<const QLabel *>(s); l && !l->autoFillBackground() && !MarksItsCut(l)) {
                     const std::optional<TextPlace> sp = PlaceOfText(l);
                     if (!sp || sp->text == p->text)
                         continue;   // nothing drawn, or the shadow of the same text

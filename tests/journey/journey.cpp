@@ -1,5 +1,7 @@
 #include "journey.h"
 
+#include <QScreen>
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
@@ -203,21 +205,40 @@ QPoint Script::Middle(QWidget *w)
     return Gui([&] { return w->mapToGlobal(w->rect().center()); });
 }
 
-void Script::MoveTo(QPoint global) { session_->MovePointer(global.x(), global.y()); }
+namespace {
+
+// A point of Qt's on the X server's screen: the same unless Qt scales the
+// screen (a desktop's Xft.dpi above 96).
+QPoint OnServer(QPoint global)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return ratio == 1 ? global : QPoint(qRound(global.x() * ratio), qRound(global.y() * ratio));
+}
+
+} // namespace
+
+void Script::MoveTo(QPoint global)
+{
+    const QPoint at = OnServer(global);
+    session_->MovePointer(at.x(), at.y());
+}
 
 void Script::MoveOnto(QWidget *w) { MoveTo(Middle(w)); }
 
 bool Script::ClickAt(QPoint global, int button)
 {
     const int before = counter_->buttons.load();
-    session_->Click(global.x(), global.y(), button);
+    const QPoint at = OnServer(global);
+    session_->Click(at.x(), at.y(), button);
     return WaitForReleases(counter_->buttons, before);
 }
 
 bool Script::ClickInOneGo(QPoint global, int button)
 {
     const int before = counter_->buttons.load();
-    session_->ClickInOneGo(global.x(), global.y(), button);
+    const QPoint at = OnServer(global);
+    session_->ClickInOneGo(at.x(), at.y(), button);
     return WaitForReleases(counter_->buttons, before);
 }
 

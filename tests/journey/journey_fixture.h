@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QWindow>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace journey {
 
 // The interface language of a journey: 0 English, 1 Japanese.
@@ -77,8 +80,15 @@ protected:
                    if (!s.X().Managed(id))
                        return false;
                    const xtest::Rect server = s.X().Client(id);
+                   // On a screen that Qt scales, to the pixel its rounding allows.
+                   const qreal ratio = w->devicePixelRatioF();
+                   const int slack = ratio == 1 ? 0 : 1;
                    const QPoint qt = w->mapToGlobal(QPoint(0, 0));
-                   const bool agree = server.x == qt.x() && server.y == qt.y() && server.width == w->width();
+                   const auto near = [slack](int device, double logical) {
+                       return std::abs(device - static_cast<int>(std::lround(logical))) <= slack;
+                   };
+                   const bool agree = near(server.x, qt.x() * ratio) && near(server.y, qt.y() * ratio) &&
+                                      near(server.width, w->width() * ratio);
                    same = agree && server == last ? same + 1 : 0;
                    last = server;
                    return same >= 5;

@@ -1,5 +1,8 @@
 // Entry of the journey tests: an X session of the program's own (Xvfb with
-// the window manager that VENMORA_TEST_WM names, twm by default), and a
+// the window manager that VENMORA_TEST_WM names, twm by default, on a screen
+// of the size VENMORA_TEST_SCREEN gives, such as 800x600, 1280x1024 by
+// default, which Qt scales by VENMORA_TEST_XFT_DPI / 96 where that is set,
+// as a desktop with that Xft.dpi has it), and a
 // QApplication on Qt's X platform connected to it, so that the windows the
 // tests open are real X windows that a window manager frames and the XTest
 // input reaches. Listing the tests needs neither.
@@ -23,6 +26,9 @@ int main(int argc, char **argv)
         // project's tests), twm when it names none.
         xtest::SessionOptions options;
         options.manager = xtest::ManagerNamed(qEnvironmentVariable("VENMORA_TEST_WM", "twm").toStdString());
+        if (qEnvironmentVariableIsSet("VENMORA_TEST_SCREEN"))
+            options.screen = qEnvironmentVariable("VENMORA_TEST_SCREEN").toStdString() + "x24";
+        options.xftDpi = qEnvironmentVariableIntValue("VENMORA_TEST_XFT_DPI");
         session = std::make_unique<xtest::XSession>(options);
         if (session->Ready() && session->HasInput()) {
             qputenv("DISPLAY", session->Name().c_str());

@@ -556,6 +556,24 @@ Rect XSession::Frame(unsigned long window)
     return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
+void XSession::Resize(unsigned long window, int width, int height)
+{
+    Display *d = Connection();
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+}
+
+Rect XSession::LeastSize(unsigned long window)
+{
+    Display *d = Connection();
+    XSync(d, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, window, &hints, &supplied) || !(hints.flags & PMinSize))
+        return {};
+    return {0, 0, hints.min_width, hints.min_height};
+}
+
 Rect XSession::Client(unsigned long window)
 {
     Display *d = Connection();

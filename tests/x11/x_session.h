@@ -147,6 +147,13 @@ public:
     // Asks the window to close (WM_DELETE_WINDOW), as the frame's close
     // button does.
     bool Close(unsigned long window);
+    // Asks for the window to be `width` x `height` as another client does
+    // (xdotool's windowsize): a request the window manager hands on as it
+    // sees fit.
+    void Resize(unsigned long window, int width, int height);
+    // The least size the window asks a window manager to keep (its size
+    // hints), 0 x 0 when it gives none.
+    Rect LeastSize(unsigned long window);
 
     // Input through the server's XTest extension, as a user's keyboard and
     // mouse give it: the window manager and the toolkit see real device

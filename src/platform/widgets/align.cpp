@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,12 @@ void SetWidth(QWidget *w, int width) { SetBounds(w, w->x(), w->y(), width, w->he
 void SetHeight(QWidget *w, int height) { SetBounds(w, w->x(), w->y(), w->width(), height); }
 
 QRect OuterBounds(const QWidget *window) { return window->frameGeometry(); }
+
+int FrameSlack(const QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio != std::floor(ratio) ? 1 : 0;
+}
 
 void PlaceByFrame(QWidget *window, OuterBoundsRule rule)
 {

@@ -69,6 +69,10 @@ using OuterBoundsRule = std::function<QRect(const QMargins &frame)>;
 // some height) holds once the frame is known. SetOuterBounds is the rule
 // that gives the same bounds whatever the frame.
 void PlaceByFrame(QWidget *window, OuterBoundsRule rule);
+// Where Qt scales the screen by a fraction, it knows a window's frame only
+// to the nearest logical pixel: the frame may reach this much further on
+// each side than Qt says (1 there, else 0).
+int FrameSlack(const QWidget *window);
 // Client size of a window (the area inside its frame); a placement waiting
 // for the frame is dropped.
 void SetClientSize(QWidget *window, int width, int height);

@@ -14,7 +14,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -149,8 +151,10 @@ QRect Label::TextRoom() const
 {
     QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     // Only what lies inside the parent shows.
-    if (const QWidget *p = parentWidget())
+    if (const QWidget *p = parentWidget()) {
         r.setRight(std::min(r.right(), p->width() - 1 - x()));
+        r.setLeft(std::max(r.left(), -x()));
+    }
     return r;
 }
 
@@ -812,6 +816,60 @@ Button::Button(QWidget *parent) : QPushButton(parent)
 
 std::string Button::Caption() const { return S(text()); }
 void Button::SetCaption(const std::string &caption) { setText(Q(caption)); }
+
+QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room)
+{
+    if (fm.horizontalAdvance(Q(StripAccelChars(S(caption)))) <= room)
+        return caption;
+    const QString shown = fm.elidedText(caption, Qt::ElideRight, std::max(0, room), Qt::TextShowMnemonic);
+    return shown.isEmpty() || shown == QStringLiteral("&") ? QString(QChar(0x2026)) : shown;
+}
+
+void Button::SetMarkCut(bool on)
+{
+    markCut_ = on;
+    update();
+}
+
+QRect Button::TextRoom() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+}
+
+bool Button::IsCut() const
+{
+    const QString whole = Q(StripAccelChars(S(text())));
+    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
+}
+
+QString Button::ShownText() const
+{
+    return markCut_ ? CaptionInRoom(text(), fontMetrics(), TextRoom().width()) : text();
+}
+
+void Button::paintEvent(QPaintEvent *e)
+{
+    if (!markCut_ || !IsCut()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = ShownText();
+    p.drawControl(QStyle::CE_PushButton, opt);
+}
+
+bool Button::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && markCut_ && toolTip().isEmpty() && IsCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), Q(StripAccelChars(S(text()))), this);
+        return true;
+    }
+    return QPushButton::event(e);
+}
 
 // --- Shape -------------------------------------------------------------------
 

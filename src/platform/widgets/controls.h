@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -344,13 +345,32 @@ private:
     bool inkFromText_ = false;
 };
 
+// A caption as it shows in `room` pixels of `fm`'s font: whole, or its
+// start and an ellipsis (the ellipsis alone where no character fits); an
+// access-key mark ("&") stays with its letter.
+QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room);
+
 class Button : public QPushButton {
 public:
     explicit Button(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+    // Marked cuts (off by default), as a label's: a caption wider than the
+    // room the button gives it shows its start and an ellipsis, and the
+    // whole caption as its tool tip.
+    void SetMarkCut(bool on);
+    bool IsCut() const;
+    QString ShownText() const;
 
     NotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QRect TextRoom() const;
+    bool markCut_ = false;
 };
 
 // A filled rectangle without an outline.

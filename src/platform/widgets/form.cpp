@@ -89,6 +89,21 @@ int Form::PixelsPerInch() const { return PixelsPerInchOf(this); }
 void Form::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
+    // A window manager may pass another client's resize on without looking
+    // at the size hints (twm does): below its least size the controls would
+    // run into each other, so the window asks for that size back. Once for
+    // each size it is given: a window manager that insists (a tiling one)
+    // has its way, and the window is laid out as it is.
+    const QSize least = size().expandedTo(minimumSize());
+    const bool managed = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+    if (isWindow() && isVisible() && !managed && least != size() && size() != belowLeast_) {
+        belowLeast_ = size();
+        resize(least);
+        if (size() == least)
+            return;   // laid out by the resize just made
+    } else if (least == size()) {
+        belowLeast_ = QSize();
+    }
     ArrangeTree(this);
     Fire(OnResize, this);
 }

@@ -68,6 +68,7 @@ private:
     bool HandleWheel(QWidget *receiver, class QWheelEvent *e);
 
     QMenu *popupMenu_ = nullptr;
+    QSize belowLeast_;   // the last size below the least one it was given
     QPointer<QWidget> lastFocus_;
     QMetaObject::Connection focusConnection_;
     QMetaObject::Connection screenConnection_;

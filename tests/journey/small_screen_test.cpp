@@ -1,0 +1,115 @@
+// The settings dialog and the main window on the screen the run gives
+// (VENMORA_TEST_SCREEN and VENMORA_TEST_XFT_DPI: CMake runs these on
+// 1024x768 and 800x600 screens, also scaled by 1.5), in English and in
+// Japanese, at every font size the dialog offers: the main window's first
+// start lies whole on the screen; the dialog opened with a click lies whole
+// on it, every text it shows is whole or cut with a mark, every button lies
+// within the screen (those of its content within what it scrolls), and its
+// Cancel takes a click.
+#include "journey_fixture.h"
+
+#include "gui/text_fit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace journey;
+
+namespace {
+
+struct ScreenCase {
+    bool japanese;
+    int fontSize;
+};
+
+class SmallScreenTest : public JourneyTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    // The screen in Qt's pixels.
+    static QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
+
+    // The X server's screen, as the run gives it (journey_main.cpp), and a
+    // window's outer bounds on it, the frame the window manager drew
+    // included.
+    static QRect ServerScreen()
+    {
+        const QStringList size = qEnvironmentVariable("VENMORA_TEST_SCREEN", "1280x1024").split(QLatin1Char('x'));
+        return QRect(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    }
+
+    static QRect OuterOf(Script &s, QWidget *w)
+    {
+        const unsigned long id = s.Gui([w] { return static_cast<unsigned long>(w->winId()); });
+        const xtest::Rect f = s.X().Frame(id);
+        return QRect(f.x, f.y, f.width, f.height);
+    }
+
+    static std::string Describe(const QRect &r) { return text_fit::Describe(r); }
+
+    // What the dialog does not show as it should.
+    static std::vector<std::string> Faults(TDuctStyle &d)
+    {
+        std::vector<std::string> faults;
+        for (const text_fit::Cut &c : text_fit::CutTexts(&d, text_fit::Marks::Allowed))
+            faults.push_back(c.Describe());
+        const QRect screen = Screen();
+        const QRect content(d.DialogContent->mapToGlobal(QPoint(0, 0)), d.DialogContent->size());
+        for (const QPushButton *b : d.findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(&d))
+                continue;
+            const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+            if (d.DialogContent->isAncestorOf(b) ? !content.contains(r) : !screen.contains(r))
+                faults.push_back(b->objectName().toStdString() + " " + Describe(r) + " out of reach");
+        }
+        return faults;
+    }
+};
+
+TEST_P(SmallScreenTest, TheMainWindowAndTheSettingsDialogOpenWholeOnTheScreen)
+{
+    JOURNEY_NEED_SESSION();
+    const ScreenCase c = GetParam();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    // The places, kept as the closing figures of a run (its XML output).
+    std::vector<std::pair<std::string, std::string>> figures;
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        const QRect screen = ServerScreen();
+        const QRect main = OuterOf(s, &f);
+        EXPECT_TRUE(screen.contains(main)) << "the main window " << Describe(main) << " on " << Describe(screen);
+        figures.emplace_back("main_window", Describe(main));
+        for (const int kind : {0, 1}) {
+            SCOPED_TRACE(kind == 0 ? "duct styles" : "outlet styles");
+            if (kind == 1)
+                ShowTabByClick(s, f, 1);
+            TDuctStyle &d = OpenSettingsWithClick(s, kind == 0 ? f.Set_Button1 : f.Set_Button2);
+            const QRect outer = OuterOf(s, &d);
+            EXPECT_TRUE(screen.contains(outer)) << "the dialog " << Describe(outer) << " on " << Describe(screen);
+            figures.emplace_back(kind == 0 ? "duct_dialog" : "outlet_dialog", Describe(outer));
+            const std::vector<std::string> faults = s.Gui([&d] { return Faults(d); });
+            std::string listed;
+            for (const std::string &fault : faults)
+                listed += "\n  " + fault;
+            EXPECT_TRUE(faults.empty()) << listed;
+            const QPointer<TDuctStyle> open(&d);
+            s.Need(s.Click(d.BtnCancel), "the click on Cancel did not arrive");
+            s.Need(s.WaitFor([open] { return !open || !open->isVisible(); }), "Cancel did not close the dialog");
+        }
+    });
+    for (const auto &[key, value] : figures)
+        RecordProperty(key, value);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ScreenCase> &info)
+{
+    return std::string(info.param.japanese ? "Japanese" : "English") + std::to_string(info.param.fontSize) + "pt";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryOfferedSize, SmallScreenTest,
+                         ::testing::Values(ScreenCase{false, 8}, ScreenCase{false, 9}, ScreenCase{false, 10},
+                                           ScreenCase{false, 11}, ScreenCase{false, 12}, ScreenCase{true, 8},
+                                           ScreenCase{true, 9}, ScreenCase{true, 10}, ScreenCase{true, 11},
+                                           ScreenCase{true, 12}),
+                         CaseName);
+
+} // namespace

@@ -272,6 +272,17 @@ bool Script::WaitForFocus(QWidget *w, int ms)
     return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms);
 }
 
+bool Script::WaitForKeysTo(unsigned long window, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!session_->KeysGoTo(window)) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 bool Script::WaitForKeys(QWidget *w, int ms)
 {
     const unsigned long id = Gui([w] { return static_cast<unsigned long>(w->window()->winId()); });

@@ -122,6 +122,9 @@ public:
     // window active as soon as it has asked for the keys, before the window
     // manager has handed them over.
     bool WaitForKeys(QWidget *w, int ms = DeadlineMs());
+    // Waits until a key pressed now reaches X window `window` (another
+    // program's among them) through the server.
+    bool WaitForKeysTo(unsigned long window, int ms = DeadlineMs());
     // Waits until a modal window of the given type is up and active; null
     // when none came, and ModalReport() then says what there was.
     template <class T>

@@ -50,6 +50,21 @@ protected:
     {
         return s.WaitFor([&] { return s.X().KeysOfOther(other) == typed; });
     }
+
+    // The program folder without the outlet style files: the start-up says
+    // so in a message box before the main window shows.
+    void WithoutOutletStyles()
+    {
+        for (const char *name : {"Venmora_Defu_default_en.cfg", "Venmora_Defu_default_jp.cfg"})
+            QFile::remove(QString::fromStdString(prog_ + "/" + name));
+    }
+
+    // Whether the window manager gives the keys to the window under the
+    // pointer, or leaves them to it (none): all but Openbox, which moves
+    // them on a click.
+    static bool KeysFollowThePointer(Script &s) { return s.X().WindowManager() != Manager::Openbox; }
+
+    static QPoint MiddleOf(const xtest::Rect &r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 };
 
 // Closed with its access key while the pointer rests on it above another
@@ -121,6 +136,44 @@ TEST_F(OtherProgramTest, AfterAStartUpMessageTheFirstKeysReachTheWindow)
         EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; }))
             << "flow box \"" << s.Gui([&f] { return f.Q1->Text(); }) << "\"; "
             << s.Gui([] { return Script::DescribeWindows(); }) << ", X focus " << s.XFocusName();
+    });
+}
+
+// Started with the pointer resting on the other program's window, no
+// outlet style file beside the program: the start-up's message takes the
+// keys, and once Return has closed it they follow the pointer again, to the
+// other program (which got none of them while the message showed); Openbox
+// gives them to the new main window.
+TEST_F(OtherProgramTest, AStartUpMessageClosedOverAnotherProgramLeavesItTheKeys)
+{
+    JOURNEY_NEED_SESSION();
+    WithoutOutletStyles();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        const unsigned long other = OtherWindow(s, where);
+        s.MoveTo(MiddleOf(where));
+        PostStart(s);
+        auto *box = s.WaitForModal<QMessageBox>();
+        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
+        s.Need(s.Key("Return"), "Return did not reach the message");
+        TForm1 &f = WaitForWindow(s);
+        if (KeysFollowThePointer(s)) {
+            EXPECT_TRUE(s.WaitForKeysTo(other))
+                << "the keys go nowhere near the pointer; X focus " << s.XFocusName() << ", "
+                << s.Gui([] { return Script::DescribeWindows(); });
+            s.Need(s.X().Type("a1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, other, "a1")) << "the other program got \"" << s.X().KeysOfOther(other) << "\"";
+        } else {
+            s.Need(s.WaitForKeys(f.Q1), "the main window did not get the keys: " +
+                                            s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                            s.XFocusName());
+            s.Need(s.Type("1000\n"), "the flow did not reach the program");
+            EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; })) << "no candidates";
+            EXPECT_EQ(s.X().KeysOfOther(other), "");
+        }
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), KeysFollowThePointer(s) ? "" : "1000");
     });
 }
 

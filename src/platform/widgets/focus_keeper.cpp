@@ -86,7 +86,15 @@ bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
 
 class Keeper : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit Keeper(QObject *parent) : QObject(parent) {}
+    explicit Keeper(QObject *parent) : QObject(parent)
+    {
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        // A hand's move from one window to the next takes some tenths of a
+        // second.
+        pointerWatch_.setInterval(100);
+        connect(&pointerWatch_, &QTimer::timeout, this, [this] { PointerWatched(); });
+#endif
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -149,8 +157,11 @@ public:
             break;
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY:
-            if (!ManagerHands())
+            if (!ManagerHands()) {
+                if ((event->response_type & 0x7f) == XCB_LEAVE_NOTIFY)
+                    PointerLeft(*reinterpret_cast<const xcb_leave_notify_event_t *>(event));
                 PointerCrossed(event);
+            }
             break;
         case XCB_MAP_NOTIFY:
             // Once Qt has acted on the mapping (it asks for a modal dialog's
@@ -283,6 +294,82 @@ private:
         if (!w || !w->isWindow() || focus.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
         keysLeft_ = false;
+        // Given to the window by name while the pointer rests on another
+        // program's window (a message the start-up shows), the keys stay
+        // as long as the pointer does; nothing of the program's windows or
+        // of the desktop tells when it moves on from there to yet another
+        // program's window, so the pointer's place is looked at meanwhile.
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        if (pointer && pointer->child && HeldByName(c) && !HoldsOurs(c, pointer->child)) {
+            restsOn_ = pointer->child;
+            pointerWatch_.start();
+        }
+    }
+
+    // Whether a window of the program holds the keys by name: given them
+    // by the program or the toolkit, not by following the pointer.
+    static bool HeldByName(xcb_connection_t *c)
+    {
+        const QWidget *w = QWidget::find(FocusWindow(c));
+        return w && w->isWindow();
+    }
+
+    // The pointer has left a window of the program, or the bare desktop for
+    // some window (Qt has the root tell it of crossings).
+    void PointerLeft(const xcb_leave_notify_event_t &leave)
+    {
+        if (leave.mode != XCB_NOTIFY_MODE_NORMAL)
+            return;
+        const bool fromDesktop = leave.event == leave.root && leave.detail == XCB_NOTIFY_DETAIL_INFERIOR;
+        const QWidget *w = fromDesktop ? nullptr : QWidget::find(leave.event);
+        if (fromDesktop || (w && w->isWindow() && leave.detail != XCB_NOTIFY_DETAIL_INFERIOR))
+            KeysAfterPointer(leave.time);
+    }
+
+    // Where a window of the program holds the keys by name and the pointer
+    // has come to rest on another program's window, the keys follow it
+    // there, as the window manager would have them follow it (or the server
+    // without one). Not while a list or menu of the program is open, nor
+    // while a button is held (a drag). `time`: that of the crossing.
+    void KeysAfterPointer(xcb_timestamp_t time)
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || QApplication::activePopupWidget() || !HeldByName(c))
+            return;
+        // A window manager that gives the keys to the window the pointer
+        // enters (twm) does so for the same crossing: looked at and moved
+        // with the server held, the keys are either moved by it already and
+        // left alone, or moved here first, with the crossing's time, so that
+        // its own move for that crossing still wins.
+        xcb_grab_server(c);
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                      XCB_KEY_BUT_MASK_BUTTON_5;
+        if (pointer && !(pointer->mask & kButtons) && pointer->child && HeldByName(c) &&
+            !HoldsOurs(c, pointer->child)) {
+            pointerWatch_.stop();
+            KeysToPointer(c, time);
+        }
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+
+    void PointerWatched()
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || !HeldByName(c)) {
+            pointerWatch_.stop();
+            return;
+        }
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        if (pointer && pointer->child != restsOn_) {
+            pointerWatch_.stop();
+            KeysAfterPointer(XCB_CURRENT_TIME);
+        }
     }
 
     bool ManagerHands()
@@ -321,6 +408,10 @@ private:
     // A window of the program that held the keys has closed, and they have
     // not come to any window of it since.
     bool keysLeft_ = false;
+    // While a window of the program holds the keys by name with the pointer
+    // on another program's window: that window (the root's child).
+    QTimer pointerWatch_;
+    xcb_window_t restsOn_ = 0;
 #endif
 };
 

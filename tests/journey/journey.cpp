@@ -269,7 +269,7 @@ QWidget *Script::ModalWidget() { return QApplication::activeModalWidget(); }
 
 bool Script::WaitForFocus(QWidget *w, int ms)
 {
-    return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms);
+    return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms) && WaitForKeys(w, ms);
 }
 
 bool Script::WaitForKeysTo(unsigned long window, int ms)

@@ -94,7 +94,7 @@ TEST_F(OtherProgramTest, ADialogClosedOverAnotherProgramLeavesItTheKeys)
         s.Need(s.Gui([d, onBoth] { return d->frameGeometry().contains(onBoth); }),
                "the dialog does not lie over the other program's window");
         s.MoveTo(onBoth);
-        s.Need(s.WaitFor([d] { return d->isActiveWindow(); }), "the dialog under the pointer is not active");
+        s.Need(s.WaitForKeys(d), "the dialog under the pointer is not active");
         s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
         s.Need(s.X().Type("a1"), "the keys were not sent");
@@ -288,7 +288,7 @@ TEST_F(OtherProgramTest, BeforeAnyClickTheKeysAndAccessKeysWork)
         s.MoveTo(StatusBarPoint(s, f));
         // As soon as the keys are the window's (twm hands them over a moment
         // after the pointer came).
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }),
+        s.Need(s.WaitForKeys(&f),
                "the window under the pointer is not active: " + s.Gui([] { return Script::DescribeWindows(); }) +
                    ", X focus " + s.XFocusName());
         s.Need(s.Type("1000\n"), "the flow did not reach the program");

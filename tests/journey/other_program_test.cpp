@@ -215,9 +215,11 @@ TEST_F(OtherProgramTest, TheKeysOfAStartUpMessageFollowThePointerFromOneProgramT
 // The program asks for the keys for its main window where no window would
 // get them: as it starts with the pointer on the bare desktop, and as the
 // settings dialog closes (by its access key) with the pointer over the
-// desktop. Moved onto the other program's window, the pointer takes the
+// desktop; the toolkit asks for them for the settings dialog as it opens,
+// here with the pointer on the main window. Moved onto the other program's
+// window (from the desktop, from the main window), the pointer takes the
 // keys along at once, as it does wherever the keys follow it; under Openbox
-// they stay with the main window until a click.
+// they stay with the program until a click.
 TEST_F(OtherProgramTest, KeysTheProgramAskedForFollowThePointerOntoAnotherProgram)
 {
     JOURNEY_NEED_SESSION();
@@ -235,7 +237,7 @@ TEST_F(OtherProgramTest, KeysTheProgramAskedForFollowThePointerOntoAnotherProgra
         std::string otherGot;
         const auto pointerOntoOther = [&](QWidget *keys, const std::string &after) {
             SCOPED_TRACE("the pointer onto the other program after " + after);
-            s.Need(s.WaitForKeys(keys), "the main window has not the keys after " + after + ": " +
+            s.Need(s.WaitForKeys(keys), "the program has not the keys after " + after + ": " +
                                             s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
                                             s.XFocusName());
             const std::string flow = s.Gui([&f] { return f.Q1->Text(); });
@@ -246,10 +248,11 @@ TEST_F(OtherProgramTest, KeysTheProgramAskedForFollowThePointerOntoAnotherProgra
                 otherGot += "a1";
                 EXPECT_TRUE(OtherGets(s, other, otherGot))
                     << "the other program got \"" << s.X().KeysOfOther(other) << "\"";
-                EXPECT_TRUE(s.WaitFor([&f] { return !f.isActiveWindow(); })) << "the main window stays active";
+                EXPECT_TRUE(s.WaitFor([keys] { return !keys->window()->isActiveWindow(); }))
+                    << NameOf(keys->window()) << " stays active";
                 EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), flow);
             } else {
-                s.Need(s.WaitForKeys(keys), "the main window lost the keys");
+                s.Need(s.WaitForKeys(keys), "the program lost the keys");
                 s.Need(s.Type("a1"), "the keys did not reach the program");
                 EXPECT_EQ(s.X().KeysOfOther(other), "");
             }
@@ -269,6 +272,14 @@ TEST_F(OtherProgramTest, KeysTheProgramAskedForFollowThePointerOntoAnotherProgra
         s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
         pointerOntoOther(f.Set_Button1, "Cancel over the desktop");
+
+        s.MoveOnto(f.Q1);
+        s.Need(s.WaitForKeys(f.Set_Button1), "the main window did not take the keys back");
+        s.Need(s.Key("space"), "Space did not arrive");
+        d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open again: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        pointerOntoOther(d, "the settings dialog opened with the pointer on the main window");
     });
 }
 

@@ -135,13 +135,11 @@ public:
     T *WaitForModal(int ms = DeadlineMs())
     {
         T *found = nullptr;
-        const bool came = WaitFor(
-                              [&] {
-                                  found = dynamic_cast<T *>(ModalWidget());
-                                  return found && found->isVisible() && found->isActiveWindow();
-                              },
-                              ms) &&
-                          WaitForKeys(found, ms);
+        const auto up = [&] {
+            found = dynamic_cast<T *>(ModalWidget());
+            return found && found->isVisible() && found->isActiveWindow();
+        };
+        const bool came = WaitFor(up, ms) && WaitForKeys(found, ms);
         if (!came)
             modalReport_ = Gui([] { return DescribeWindows(); }) + ", X focus " + XFocusName();
         return came ? found : nullptr;

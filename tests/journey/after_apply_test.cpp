@@ -128,7 +128,7 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
         }
         TForm1 &f = WaitForWindow(s);
         s.MoveOnto(&f);
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        s.Need(s.WaitForKeys(&f), "the main window did not become active");
         for (const int index : {0, 1}) {
             const Tab t = TabOf(f, index);
             SCOPED_TRACE(index == 0 ? "duct tab" : "outlet tab");
@@ -145,6 +145,9 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
             s.Need(s.Key("Return"), "Return did not reach the name dialog");
             s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
                    "the new style is not in the list");
+            s.Need(s.WaitForKeys(&d), "the settings dialog did not take the keys back: " +
+                                          s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                          s.XFocusName());
             Apply(s, t);
             EXPECT_TRUE(s.WaitFor([&] { return t.list->Count() > 0; })) << "Apply listed no candidates";
 

@@ -290,7 +290,18 @@ QWidget *Script::ModalWidget() { return QApplication::activeModalWidget(); }
 
 bool Script::WaitForFocus(QWidget *w, int ms)
 {
-    return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms);
+    return WaitFor([w] { return w->window()->isActiveWindow() && w->hasFocus(); }, ms) && WaitForKeys(w, ms);
+}
+
+bool Script::WaitForKeysTo(unsigned long window, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!session_->KeysGoTo(window)) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool Script::WaitForKeys(QWidget *w, int ms)

@@ -115,25 +115,31 @@ public:
     // the keyboard focus (main thread only).
     static QWidget *ActiveWindow();
     static QWidget *FocusWidget();
-    // Whether `w`'s window is the active one and `w` has the keyboard focus.
+    // Whether `w`'s window is the active one, `w` has the keyboard focus
+    // and a key pressed now reaches the window through the server (see
+    // WaitForKeys).
     bool WaitForFocus(QWidget *w, int ms = DeadlineMs());
     // Waits until `w`'s window is the active one and a key pressed now
     // reaches it through the server (XSession::KeysGoTo): Qt can count a
     // window active as soon as it has asked for the keys, before the window
     // manager has handed them over.
     bool WaitForKeys(QWidget *w, int ms = DeadlineMs());
-    // Waits until a modal window of the given type is up and active; null
-    // when none came, and ModalReport() then says what there was.
+    // Waits until a key pressed now reaches X window `window` (another
+    // program's among them) through the server.
+    bool WaitForKeysTo(unsigned long window, int ms = DeadlineMs());
+    // Waits until a modal window of the given type is up and active, and a
+    // key pressed now reaches it through the server (a window manager hands
+    // a new window the keys a moment after Qt counts it active); null when
+    // none came, and ModalReport() then says what there was.
     template <class T>
     T *WaitForModal(int ms = DeadlineMs())
     {
         T *found = nullptr;
-        const bool came = WaitFor(
-            [&] {
-                found = dynamic_cast<T *>(ModalWidget());
-                return found && found->isVisible() && found->isActiveWindow();
-            },
-            ms);
+        const auto up = [&] {
+            found = dynamic_cast<T *>(ModalWidget());
+            return found && found->isVisible() && found->isActiveWindow();
+        };
+        const bool came = WaitFor(up, ms) && WaitForKeys(found, ms);
         if (!came)
             modalReport_ = Gui([] { return DescribeWindows(); }) + ", X focus " + XFocusName();
         return came ? found : nullptr;

@@ -115,7 +115,7 @@ protected:
         PostStart(s);
         TForm1 &f = WaitForWindow(s);
         s.MoveOnto(&f);
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        s.Need(s.WaitForKeys(&f), "the main window did not become active");
         return f;
     }
 

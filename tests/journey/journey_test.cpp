@@ -202,7 +202,7 @@ protected:
         s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
         TypeOver(s, name->name, style.name);
         s.Need(s.Key("Return"), "Return did not arrive");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.isActiveWindow(); }),
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }) && s.WaitForKeys(&d),
                "the settings dialog is not active after the name dialog");
         EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
 
@@ -284,7 +284,7 @@ protected:
         s.Need(s.Click(name->name), "the click on the name did not arrive");
         TypeOver(s, name->name, style.name);
         s.Need(s.Click(name->Button1), "the click on OK did not arrive");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }),
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }) && s.WaitForKeys(&d),
                "the name dialog did not close: " + s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
                    s.XFocusName());
         EXPECT_TRUE(s.WaitFor([&] { return d.SGN->Cell(d.SelIndex) == style.name; }));
@@ -319,7 +319,7 @@ protected:
 
         s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); }))
+        EXPECT_TRUE(s.WaitForKeys(&f))
             << "the main window is not active after Apply: " << s.Gui([] { return Script::DescribeWindows(); })
             << ", X focus " << s.XFocusName() << ", pointer " << PointerReport(s, f);
         EXPECT_EQ(s.Gui([&] { return f.SKM->Active ? f.SKM->SkinName : std::string(); }), theme);
@@ -328,7 +328,7 @@ protected:
         ExpectStored(s, f, again, style);
         s.Need(s.Click(again.BtnCancel), "the click on Cancel did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
-        EXPECT_TRUE(s.WaitFor([&] { return f.isActiveWindow(); }))
+        EXPECT_TRUE(s.WaitForKeys(&f))
             << "the main window is not active after Cancel: " << s.Gui([] { return Script::DescribeWindows(); })
             << ", X focus " << s.XFocusName() << ", pointer " << PointerReport(s, f);
     }

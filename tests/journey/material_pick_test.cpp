@@ -57,7 +57,7 @@ TEST_F(MaterialPickTest, AStyleShownWhileTheMaterialListHasTheFocusKeepsItsOwnRo
             double roughness;           // its own, in mm
         };
         const auto backInTheDialog = [&] {
-            s.Need(s.WaitFor([&d] { return Script::ModalWidget() == &d && d.isActiveWindow(); }),
+            s.Need(s.WaitFor([&d] { return Script::ModalWidget() == &d; }) && s.WaitForKeys(&d),
                    "the settings dialog is not active again: " + s.Gui([] { return Script::DescribeWindows(); }) +
                        ", X focus " + s.XFocusName());
         };

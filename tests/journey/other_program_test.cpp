@@ -50,6 +50,21 @@ protected:
     {
         return s.WaitFor([&] { return s.X().KeysOfOther(other) == typed; });
     }
+
+    // The program folder without the outlet style files: the start-up says
+    // so in a message box before the main window shows.
+    void WithoutOutletStyles()
+    {
+        for (const char *name : {"Venmora_Defu_default_en.cfg", "Venmora_Defu_default_jp.cfg"})
+            QFile::remove(QString::fromStdString(prog_ + "/" + name));
+    }
+
+    // Whether the window manager gives the keys to the window under the
+    // pointer, or leaves them to it (none): all but Openbox, which moves
+    // them on a click.
+    static bool KeysFollowThePointer(Script &s) { return s.X().WindowManager() != Manager::Openbox; }
+
+    static QPoint MiddleOf(const xtest::Rect &r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 };
 
 // Closed with its access key while the pointer rests on it above another
@@ -79,7 +94,7 @@ TEST_F(OtherProgramTest, ADialogClosedOverAnotherProgramLeavesItTheKeys)
         s.Need(s.Gui([d, onBoth] { return d->frameGeometry().contains(onBoth); }),
                "the dialog does not lie over the other program's window");
         s.MoveTo(onBoth);
-        s.Need(s.WaitFor([d] { return d->isActiveWindow(); }), "the dialog under the pointer is not active");
+        s.Need(s.WaitForKeys(d), "the dialog under the pointer is not active");
         s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
         s.Need(s.X().Type("a1"), "the keys were not sent");
@@ -124,6 +139,150 @@ TEST_F(OtherProgramTest, AfterAStartUpMessageTheFirstKeysReachTheWindow)
     });
 }
 
+// Started with the pointer resting on the other program's window, no
+// outlet style file beside the program: the start-up's message takes the
+// keys, and once Return has closed it they follow the pointer again, to the
+// other program (which got none of them while the message showed); Openbox
+// gives them to the new main window.
+TEST_F(OtherProgramTest, AStartUpMessageClosedOverAnotherProgramLeavesItTheKeys)
+{
+    JOURNEY_NEED_SESSION();
+    WithoutOutletStyles();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        const unsigned long other = OtherWindow(s, where);
+        s.MoveTo(MiddleOf(where));
+        PostStart(s);
+        auto *box = s.WaitForModal<QMessageBox>();
+        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
+        s.Need(s.Key("Return"), "Return did not reach the message");
+        TForm1 &f = WaitForWindow(s);
+        if (KeysFollowThePointer(s)) {
+            EXPECT_TRUE(s.WaitForKeysTo(other))
+                << "the keys go nowhere near the pointer; X focus " << s.XFocusName() << ", "
+                << s.Gui([] { return Script::DescribeWindows(); });
+            s.Need(s.X().Type("a1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, other, "a1")) << "the other program got \"" << s.X().KeysOfOther(other) << "\"";
+        } else {
+            s.Need(s.WaitForKeys(f.Q1), "the main window did not get the keys: " +
+                                            s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                            s.XFocusName());
+            s.Need(s.Type("1000\n"), "the flow did not reach the program");
+            EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; })) << "no candidates";
+            EXPECT_EQ(s.X().KeysOfOther(other), "");
+        }
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), KeysFollowThePointer(s) ? "" : "1000");
+    });
+}
+
+// A start-up message shows with the keys while the pointer rests on another
+// program's window; moved from there straight onto a third program's
+// window (no window of this program nor the desktop on the way), the
+// pointer takes the keys along, as it does wherever the keys follow it.
+TEST_F(OtherProgramTest, TheKeysOfAStartUpMessageFollowThePointerFromOneProgramToAnother)
+{
+    JOURNEY_NEED_SESSION();
+    WithoutOutletStyles();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect first{1040, 880, 230, 130};
+        const xtest::Rect second{800, 880, 230, 130};
+        const unsigned long one = OtherWindow(s, first);
+        const unsigned long another = OtherWindow(s, second);
+        s.MoveTo(MiddleOf(first));
+        PostStart(s);
+        auto *box = s.WaitForModal<QMessageBox>();
+        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
+        s.MoveTo(MiddleOf(second));
+        if (KeysFollowThePointer(s)) {
+            EXPECT_TRUE(s.WaitForKeysTo(another)) << "the keys stay with the message; X focus " << s.XFocusName();
+            s.Need(s.X().Type("a1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, another, "a1"))
+                << "the program under the pointer got \"" << s.X().KeysOfOther(another) << "\"";
+        } else {
+            s.Need(s.WaitForKeys(box), "the message lost the keys");
+            s.Need(s.Type("a1"), "the keys did not reach the message");
+            EXPECT_EQ(s.X().KeysOfOther(another), "");
+        }
+        EXPECT_EQ(s.X().KeysOfOther(one), "");
+        EXPECT_EQ(s.Gui([] { return Script::ModalWidget(); }), box) << "the message closed";
+    });
+}
+
+// The program asks for the keys for its main window where no window would
+// get them: as it starts with the pointer on the bare desktop, and as the
+// settings dialog closes (by its access key) with the pointer over the
+// desktop; the toolkit asks for them for the settings dialog as it opens,
+// here with the pointer on the main window. Moved onto the other program's
+// window (from the desktop, from the main window), the pointer takes the
+// keys along at once, as it does wherever the keys follow it; under Openbox
+// they stay with the program until a click.
+TEST_F(OtherProgramTest, KeysTheProgramAskedForFollowThePointerOntoAnotherProgram)
+{
+    JOURNEY_NEED_SESSION();
+    // The main window at the top left, the settings dialog to its right,
+    // both away from the other program's window and from the bottom left
+    // corner, where the desktop shows.
+    WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=250\nCfgLeft=600\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        const unsigned long other = OtherWindow(s, where);
+        s.MoveTo({4, 1019});
+        PostStart(s);
+        TForm1 &f = WaitForWindow(s);
+        std::string otherGot;
+        const auto pointerOntoOther = [&](QWidget *keys, const std::string &after) {
+            SCOPED_TRACE("the pointer onto the other program after " + after);
+            s.Need(s.WaitForKeys(keys), "the program has not the keys after " + after + ": " +
+                                            s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                            s.XFocusName());
+            const std::string flow = s.Gui([&f] { return f.Q1->Text(); });
+            s.MoveTo(MiddleOf(where));
+            if (KeysFollowThePointer(s)) {
+                EXPECT_TRUE(s.WaitForKeysTo(other)) << "the keys stay with the program; X focus " << s.XFocusName();
+                s.Need(s.X().Type("a1"), "the keys were not sent");
+                otherGot += "a1";
+                EXPECT_TRUE(OtherGets(s, other, otherGot))
+                    << "the other program got \"" << s.X().KeysOfOther(other) << "\"";
+                EXPECT_TRUE(s.WaitFor([keys] { return !keys->window()->isActiveWindow(); }))
+                    << NameOf(keys->window()) << " stays active";
+                EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), flow);
+            } else {
+                s.Need(s.WaitForKeys(keys), "the program lost the keys");
+                s.Need(s.Type("a1"), "the keys did not reach the program");
+                EXPECT_EQ(s.X().KeysOfOther(other), "");
+            }
+        };
+        pointerOntoOther(f.Q1, "the start");
+
+        s.MoveOnto(f.Q1);
+        s.Need(s.WaitForKeys(f.Q1), "the main window did not take the keys back");
+        s.Need(s.Key("Shift+Tab") && s.Key("space"), "the keys did not arrive");
+        TDuctStyle *d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        s.Need(s.Gui([d, &f] { return !d->frameGeometry().intersects(f.frameGeometry()); }),
+               "the dialog lies over the main window");
+        s.MoveOnto(d->SGN);
+        s.Need(s.WaitForKeys(d), "the dialog has not the keys");
+        s.Need(s.Key("Alt+c"), "Alt+C did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
+        pointerOntoOther(f.Set_Button1, "Cancel over the desktop");
+
+        s.MoveOnto(f.Q1);
+        s.Need(s.WaitForKeys(f.Set_Button1), "the main window did not take the keys back");
+        s.Need(s.Key("space"), "Space did not arrive");
+        d = s.WaitForModal<TDuctStyle>();
+        s.Need(d != nullptr, "the settings dialog did not open again: " + s.ModalReport());
+        WaitUntilPlaced(s, d);
+        pointerOntoOther(d, "the settings dialog opened with the pointer on the main window");
+    });
+}
+
 // Before any click, with the pointer moved from the other program onto the
 // main window where no control takes the focus: the keys reach the flow
 // box, and the tabs' access keys switch the tabs.
@@ -140,7 +299,7 @@ TEST_F(OtherProgramTest, BeforeAnyClickTheKeysAndAccessKeysWork)
         s.MoveTo(StatusBarPoint(s, f));
         // As soon as the keys are the window's (twm hands them over a moment
         // after the pointer came).
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }),
+        s.Need(s.WaitForKeys(&f),
                "the window under the pointer is not active: " + s.Gui([] { return Script::DescribeWindows(); }) +
                    ", X focus " + s.XFocusName());
         s.Need(s.Type("1000\n"), "the flow did not reach the program");

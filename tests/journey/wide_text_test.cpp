@@ -211,7 +211,8 @@ TEST_F(WideTextTest, TheNameDialogCutsANameAsTheGridAndTheStyleFilesDo)
             if (!pasted)
                 s.Need(keys.Type(s, typed.substr(254)), "the keys did not arrive");
             s.Need(s.Key("Return"), "Return did not arrive");
-            s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }), "the name dialog did not close");
+            s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d; }) && s.WaitForKeys(&d),
+                   "the name dialog did not close");
             EXPECT_TRUE(s.Gui([&] { return d.DuctStyleNames[d.SelIndex] == kept; }))
                 << "stored " << s.Gui([&] { return d.DuctStyleNames[d.SelIndex]; }).substr(250);
             EXPECT_TRUE(s.Gui([&] { return d.SGN->Cell(d.SelIndex) == kept; }))

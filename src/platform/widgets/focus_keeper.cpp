@@ -12,11 +12,9 @@
 #include <QWindow>
 
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-#include <xcb/xcb.h>
+#include "platform/widgets/x_focus.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace venmora::widgets {
@@ -49,77 +47,7 @@ bool Blocked(const QWidget *w)
 constexpr const char *kWatched = "venmoraOpenerWatched";
 
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-xcb_connection_t *XConnection()
-{
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// The screen's top-level window that holds `w` (a window manager's frame,
-// or `w` itself without one); 0 when there is none.
-xcb_window_t TopOf(xcb_connection_t *c, xcb_window_t w)
-{
-    for (int depth = 0; w && depth < 16; ++depth) {
-        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
-        if (!tree)
-            return 0;
-        if (tree->parent == tree->root)
-            return w;
-        w = tree->parent;
-    }
-    return 0;
-}
-
-// Whether a window manager of the kind today's desktops run marks the root
-// with its own window: such a manager gives the keys to windows itself, a
-// new window and a dialog's opener included, and moves them through
-// PointerRoot only in passing (to a window of its own, for a moment).
-bool ManagerHandsTheFocus(xcb_connection_t *c)
-{
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
-        return false;
-    const xcb_window_t root = screen->root;
-    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr), &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const Reply<xcb_get_property_reply_t> mark(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
-    return mark && xcb_get_property_value_length(mark.get()) == 4;
-}
-
-// The root's child that shows at `at` once `closed` has gone: the highest
-// one shown there but `closed`; 0 over the bare desktop.
-xcb_window_t UnderAllBut(xcb_connection_t *c, xcb_window_t root, xcb_window_t closed, int x, int y)
-{
-    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    if (!tree)
-        return 0;
-    const xcb_window_t *children = xcb_query_tree_children(tree.get());
-    // Listed from the bottom of the stack to its top.
-    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
-        const xcb_window_t child = children[i];
-        if (child == closed)
-            continue;
-        const Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr), &std::free);
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
-            continue;
-        const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr),
-                                                &std::free);
-        const int border = g ? 2 * g->border_width : 0;
-        if (g && x >= g->x && y >= g->y && x < g->x + g->width + border && y < g->y + g->height + border)
-            return child;
-    }
-    return 0;
-}
+using namespace x;
 
 // Whether the program is to ask for the keys for its window `w`: they would
 // not reach it, and the pointer rests on no other program's window.
@@ -147,13 +75,8 @@ bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
     const xcb_window_t under = closed && pointer->child == closed
                                    ? UnderAllBut(c, tree->root, closed, pointer->root_x, pointer->root_y)
                                    : pointer->child;
-    if (under) {
-        bool ours = false;
-        for (const QWidget *t : QApplication::topLevelWidgets())
-            ours = ours || (t->isVisible() && TopOf(c, static_cast<xcb_window_t>(t->internalWinId())) == under);
-        if (!ours)
-            return false;
-    }
+    if (under && !HoldsOurs(c, under))
+        return false;
     const xcb_window_t f = focus->focus;
     if (f == XCB_INPUT_FOCUS_POINTER_ROOT || f == tree->root)
         return under != top;
@@ -163,7 +86,15 @@ bool KeysWanted(xcb_connection_t *c, const QWidget *w, xcb_window_t closed)
 
 class Keeper : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit Keeper(QObject *parent) : QObject(parent) {}
+    explicit Keeper(QObject *parent) : QObject(parent)
+    {
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        // A hand's move from one window to the next takes some tenths of a
+        // second.
+        pointerWatch_.setInterval(100);
+        connect(&pointerWatch_, &QTimer::timeout, this, [this] { PointerWatched(); });
+#endif
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -178,7 +109,7 @@ public:
 #ifdef VENMORA_FOCUS_KEEPER_XCB
             // Once on the screen, a window that the program shows because of
             // what the user did (the start, a command) gets the keys.
-            if (XConnection())
+            if (Connection())
                 showing_.insert(w->internalWinId(), w);
 #endif
             if (QWidget *opener = dialog ? OpenerOf(w) : nullptr) {
@@ -189,12 +120,22 @@ public:
                 }
                 openers_.insert(w, opener);
             }
-        } else if (const auto it = openers_.find(w); it != openers_.end()) {
+            return false;
+        }
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        // Qt still names the window that has hidden its focus window.
+        const bool held = w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
+#endif
+        if (const auto it = openers_.find(w); it != openers_.end()) {
             const QPointer<QWidget> opener = it.value();
             openers_.erase(it);
             if (opener)
                 Closed(w, opener);
         }
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        if (held)
+            KeysLeft();
+#endif
         return false;
     }
 
@@ -207,13 +148,20 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT:
-            if (!ManagerHands())
-                FocusChanged(reinterpret_cast<xcb_focus_in_event_t *>(event));
+            if (!ManagerHands()) {
+                auto *focus = reinterpret_cast<xcb_focus_in_event_t *>(event);
+                if ((event->response_type & 0x7f) == XCB_FOCUS_IN)
+                    FocusCame(*focus);
+                FocusChanged(focus);
+            }
             break;
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY:
-            if (!ManagerHands())
+            if (!ManagerHands()) {
+                if ((event->response_type & 0x7f) == XCB_LEAVE_NOTIFY)
+                    PointerLeft(*reinterpret_cast<const xcb_leave_notify_event_t *>(event));
                 PointerCrossed(event);
+            }
             break;
         case XCB_MAP_NOTIFY:
             // Once Qt has acted on the mapping (it asks for a modal dialog's
@@ -268,7 +216,7 @@ private:
         if (!enter) {
             // A window given the focus itself keeps the keys as the pointer
             // leaves it.
-            xcb_connection_t *c = XConnection();
+            xcb_connection_t *c = Connection();
             const Reply<xcb_get_input_focus_reply_t> focus(
                 c ? xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr) : nullptr, &std::free);
             if (!focus || (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != cross->root))
@@ -290,7 +238,7 @@ private:
     void Closed(QWidget *w, QWidget *opener)
     {
 #ifdef VENMORA_FOCUS_KEEPER_XCB
-        if (XConnection()) {
+        if (Connection()) {
             // Closed while its keys were the user's, its opener takes them
             // over. (Qt counts no window active once the active one hides;
             // its own focus window is still this one.)
@@ -307,10 +255,127 @@ private:
     }
 
 #ifdef VENMORA_FOCUS_KEEPER_XCB
+    // A window of the program that held the keys has closed. The server
+    // hands them to the window that held it (a window manager's frame) and
+    // on to no window at all as that goes too: then no program gets a key,
+    // not even the one under the pointer, until one asks for them. Where no
+    // window manager hands them on, they follow the pointer again then, as
+    // before the program showed its window (a window of the program that
+    // is to have them asks for them itself).
+    void KeysLeft()
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands())
+            return;
+        WatchRootFocus(c);
+        keysLeft_ = true;
+        if (FocusWindow(c) == XCB_NONE)
+            KeysToPointerAgain(c);
+    }
+
+    void KeysToPointerAgain(xcb_connection_t *c)
+    {
+        keysLeft_ = false;
+        KeysToPointer(c, XCB_CURRENT_TIME);
+    }
+
+    // The keys have come to a window of the program, or to none.
+    void FocusCame(const xcb_focus_in_event_t &focus)
+    {
+        xcb_connection_t *c = Connection();
+        if (!c)
+            return;
+        if (focus.event == Root(c)) {
+            if (focus.detail == XCB_NOTIFY_DETAIL_NONE && keysLeft_)
+                KeysToPointerAgain(c);
+            return;
+        }
+        QWidget *w = QWidget::find(focus.event);
+        if (!w || !w->isWindow() || focus.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        keysLeft_ = false;
+        // Given to the window by name while the pointer rests on another
+        // program's window (a message the start-up shows), the keys stay
+        // as long as the pointer does; nothing of the program's windows or
+        // of the desktop tells when it moves on from there to yet another
+        // program's window, so the pointer's place is looked at meanwhile.
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        if (pointer && pointer->child && HeldByName(c) && !HoldsOurs(c, pointer->child)) {
+            restsOn_ = pointer->child;
+            pointerWatch_.start();
+        }
+    }
+
+    // Whether a window of the program holds the keys by name: given them
+    // by the program or the toolkit, not by following the pointer.
+    static bool HeldByName(xcb_connection_t *c)
+    {
+        const QWidget *w = QWidget::find(FocusWindow(c));
+        return w && w->isWindow();
+    }
+
+    // The pointer has left a window of the program, or the bare desktop for
+    // some window (Qt has the root tell it of crossings).
+    void PointerLeft(const xcb_leave_notify_event_t &leave)
+    {
+        if (leave.mode != XCB_NOTIFY_MODE_NORMAL)
+            return;
+        const bool fromDesktop = leave.event == leave.root && leave.detail == XCB_NOTIFY_DETAIL_INFERIOR;
+        const QWidget *w = fromDesktop ? nullptr : QWidget::find(leave.event);
+        if (fromDesktop || (w && w->isWindow() && leave.detail != XCB_NOTIFY_DETAIL_INFERIOR))
+            KeysAfterPointer(leave.time);
+    }
+
+    // Where a window of the program holds the keys by name and the pointer
+    // has come to rest on another program's window, the keys follow it
+    // there, as the window manager would have them follow it (or the server
+    // without one). Not while a list or menu of the program is open, nor
+    // while a button is held (a drag). `time`: that of the crossing.
+    void KeysAfterPointer(xcb_timestamp_t time)
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || QApplication::activePopupWidget() || !HeldByName(c))
+            return;
+        // A window manager that gives the keys to the window the pointer
+        // enters (twm) does so for the same crossing: looked at and moved
+        // with the server held, the keys are either moved by it already and
+        // left alone, or moved here first, with the crossing's time, so that
+        // its own move for that crossing still wins.
+        xcb_grab_server(c);
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                      XCB_KEY_BUT_MASK_BUTTON_5;
+        if (pointer && !(pointer->mask & kButtons) && pointer->child && HeldByName(c) &&
+            !HoldsOurs(c, pointer->child)) {
+            pointerWatch_.stop();
+            KeysToPointer(c, time);
+        }
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+
+    void PointerWatched()
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || !HeldByName(c)) {
+            pointerWatch_.stop();
+            return;
+        }
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        if (pointer && pointer->child != restsOn_) {
+            pointerWatch_.stop();
+            KeysAfterPointer(XCB_CURRENT_TIME);
+        }
+    }
+
     bool ManagerHands()
     {
         if (managerHands_ < 0) {
-            xcb_connection_t *c = XConnection();
+            xcb_connection_t *c = Connection();
             managerHands_ = c && ManagerHandsTheFocus(c) ? 1 : 0;
         }
         return managerHands_ == 1;
@@ -321,7 +386,7 @@ private:
     // window. `closed`: a dialog that has just closed.
     void GiveKeysTo(QWidget *w, QWidget *closed = nullptr)
     {
-        xcb_connection_t *c = XConnection();
+        xcb_connection_t *c = Connection();
         if (!c || ManagerHands() || !w->isVisible() || QApplication::activePopupWidget() || Blocked(w) ||
             !KeysWanted(c, w, closed ? TopOf(c, static_cast<xcb_window_t>(closed->internalWinId())) : 0))
             return;
@@ -339,6 +404,15 @@ private:
     QHash<QWidget *, QPointer<QWidget>> openers_;
     QHash<WId, QPointer<QWidget>> showing_;
     int managerHands_ = -1;  // not known yet
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+    // A window of the program that held the keys has closed, and they have
+    // not come to any window of it since.
+    bool keysLeft_ = false;
+    // While a window of the program holds the keys by name with the pointer
+    // on another program's window: that window (the root's child).
+    QTimer pointerWatch_;
+    xcb_window_t restsOn_ = 0;
+#endif
 };
 
 } // namespace

@@ -160,6 +160,8 @@ constexpr StringEntry kEnglish[] = {
     {1330, "The list of rectangular ducts stops after %d rows. The aspect ratio limit of this style would list many more; a lower limit lists them all."},
     {1340, "The settings file \"%s\" has reached the 32 MiB that the program can read. A setting is saved in it only where that keeps it within this size, and the file keeps what it holds; remove the file or make it smaller to save every setting again."},
     {1350, "The earlier version's style list \"%s\" holds more than the program can load. Its first %d styles were carried over; the styles after them were not."},
+    {1360, "Some lines of the language file \"%s\" cannot be read and were passed over; the texts they give show in English. Lines: %s"},
+    {1361, "%s and %d more"},
 };
 
 constexpr bool SortedUnique()

@@ -1,13 +1,12 @@
-// The contrast of the texts of a window as they are drawn: every control
-// grabbed into an image, its text told from the face behind it by the
-// pixels alone, whatever the widget style paints there (gradients, tints,
-// a selection), so that a face drawn lighter or darker than its palette
-// colour shows.
+// The contrast of the texts of a window as they are drawn: the window drawn
+// into an image, each control's text told from the face behind it by the
+// pixels alone, whatever the widget style paints there (gradients, tints, a
+// selection, a focus frame), so that a face drawn lighter or darker than
+// its palette colour shows.
 #pragma once
 
 #include "contrast.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,11 +23,11 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
-#include <algorithm>
-#include <array>
 #include <vector>
 
 namespace drawn_contrast {
@@ -277,10 +276,8 @@ inline std::vector<DrawnText> MeasureWindow(QWidget *top, const QWidget *only = 
             if (area.isEmpty())
                 continue;
             // The face is read across the item or tab where the control
-            // holds several, across a control that draws a face of its own,
-            // and around a label or the caption of a check box or radio
-            // button, which show what lies behind them, a little beside
-            // them too (a label as wide as its text may be mostly ink).
+            // holds several, else a little beside the text as well (a label
+            // as wide as its text shows what lies behind it there).
             QRect span = area.adjusted(-8, 0, 8, 0) & bounds;
             if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabBar *>(w))
                 span = area;

@@ -190,6 +190,13 @@ public:
     std::string VersionText;            // "major.minor.release"
     venmora::FlowEvaluator EvalState;   // formula evaluator and its variables
     int Lang = 0;                       // 0 English, 1 Japanese
+    // The lines of the language module its reader passed over at
+    // construction, told by the start-up.
+    std::string LanguageLinesNotice;
+    // The numbers and units of the styles of each kind (0 ducts, 1
+    // outlets) the window's width stands for: those it was fitted to, or
+    // started with (startup_fit.cpp). Sorted.
+    std::array<std::vector<std::vector<double>>, 2> FittedStyles;
     double DiffuserVelocity = 0;        // m/s, current outlet style
     double DiffuserFreeRatio = 0;       // fraction, current outlet style
     std::string DuctSizeText;           // "400x200" or "200φ"

@@ -3,7 +3,8 @@
 //
 // A module is a UTF-8 text file (a byte-order mark at the very start is
 // allowed and skipped). Lines end with LF; a CR right before the LF is part
-// of the line end. Every line is one of:
+// of the line end, and so are the blanks and tabs an editor may leave at the
+// end of a line. Every line is one of:
 //
 //   (empty)        ignored
 //   # anything     a comment: "#" in the first column
@@ -15,20 +16,19 @@
 //
 //   \n  line feed       \t  tab       \\  backslash       \s  blank
 //
-// A text may not begin or end with a raw blank (write \s there, so that no
-// editor can strip or add one unseen) and may not hold control characters
-// (write \n and \t). "=" needs no escape after the first one; an empty text
-// ("NNNN="), or one of blanks alone ("NNNN=\s"), gives no text, and the entry
-// reads in English as a missing one does (string_table.h).
+// A text may not begin with a raw blank (write \s there, and at its end,
+// where a raw one is taken for an editor's) and may not hold control
+// characters (write \n and \t). "=" needs no escape after the first one; an
+// empty text ("NNNN="), or one of blanks alone ("NNNN=\s"), gives no text,
+// and the entry reads in English as a missing one does (string_table.h).
 //
-// The module is strict: a line of any other form, an id that is bad or
-// repeated, an unknown escape, a backslash at the end of a line, invalid UTF-8
-// anywhere (comments included) or a byte-order mark elsewhere than at the
-// start refuses the whole module, so a damaged file never shows a mix of
-// texts.
+// A line of any other form, an id that is bad or given before, an unknown
+// escape, a backslash at the end of the line, invalid UTF-8 or a byte-order
+// mark in an entry's line is passed over: it costs that entry alone, which
+// reads in English, and the lines passed over are told to the user. A
+// comment is never looked into.
 #include "app/language_module.h"
 
-#include "app/string_table.h"
 #include "platform/file_open.h"
 #include "platform/text_file.h"
 
@@ -62,8 +62,8 @@ bool ParseId(std::string_view digits, int &id)
 // Unescapes the text of an entry; false with a reason when it is malformed.
 bool ParseText(std::string_view raw, std::string &text, std::string &why)
 {
-    if (!raw.empty() && (raw.front() == ' ' || raw.back() == ' ')) {
-        why = "raw blank at the start or end of the text (write \\s)";
+    if (!raw.empty() && raw.front() == ' ') {
+        why = "raw blank at the start of the text (write \\s)";
         return false;
     }
     text.clear();
@@ -95,24 +95,20 @@ bool ParseText(std::string_view raw, std::string &text, std::string &why)
     return true;
 }
 
-std::optional<StringEntries> Fail(ModuleError *error, int line, std::string message)
-{
-    if (error) {
-        error->line = line;
-        error->message = std::move(message);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<StringEntries> ParseLanguageModule(std::string_view content, ModuleError *error)
+ParsedModule ParseLanguageModule(std::string_view content)
 {
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (content.substr(0, kBom.size()) == kBom)
         content.remove_prefix(kBom.size());
 
-    StringEntries entries;
+    ParsedModule module;
+    const auto passOver = [&module](int line, std::string why) {
+        if (module.passedOver.size() < kMostToldLines)
+            module.passedOver.push_back({line, std::move(why)});
+        ++module.passedOverCount;
+    };
     std::vector<bool> seen(65536, false);
     int lineNo = 0;
     std::size_t pos = 0;
@@ -123,43 +119,59 @@ std::optional<StringEntries> ParseLanguageModule(std::string_view content, Modul
             end = content.size();
         std::string_view line = content.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
-
-        if (!IsValidUtf8(line))
-            return Fail(error, lineNo, "invalid UTF-8");
-        if (line.find(kBom) != std::string_view::npos)
-            return Fail(error, lineNo, "byte-order mark inside the file");
         if (line.empty() || line.front() == '#')
             continue;
 
+        if (!IsValidUtf8(line)) {
+            passOver(lineNo, "invalid UTF-8");
+            continue;
+        }
+        if (line.find(kBom) != std::string_view::npos) {
+            passOver(lineNo, "byte-order mark inside the file");
+            continue;
+        }
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
-            return Fail(error, lineNo, "missing \"=\"");
+        if (eq == std::string_view::npos) {
+            passOver(lineNo, "missing \"=\"");
+            continue;
+        }
         int id = 0;
-        if (!ParseId(line.substr(0, eq), id))
-            return Fail(error, lineNo, "bad id");
-        if (seen[static_cast<std::size_t>(id)])
-            return Fail(error, lineNo, "duplicate id");
-        seen[static_cast<std::size_t>(id)] = true;
+        if (!ParseId(line.substr(0, eq), id)) {
+            passOver(lineNo, "bad id");
+            continue;
+        }
+        if (seen[static_cast<std::size_t>(id)]) {
+            passOver(lineNo, "id given before");
+            continue;
+        }
         std::string text, why;
-        if (!ParseText(line.substr(eq + 1), text, why))
-            return Fail(error, lineNo, why);
-        entries.emplace_back(id, std::move(text));
+        if (!ParseText(line.substr(eq + 1), text, why)) {
+            passOver(lineNo, why);
+            continue;
+        }
+        seen[static_cast<std::size_t>(id)] = true;
+        module.entries.emplace_back(id, std::move(text));
     }
 
-    std::sort(entries.begin(), entries.end(),
+    std::sort(module.entries.begin(), module.entries.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    return entries;
+    return module;
 }
 
-std::optional<StringEntries> ReadLanguageModule(const std::string &path, ModuleError *error)
+std::optional<ParsedModule> ReadLanguageModule(const std::string &path, ModuleError *error)
 {
     std::string content;
     std::string why;
-    if (!ReadRegularFile(path, content, kMaxModuleBytes, &why))
-        return Fail(error, 0, why);
-    return ParseLanguageModule(content, error);
+    if (!ReadRegularFile(path, content, kMaxModuleBytes, &why)) {
+        if (error) {
+            error->line = 0;
+            error->message = why;
+        }
+        return std::nullopt;
+    }
+    return ParseLanguageModule(content);
 }
 
 std::string LanguageAbbreviation(int lcid)
@@ -183,14 +195,6 @@ std::vector<std::string> LanguageModuleCandidates(const std::string &programPath
         result.push_back(p.string());
     }
     return result;
-}
-
-bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid)
-{
-    for (const std::string &candidate : LanguageModuleCandidates(programPath, lcid))
-        if (LoadLanguageModule(candidate))
-            return true;
-    return false;
 }
 
 }  // namespace venmora

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 
 #include "platform/widgets/align.h"
+#include "platform/widgets/skin.h"
 #include "platform/widgets/value_box.h"
 #include "ui/layout.h"
 #include "ui/tab_support.h"
@@ -163,6 +164,9 @@ void TForm1::CreateControls()
     }
     bri_f->SetFontColor(palette().color(QPalette::Light));
     bri_b->SetFontColor(palette().color(QPalette::Dark));
+    // The text lies over its own highlight, which is no face to read it
+    // on: its colour is chosen for the window (theme_menu.cpp).
+    KeepTextColour(bri_b);
 
     dvlst = Make<ListBox>(this, "dvlst");
     dplst = Make<ListBox>(this, "dplst");

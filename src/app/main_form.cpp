@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/language_module.h"
+#include "app/language_notice.h"
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
@@ -72,7 +73,10 @@ TForm1::TForm1()
                 English1->setChecked(true);
             else if (Lang == 1)
                 Japanese1->setChecked(true);
-            venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), Lang == 1 ? 1041 : 1033);
+            venmora::PassedOverLines passedOver;
+            venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), Lang == 1 ? 1041 : 1033,
+                                                 &passedOver);
+            LanguageLinesNotice = venmora::PassedOverNotice(passedOver);
             // The toolkit's own buttons and file dialogs speak the language
             // whose texts are loaded.
             venmora::widgets::UseToolkitLanguage(venmora::LoadStr(1089));

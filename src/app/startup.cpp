@@ -70,6 +70,10 @@ void TForm1::FormCreate(QObject *)
     const LegacyImport imported = ImportRegistrySettings();
     for (const auto &[list, kept] : imported.cutLists)
         venmora::widgets::MessageBox(venmora::FormatStr(1350, {list, kept}), venmora::LoadStr(1094));
+    // Lines of the language module that could not be read: their entries
+    // show in English, and the user learns which lines to mend.
+    if (!LanguageLinesNotice.empty())
+        venmora::widgets::MessageBox(LanguageLinesNotice, venmora::LoadStr(1094));
     // Read by the [Font], [Window] and [Settings] steps; released at the end
     // of the handler, also when a step fails.
     const auto settings = std::make_unique<venmora::IniFile>(venmora::GetSettingsPath());

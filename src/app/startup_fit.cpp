@@ -111,6 +111,28 @@ StyleNumbers OutletNumbers(const TForm1 &f, std::size_t i)
             static_cast<double>(f.DiffuserAreaUnits[i])};
 }
 
+// The numbers of every style of a kind, each once, sorted: what the
+// window's width stands for.
+std::vector<std::vector<double>> KindNumbers(const TForm1 &f, bool duct)
+{
+    const std::size_t n = duct ? f.DuctStyleNames.size() : f.DiffuserStyleNames.size();
+    std::vector<std::vector<double>> numbers;
+    numbers.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const StyleNumbers s = duct ? DuctNumbers(f, i) : OutletNumbers(f, i);
+        numbers.emplace_back(s.begin(), s.end());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+void RememberFittedStyles(TForm1 &form)
+{
+    form.FittedStyles[0] = KindNumbers(form, true);
+    form.FittedStyles[1] = KindNumbers(form, false);
+}
+
 // The unit choices that ShowDuctCaptionsOf / ShowOutletCaptionsOf build a
 // style's captions from.
 std::vector<int> DuctCaptionKey(const TForm1 &f, std::size_t i)
@@ -320,6 +342,9 @@ bool venmora::startup::RestartedForAppearance() { return g_restartedForAppearanc
 
 void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings, bool imported)
 {
+    // Whatever this start does to the width, the styles loaded are those
+    // it stands for: a width stored was the user's with them.
+    RememberFittedStyles(form);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -389,4 +414,32 @@ void venmora::startup::FitRestartedWindow(TForm1 &form, CaptionMeasure &measure,
     // it, once the window manager has framed the window.
     const int lists = std::max(ListDeficit(*form.whl), ListDeficit(*form.hsbox));
     RaiseOnScreen(form, restored, fitted, form.height() + lists);
+}
+
+void venmora::startup::FitWindowToNewStyles(TForm1 &form)
+{
+    // Only styles whose numbers the width does not stand for yet: a window
+    // the user narrowed stays so while the styles are those it had.
+    bool fresh = false;
+    for (const bool duct : {true, false}) {
+        const std::vector<std::vector<double>> &known = form.FittedStyles[duct ? 0 : 1];
+        for (const std::vector<double> &numbers : KindNumbers(form, duct))
+            fresh = fresh || !std::binary_search(known.begin(), known.end(), numbers);
+    }
+    RememberFittedStyles(form);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!fresh || !screen)
+        return;
+    // As a restart fits the window, from the width it has: never narrower
+    // or lower, the frame kept on the screen.
+    const OuterBounds before = RestoredOuter(form);
+    const ClientLimits limits = MaxClientSize(form, *screen);
+    const int duct = std::max(form.d_pro->height(), NeededPanelHeight(*form.d_pro));
+    const int outlet = std::max(form.h_pro->height(), NeededPanelHeight(*form.h_pro));
+    form.FormResize(&form);
+    CaptionMeasure measure(form);
+    WidenToFit(form, MeasureTexts(form, measure), limits.width);
+    FitListHeights(form, duct, outlet, limits.height);
+    const int lists = std::max(ListDeficit(*form.whl), ListDeficit(*form.hsbox));
+    RaiseOnScreen(form, before, form.width(), form.height() + lists);
 }

@@ -105,6 +105,13 @@ class CaptionMeasure;
 // restored outer size (RaiseOnScreen). `leastWidth` is the window's least
 // client width.
 void FitRestartedWindow(TForm1 &form, CaptionMeasure &measure, int leastWidth);
+// After the settings dialog's Apply: where a kind's styles hold one whose
+// numbers and units the window's width does not stand for yet (the first
+// style of a kind, a new style, one edited), the window is fitted to every
+// style as FitRestartedWindow fits it, from its present size: widened where
+// their values or summary lines need more room, never narrower or lower.
+// The styles in force are what the width stands for from then on.
+void FitWindowToNewStyles(TForm1 &form);
 // Whether this run was started by the restart that a change of language or
 // font asks for (the program entry sets it from its command line).
 void SetRestartedForAppearance(bool on);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace venmora {
@@ -74,22 +75,51 @@ const std::string &LoadStr(int id)
     return LoadStrEnglish(id);
 }
 
-bool LoadLanguageModule(const std::string &path)
+bool LoadLanguageModule(const std::string &path, PassedOverLines *passedOver)
 {
-    std::optional<StringEntries> entries = ReadLanguageModule(path);
-    if (!entries)
+    std::optional<ParsedModule> module = ReadLanguageModule(path);
+    if (!module)
         return false;
+    if (passedOver && module->passedOverCount > 0) {
+        passedOver->path = path;
+        passedOver->lines.clear();
+        for (const ModuleError &e : module->passedOver)
+            passedOver->lines.push_back(e.line);
+        passedOver->count = module->passedOverCount;
+    }
+    StringEntries &entries = module->entries;
     // Only a text for an entry the program has counts: an empty text, one of
     // blanks alone, or one for an id the program never asks for, gives the
     // user nothing and is dropped, so that its entry reads in English. A
     // module left with no text at all cannot stand for a language and is
     // not loaded.
-    std::erase_if(*entries, [](const auto &e) { return ShowsNothing(e.second) || !Find(English(), e.first); });
-    if (entries->empty())
+    std::erase_if(entries, [](const auto &e) { return ShowsNothing(e.second) || !Find(English(), e.first); });
+    if (entries.empty())
         return false;
-    LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(*entries)));
+    LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(entries)));
     g_module = LoadedModules().back().get();
     return true;
+}
+
+bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid, PassedOverLines *passedOver)
+{
+    // The lines passed over of the module that loads; when none loads, of
+    // the first one tried that has any, the one the user meant to be read.
+    std::optional<PassedOverLines> told;
+    bool loaded = false;
+    for (const std::string &candidate : LanguageModuleCandidates(programPath, lcid)) {
+        PassedOverLines lines;
+        loaded = LoadLanguageModule(candidate, &lines);
+        if (loaded)
+            told = lines.count > 0 ? std::optional(std::move(lines)) : std::nullopt;
+        else if (lines.count > 0 && !told)
+            told = std::move(lines);
+        if (loaded)
+            break;
+    }
+    if (passedOver)
+        *passedOver = told.value_or(PassedOverLines{});
+    return loaded;
 }
 
 void ResetToBuiltInTexts()

@@ -15,8 +15,10 @@
 // tables are kept, never freed.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace venmora {
 
@@ -36,11 +38,29 @@ const std::string &LoadStr(int id);
 // Text of entry id in the built-in English table (empty for an unknown id).
 const std::string &LoadStrEnglish(int id);
 
-// Makes the module file at path the source of the texts in force. On any
-// failure (missing, unreadable or malformed file, or one without a single
-// text that shows something for an entry of the built-in table) the texts in
-// force stay as they were and the result is false.
-bool LoadLanguageModule(const std::string &path);
+// The lines of a module file its reader passed over (language_module.h):
+// the file, the first lines by number and how many there are in all.
+struct PassedOverLines {
+    std::string path;
+    std::vector<int> lines;
+    std::size_t count = 0;
+};
+
+// Makes the module file at path the source of the texts in force; lines the
+// reader cannot take cost their own entries alone (and are named in
+// `passedOver`, when given and the file could be read). On any failure
+// (missing or unreadable file, or one without a single text that shows
+// something for an entry of the built-in table) the texts in force stay as
+// they were and the result is false.
+bool LoadLanguageModule(const std::string &path, PassedOverLines *passedOver = nullptr);
+
+// Makes the module of a locale beside the program the source of the texts
+// in force: the first of LanguageModuleCandidates that loads wins. When none
+// loads, the texts in force stay as they were and the result is false.
+// `passedOver`, when given, names the lines passed over of the module that
+// loaded, or, when none did, of the first one tried that has any (none:
+// count 0).
+bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid, PassedOverLines *passedOver = nullptr);
 
 // Back to the built-in English texts.
 void ResetToBuiltInTexts();

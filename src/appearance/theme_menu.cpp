@@ -9,6 +9,7 @@
 // chooses a theme by triggering the item at that position.
 #include "app/Main.h"
 
+#include "platform/widgets/readable_colour.h"
 #include "platform/widgets/skin.h"
 #include "ui/tab_support.h"
 
@@ -31,6 +32,30 @@ void ResetTextColour(Edit *e)
     e->setPalette(p);
 }
 
+// The notice on the status bar is embossed: its text in the shadow colour
+// over a copy in the highlight colour a pixel up and to the left. Built
+// for the default look, whose shadow grey is its design. A theme's shadow
+// is taken as dark or as light as a text must be to read on the theme's
+// window at each hue offset the window is seen at (the notice's own colours
+// are not turned with it), and its highlight on the window's other side.
+void ColourTheNotice(TForm1 &f)
+{
+    const venmora::widgets::SkinManager &skm = *f.SKM;
+    if (!skm.Active) {
+        const QPalette look = QApplication::palette();
+        f.bri_f->SetFontColor(look.color(QPalette::Light));
+        f.bri_b->SetFontColor(look.color(QPalette::Dark));
+        return;
+    }
+    std::vector<QColor> windows{skm.GlobalColorAt(0)};
+    for (int offset : skm.ShownAtHueOffsets)
+        windows.push_back(skm.GlobalColorAt(offset));
+    const QColor shadow = venmora::widgets::ReadableOnAll(skm.SkinColor(QPalette::Dark), windows);
+    const bool shadowDarker = venmora::widgets::Luminance(shadow) < venmora::widgets::Luminance(skm.GlobalColor);
+    f.bri_b->SetFontColor(shadow);
+    f.bri_f->SetFontColor(venmora::widgets::Mix(skm.GlobalColor, shadowDarker ? Qt::white : Qt::black, 0.5));
+}
+
 // The boxes the theme does not reach take the colours of the look in force,
 // each tab's at the hue offset that tab is seen at. One look for one state:
 // the same whether the theme was chosen now or put in force at start-up, and
@@ -41,6 +66,7 @@ void ColourBoxesForTheLook(TForm1 &f)
 {
     Edit *const ductResults[] = {f.E_as, f.E_ap, f.E_aq, f.E_wv, f.E_dp, f.E_fai, f.M_wv};
     Edit *const outletResults[] = {f.hsk, f.hsv, f.haq, f.hsj, f.hsy};
+    ColourTheNotice(f);
     const venmora::widgets::SkinManager &skm = *f.SKM;
     if (!skm.Active) {
         // A skin's colours on the size boxes and on the result texts would

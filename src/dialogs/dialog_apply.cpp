@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/settings_path.h"
+#include "app/startup_steps.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/event_guard.h"
@@ -128,6 +129,9 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
         else
             venmora::ui::EnableOutletCalculations(f);
     }
+    // Styles the window was not fitted to (the kind's first, a new one, one
+    // edited) may give values longer than its boxes hold.
+    venmora::startup::FitWindowToNewStyles(f);
 
     // Interface font: the size list's choice, the name list's choice; no
     // choice keeps the font in effect.

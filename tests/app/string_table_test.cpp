@@ -258,8 +258,12 @@ std::size_t TrailingBlanks(const std::string &s)
 TEST(ShippedJapaneseModule, TranslatesEveryEntryWithTheSameSpecifiers)
 {
     ModuleError error;
-    const auto entries = ReadLanguageModule(ShippedModulePath(), &error);
-    ASSERT_TRUE(entries) << ShippedModulePath() << ":" << error.line << ": " << error.message;
+    const auto module = ReadLanguageModule(ShippedModulePath(), &error);
+    ASSERT_TRUE(module) << ShippedModulePath() << ": " << error.message;
+    // Every line of the shipped module is read.
+    for (const ModuleError &e : module->passedOver)
+        ADD_FAILURE() << ShippedModulePath() << ":" << e.line << ": " << e.message;
+    const StringEntries *entries = &module->entries;
 
     const auto japanese = [&](int id) -> const std::string * {
         const auto it = std::find_if(entries->begin(), entries->end(),
@@ -330,8 +334,9 @@ TEST_F(StringTableTest, TheShippedJapaneseTextsNameEachThingOneWay)
 TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
 {
     ModuleError error;
-    const auto entries = ReadLanguageModule(ShippedModulePath(), &error);
-    ASSERT_TRUE(entries) << error.message;
+    const auto module = ReadLanguageModule(ShippedModulePath(), &error);
+    ASSERT_TRUE(module) << error.message;
+    const StringEntries *entries = &module->entries;
     std::ifstream helpFile(fs::path(ShippedModulePath()).parent_path() / "Vnmra_Help_jp.html", std::ios::binary);
     const std::string help((std::istreambuf_iterator<char>(helpFile)), std::istreambuf_iterator<char>());
     ASSERT_NE(help.find("スタイルファイル"), std::string::npos);

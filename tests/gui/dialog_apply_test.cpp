@@ -3,6 +3,7 @@
 // handed back, and the interface choices (font, theme, stay on top,
 // language) with the restart that a new font or language needs.
 #include "dialog_fixture.h"
+#include "fit_check.h"
 #include "real_boxes.h"
 
 #include "app/message_format.h"
@@ -55,6 +56,43 @@ TEST_F(ApplyTest, ANewFlowUnitOfTheSameStyleConvertsTheTypedFlowOnce)
     EXPECT_EQ(f.DuctFlowUnits[0], 2);
     EXPECT_FALSE(FontWritten());
     EXPECT_FALSE(TForm1::RestartRequested());
+}
+
+// Apply fits the window to styles its width does not stand for, as a
+// restart fits it (never narrower): a new style, a style edited. A window
+// the user narrowed keeps its width while Apply brings nothing new.
+TEST_F(ApplyTest, StylesTheWindowWasNotFittedToWidenItAndNothingNewLeavesItsWidth)
+{
+    // A later start with a width stored far too narrow: the window opens at
+    // its least width, where values show cut.
+    TForm1 &f = OpenWith(kDucts, kOutlets, "[Window]\nTop=40\nLeft=40\nWidth=100\nHeight=460\n");
+    const int least = f.width();
+    ASSERT_FALSE(fit_check::TypicalResultsCut(f).empty()) << "nothing cut at the least width";
+    Click(Dialog(f, 0).Set_Btn);
+    EXPECT_EQ(f.width(), least) << "Apply with the styles the window started with";
+
+    TDuctStyle &d = Dialog(f, 0);
+    {
+        NameDialogAnswer answer(TypeName("Fresh"));
+        Click(d.NewBTN);
+        ASSERT_TRUE(answer.Done());
+    }
+    Click(d.Set_Btn);
+    EXPECT_GT(f.width(), least) << "a new style";
+    const std::vector<std::string> cut = fit_check::TypicalResultsCut(f);
+    EXPECT_TRUE(cut.empty()) << fit_check::Joined(cut);
+
+    // Narrowed again by the user: Apply of either kind with nothing new
+    // leaves it so; a value edited fits it again.
+    venmora::widgets::SetClientSize(&f, least, f.height());
+    f.FormResize(&f);
+    for (int kind : {0, 1})
+        Click(Dialog(f, kind).Set_Btn);
+    EXPECT_EQ(f.width(), least) << "Apply with nothing new";
+    TDuctStyle &e = Dialog(f, 1);
+    Type(e.e_hdv, "3.5");
+    Click(e.Set_Btn);
+    EXPECT_GT(f.width(), least) << "an outlet style edited";
 }
 
 TEST_F(ApplyTest, AnotherStyleChosenInTheDialogBecomesCurrentAndTheFlowFollowsItsUnit)

@@ -90,4 +90,49 @@ TEST_F(LanguageFallbackTest, AModuleThatGivesSomeTextsLeavesTheOthersInEnglish)
             << "1120=" << outlet;
 }
 
+// The shipped module as an editor may leave it: a blank or a tab at the end
+// of lines (the first line included, "1089=JPN ") is no fault, and the
+// window reads Japanese as with the module untouched. A line the reader
+// cannot take costs its own entry alone, which reads in English, and the
+// user is told which line of which file it was, in the language in force.
+TEST_F(LanguageFallbackTest, TrailingBlanksCostNothingAndABadLineOnlyItsOwnEntry)
+{
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora.JPN"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string shipped = file.readAll().toStdString();
+    const auto japanese = TextsWith(shipped);
+    ASSERT_EQ(japanese.at("TS_2"), "\xE5\x90\xB9\xE5\x87\xBA\xE5\x8F\xA3\xE3\x83\xBB\xE3\x82\xB0\xE3\x83\xAA\xE3\x83\xAB(&G)");
+    EXPECT_TRUE(boxes_.empty());
+
+    std::string blanks, damaged;
+    int lineOf1120 = 0, line = 0;
+    for (std::size_t pos = 0; pos < shipped.size();) {
+        std::size_t end = shipped.find('\n', pos);
+        end = end == std::string::npos ? shipped.size() : end;
+        const std::string text = shipped.substr(pos, end - pos);
+        pos = end + 1;
+        ++line;
+        blanks += text + (line % 2 ? " " : " \t") + "\n";
+        if (text.starts_with("1120=")) {
+            lineOf1120 = line;
+            damaged += "1120=\\q\n";
+        } else {
+            damaged += text + "\n";
+        }
+    }
+    ASSERT_GT(lineOf1120, 0);
+    EXPECT_EQ(TextsWith(blanks), japanese);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front().text;
+
+    auto expected = japanese;
+    expected["TS_2"] = venmora::LoadStrEnglish(1120);
+    EXPECT_EQ(TextsWith(damaged), expected);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find(prog_ + "/venmora.JPN"), std::string::npos) << boxes_[0].text;
+    EXPECT_TRUE(boxes_[0].text.ends_with(": " + std::to_string(lineOf1120))) << boxes_[0].text;
+    // In Japanese, the module's own words.
+    EXPECT_NE(boxes_[0].text.find("\xE8\xA1\x8C"), std::string::npos) << boxes_[0].text;  // 行
+    EXPECT_NE(boxes_[0].caption, venmora::LoadStrEnglish(1094));
+}
+
 } // namespace

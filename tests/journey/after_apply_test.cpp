@@ -1,12 +1,16 @@
 // What a tab does after the settings dialog's Apply, with keys and clicks
 // through the X server: the flow box is left as the calculation leaves it
 // (its text selected, so that the next flow typed replaces it), also when
-// Apply switches the window's stay-on-top state; and the first style of a
-// kind makes Calc and Enter in the flow box work as they do with any style.
+// Apply switches the window's stay-on-top state; the first style of a kind
+// makes Calc and Enter in the flow box work as they do with any style, and
+// fits the window to its values.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
+#include "gui/fit_check.h"
+
 #include "dialogs/Style_name.h"
+#include "platform/ini_file.h"
 
 #include <QMessageBox>
 #include <QWindow>
@@ -46,6 +50,40 @@ protected:
         s.Need(s.Key("Alt+a"), "Alt+A did not arrive");
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
         ExpectFocus(s, t.flow, "Apply");
+    }
+
+    // Answers the start-up's notice that a kind has no style.
+    static void AnswerNoStyleNotice(Script &s)
+    {
+        auto *box = s.WaitForModal<QMessageBox>();
+        s.Need(box != nullptr, "no notice of a kind without styles: " + s.ModalReport());
+        WaitUntilPlaced(s, box);
+        const QPointer<QMessageBox> answered(box);
+        s.Need(s.Click(s.Gui([box] { return static_cast<QWidget *>(box->button(QMessageBox::Ok)); })),
+               "the click on OK did not arrive");
+        s.Need(s.WaitFor([answered] { return !answered; }), "the notice stayed");
+    }
+
+    // The flow typed into the duct tab and the candidate `size` picked with
+    // a click: every value of the properties panel shows whole.
+    static void ExpectThePickWhole(Script &s, TForm1 &f, const std::string &flow, const std::string &size)
+    {
+        const Tab t = TabOf(f, 0);
+        s.Need(s.Click(t.flow), "the click on the flow box did not arrive");
+        EnterFlow(s, t, flow, "a click");
+        const int row = s.Gui([&] {
+            const std::vector<std::string> items = t.list->Items();
+            return static_cast<int>(std::find(items.begin(), items.end(), size) - items.begin());
+        });
+        s.Need(row < s.Gui([&] { return t.list->Count(); }), size + " is no candidate");
+        s.Need(s.ClickAt(RowPoint(s, t.list, row)), "the click on " + size + " did not arrive");
+        s.Need(s.WaitFor([&] { return !f.E_dp->Text().empty(); }), "the pick filled no value");
+        for (venmora::widgets::Edit *e : {f.E_as, f.E_wv, f.E_ap, f.E_dp, f.E_aq, f.E_fai, f.M_wv})
+            EXPECT_TRUE(s.Gui([e] { return fit_check::ShowsWhole(*e); }))
+                << e->objectName().toStdString() << " shows " << s.Gui([e] {
+                       const auto *box = dynamic_cast<const venmora::widgets::ValueBox *>(e);
+                       return (box ? box->ShownText() : e->text()).toStdString();
+                   }) << " of " << s.Gui([e] { return e->Text(); }) << " at " << flow << ", " << size;
     }
 
     // A flow typed and entered gives that flow's candidates; a message box
@@ -168,6 +206,63 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
             s.Need(s.Click(t.calc), "the click on Calc did not arrive");
             EXPECT_TRUE(s.WaitFor(calculated)) << "Calc calculated nothing";
         }
+    });
+}
+
+// Started without a duct style (the start-up says so), the window is fitted
+// to no duct style's values. The first one made with New and applied fits
+// it to its values as a restart does: at 1000 m³/h the pick of 400x200 shows
+// its dynamic pressure whole ("0.00…" before), and every value shows whole
+// at the typical flows. Saved, and the window closed as the user closes
+// it, the width is stored, and the next start keeps it.
+TEST_F(AfterApplyTest, TheFirstDuctStyleFitsTheWindowToItsValuesForGood)
+{
+    JOURNEY_NEED_SESSION();
+    for (const char *name : {"Venmora_Duct_default_en.cfg", "Venmora_Duct_default_jp.cfg"})
+        QFile::remove(QString::fromStdString(prog_ + "/" + name));
+    WriteSettings("");
+    Script s;
+    int fitted = 0;
+    s.Run([&] {
+        PostStart(s);
+        AnswerNoStyleNotice(s);
+        TForm1 &f = WaitForWindow(s);
+        s.MoveOnto(&f);
+        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        const int before = s.Gui([&f] { return f.width(); });
+        const Tab t = TabOf(f, 0);
+        TDuctStyle &d = OpenSettingsWithClick(s, t.settings);
+        s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
+        s.Need(s.WaitForModal<TDuctStyle2>() != nullptr, "the name dialog did not open: " + s.ModalReport());
+        s.Need(s.Key("Return"), "Return did not reach the name dialog");
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
+               "the new style is not in the list");
+        s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
+        WaitUntilPlaced(s, &f);
+        fitted = s.Gui([&f] { return f.width(); });
+        EXPECT_GT(fitted, before) << "the window kept the width of no duct style";
+        ExpectThePickWhole(s, f, "1000", "400x200");
+        // The style kept in the settings file, for the next start.
+        TDuctStyle &again = OpenSettingsWithClick(s, t.settings);
+        s.Need(s.Click(again.Set_Save), "the click on Save did not arrive");
+        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Save did not close the dialog");
+        EXPECT_EQ(s.Gui([&f] { return f.width(); }), fitted) << "Save with nothing new";
+        const std::vector<std::string> cut = s.Gui([&f] { return fit_check::TypicalResultsCut(f); });
+        EXPECT_TRUE(cut.empty()) << fit_check::Joined(cut);
+    });
+    // Closed, and started again.
+    ASSERT_TRUE(form_);
+    const int outer = form_->frameGeometry().width();
+    form_.reset();
+    EXPECT_EQ(venmora::IniFile(settings_).ReadInteger("Window", "Width", -1), outer);
+    s.Run([&] {
+        PostStart(s);
+        TForm1 &f = WaitForWindow(s);
+        s.MoveOnto(&f);
+        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        EXPECT_EQ(s.Gui([&f] { return f.width(); }), fitted) << "the next start";
+        ExpectThePickWhole(s, f, "1000", "400x200");
     });
 }
 

@@ -1,5 +1,5 @@
-// Hostile and damaged files given to the real readers of the settings file
-// and of style files. Each case runs in a child process of its own, so that
+// Hostile and damaged files given to the real readers of the settings file,
+// of style files and of the language module. Each case runs in a child process of its own, so that
 // a reader that hangs is stopped at its limit and the time and peak memory
 // of the reader alone can be measured (the child's CPU time, and its maximum
 // resident set less that of a child that reads nothing).
@@ -9,6 +9,7 @@
 // it to the whole in the same run, each four times the one before, and each
 // may take at most kMaxGrowthByFour times the CPU time of the one before
 // (platform/cpu_time.h).
+#include "app/language_module.h"
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -193,6 +194,27 @@ std::string ImportRefused(const std::string& path) {
   if (result.messages.empty() || result.messages.back().id != kMsgUnableToOpen)
     return "the import did not end with message 1149";
   return {};
+}
+
+// The most a language module may be (the reader refuses a larger one).
+constexpr std::size_t kModuleBytes = std::size_t{4} << 20;
+
+// A language module of `size` bytes made of `line` over and over, as the
+// program reads it: what it took and passed over, checked by `check`.
+std::size_t WriteModule(const TempDir& d, std::size_t size, const std::string& line) {
+  std::string s;
+  s.reserve(size);
+  while (s.size() + line.size() <= size) s += line;
+  s.append(size - s.size(), '#');
+  WriteBytes(d.File("venmora.JPN"), s);
+  return kModuleBytes;
+}
+
+std::string ReadModule(const TempDir& d, const std::function<bool(const ParsedModule&)>& check) {
+  const std::optional<ParsedModule> module = ReadLanguageModule(d.File("venmora.JPN"));
+  if (!module) return "the module was refused";
+  if (module->passedOver.size() > kMostToldLines) return "more lines named than are told";
+  return Expect(check(*module), "the module was not read as it should be");
 }
 
 struct HostileCase {
@@ -557,6 +579,67 @@ const std::vector<HostileCase>& Cases() {
          return kMaxTextFileSize;
        },
        [](const TempDir& d, double) { return StartUpReads(d.File("settings.ini"), -1); }, false},
+      // A language module of lines the reader cannot take, each passed over
+      // alone and counted, the first few named: no list of a million lines.
+      {"4 MiB module of lines that cannot be read",
+       [](const TempDir& d, double scale) { return WriteModule(d, Scaled(kModuleBytes, scale), "1094=\\q\n"); },
+       [](const TempDir& d, double scale) {
+         return ReadModule(d, [scale](const ParsedModule& m) {
+           return m.entries.empty() && m.passedOverCount == Scaled(kModuleBytes, scale) / 8 &&
+                  m.passedOver.size() == std::min(kMostToldLines, m.passedOverCount);
+         });
+       },
+       true},
+      // Every id the module may give, again and again, with the blanks and
+      // tabs an editor leaves: the first of each id read, the others passed
+      // over.
+      {"4 MiB module of every id again, trailing blanks",
+       [](const TempDir& d, double scale) {
+         std::string s;
+         for (int id = 0; s.size() < Scaled(kModuleBytes, scale); id = (id + 1) % 65536)
+           s += std::to_string(id) + "=text \t\r\n";
+         s.resize(Scaled(kModuleBytes, scale));
+         WriteBytes(d.File("venmora.JPN"), s);
+         return kModuleBytes;
+       },
+       [](const TempDir& d, double scale) {
+         return ReadModule(d, [scale](const ParsedModule& m) {
+           const bool whole = Scaled(kModuleBytes, scale) > 1000000;
+           return m.entries.size() <= 65536 && (!whole || m.entries.size() == 65536) &&
+                  std::all_of(m.entries.begin(), m.entries.end(),
+                              [](const auto& e) { return std::string_view("text").starts_with(e.second); });
+         });
+       },
+       true},
+      // One entry of 4 MiB: its text, taken whole.
+      {"4 MiB module of one entry",
+       [](const TempDir& d, double scale) {
+         WriteBytes(d.File("venmora.JPN"), "1094=" + std::string(Scaled(kModuleBytes, scale) - 5, 'W'));
+         return kModuleBytes;
+       },
+       [](const TempDir& d, double scale) {
+         return ReadModule(d, [scale](const ParsedModule& m) {
+           return m.passedOverCount == 0 && m.entries.size() == 1 &&
+                  m.entries[0].second.size() == Scaled(kModuleBytes, scale) - 5;
+         });
+       },
+       true},
+      // Larger than a module may be, or no regular file: refused whole.
+      {"language module over the size limit",
+       [](const TempDir& d, double) {
+         WriteBytes(d.File("venmora.JPN"), std::string(kModuleBytes + 1, '#'));
+         return kModuleBytes;
+       },
+       [](const TempDir& d, double) {
+         return Expect(!ReadLanguageModule(d.File("venmora.JPN")), "the module was read");
+       },
+       false},
+      {"fifo as language module",
+       [](const TempDir& d, double) { return ::mkfifo(d.File("venmora.JPN").c_str(), 0600) == 0 ? 1 : 0; },
+       [](const TempDir& d, double) {
+         return Expect(!ReadLanguageModule(d.File("venmora.JPN")), "the module was read");
+       },
+       false},
       // Lines in three encodings in one file: each read in its own, and
       // kept byte for byte when another line is written.
       {"mixed encodings",

@@ -2,6 +2,8 @@
 
 #include "platform/file_open.h"
 #include "platform/text_file.h"
+#include "platform/widgets/painted_face.h"
+#include "platform/widgets/readable_colour.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,81 +106,10 @@ std::optional<QPalette::ColorRole> RoleNamed(std::string_view key)
     return std::nullopt;
 }
 
-// a moved toward b by t (0..1).
-QColor Mix(const QColor &a, const QColor &b, double t)
-{
-    auto m = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
-    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
-}
-
 // The palette in force before the first skin, and the manager whose skin
 // the application wears now.
 std::optional<QPalette> g_builtIn;
 const SkinManager *g_wearer = nullptr;
-
-double Linear(int channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor &c)
-{
-    const QColor rgb = c.toRgb();
-    return 0.2126 * Linear(rgb.red()) + 0.7152 * Linear(rgb.green()) + 0.0722 * Linear(rgb.blue());
-}
-
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// What a text needs against its background to be read at ease (WCAG AA).
-constexpr double kReadableContrast = 4.5;
-
-// How well `c` stands out from the least distinct of `against`, at hue
-// offset 0 and at each of `turns`, where the program shows the colours
-// turned round the hue circle.
-double WorstContrast(const QColor &c, const std::vector<QColor> &against, std::span<const int> turns)
-{
-    double worst = std::numeric_limits<double>::infinity();
-    for (const QColor &b : against) {
-        worst = std::min(worst, Contrast(c, b));
-        for (int t : turns)
-            worst = std::min(worst, Contrast(RotateHue(c, t), RotateHue(b, t)));
-    }
-    return worst;
-}
-
-// `c`, or where it does not stand out from each of `against` as a text
-// does, `c` moved toward black or white (whichever stands out more) until
-// it does. Backgrounds no shade of `c` stands out from all together (one
-// dark, one light) take the grey that stands out from them best: a grey
-// keeps its contrast at every turn of the hue.
-QColor ReadableOnAll(const QColor &c, const std::vector<QColor> &against, std::span<const int> turns)
-{
-    if (against.empty() || WorstContrast(c, against, turns) >= kReadableContrast)
-        return c;
-    const QColor black(Qt::black), white(Qt::white);
-    const QColor extreme =
-        WorstContrast(black, against, turns) >= WorstContrast(white, against, turns) ? black : white;
-    for (int step = 1; step <= 20; ++step) {
-        const QColor m = Mix(c, extreme, step / 20.0);
-        if (WorstContrast(m, against, turns) >= kReadableContrast)
-            return m;
-    }
-    QColor best = extreme;
-    double bestContrast = WorstContrast(extreme, against, turns);
-    for (int level = 0; level < 256; ++level) {
-        const QColor grey(level, level, level);
-        if (const double worst = WorstContrast(grey, against, turns); worst > bestContrast) {
-            best = grey;
-            bestContrast = worst;
-        }
-    }
-    return best;
-}
 
 // The outline of a check box or radio button: the window's text colour,
 // softened toward the window as far as it still stands out from it as
@@ -194,19 +125,58 @@ QColor IndicatorOutline(const QPalette &p)
     return text;
 }
 
+// The property that marks a widget whose texts keep their colour.
+constexpr char kTextColourKept[] = "venmoraTextColourKept";
+
+// How clearly a text of `role` stands out from the backgrounds the palette
+// draws it on (the least of them), up to what a text needs: a theme whose
+// own pair gives less keeps its choice.
+double PaletteContrast(const QPalette &pal, QPalette::ColorRole role)
+{
+    const QColor text = pal.color(role);
+    const auto least = [&](std::initializer_list<QPalette::ColorRole> backgrounds) {
+        double c = kReadableContrast;
+        for (QPalette::ColorRole b : backgrounds)
+            c = std::min(c, Contrast(text, pal.color(b)));
+        return c;
+    };
+    switch (role) {
+    case QPalette::WindowText: return least({QPalette::Window, QPalette::Button});
+    case QPalette::ButtonText: return least({QPalette::Button});
+    case QPalette::Text: return least({QPalette::Base});
+    case QPalette::HighlightedText: return least({QPalette::Highlight});
+    case QPalette::ToolTipText: return least({QPalette::ToolTipBase});
+    default: return kReadableContrast;
+    }
+}
+
 // The style of the application once a skin has been worn: the style it had,
 // with the outlines of check boxes and radio buttons drawn again in a colour
 // that stands out from a skin's window (the style's own outline is the window
 // colour a little darker, lost on a dark skin), the tab pages in the skin's
-// button colour itself, and the menus and drop-down lists in the pairs of
-// colours the skin keeps readable. The built-in look is left as the style
-// draws it.
+// button colour itself, the menus and drop-down lists in the pairs of
+// colours the skin keeps readable, each text in a shade that reads on the
+// face drawn beneath it, and focus frames without the tint they wash over
+// the text. The built-in look is left as the style draws it.
 class ThemeStyle : public QProxyStyle {
 public:
     explicit ThemeStyle(QStyle *base) : QProxyStyle(base) {}
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
     {
+        if (g_wearer && pe == PE_FrameFocusRect) {
+            // The style washes the inside of a focus frame with a clear tint
+            // of the selection colour, over the text it frames (a list's
+            // chosen row, a check box's caption), which takes from its
+            // contrast: the frame keeps its outline alone.
+            const QRect r = opt->rect;
+            p->save();
+            p->setClipRegion(QRegion(r.adjusted(-1, -1, 1, 1)) - QRegion(r.adjusted(2, 2, -2, -2)),
+                             Qt::IntersectClip);
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            p->restore();
+            return;
+        }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
         if (g_wearer && pe == PE_FrameTabWidget) {
             // The style tints the pages paler than the skin's button colour,
@@ -233,6 +203,35 @@ public:
         else
             p->drawEllipse(r.center(), r.width() / 2.0, r.height() / 2.0);
         p->restore();
+    }
+
+    // A text is drawn on the face the style has painted beneath it, which
+    // for buttons, drop-down lists, tabs and group boxes is lighter or
+    // darker than the palette colour the theme chose the text for: where
+    // the text would not stand out from that face as clearly as from its
+    // palette colours (4.5:1, or the theme's own pair where it gives less),
+    // it takes the shade that does.
+    void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override
+    {
+        const auto *widget = dynamic_cast<const QWidget *>(p->device());
+        const bool kept = widget && widget->property(kTextColourKept).toBool();
+        if (g_wearer && enabled && !kept && !text.isEmpty() && textRole != QPalette::NoRole) {
+            const QColor colour = pal.color(textRole);
+            const QRect box = p->fontMetrics().boundingRect(rect, flags, text) & rect;
+            if (const auto faces = PaintedFaces(*p, box)) {
+                const QColor shown =
+                    ReadableOnAll(colour, {faces->first, faces->second}, {}, PaletteContrast(pal, textRole));
+                if (shown != colour) {
+                    p->save();
+                    p->setPen(shown);
+                    QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, QPalette::NoRole);
+                    p->restore();
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, textRole);
     }
 
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
@@ -294,6 +293,8 @@ void TakeOff()
 }
 
 } // namespace
+
+void KeepTextColour(QWidget *w) { w->setProperty(kTextColourKept, true); }
 
 QColor RotateHue(const QColor &c, int degrees)
 {

@@ -3,7 +3,9 @@
 // colours the window code asks for; drawing stays Qt's own, with the skin's
 // colours, turned round the colour wheel by the hue offset, as the
 // application palette. While a skin is in force the outlines of check boxes
-// and radio buttons are drawn so that they stand out from the window.
+// and radio buttons are drawn so that they stand out from the window, and a
+// text the style draws on a face of its own shade reads on that face
+// (KeepTextColour).
 //
 // A skin file ("<name>.asz" in the skin folder) is a small text of palette
 // colours:
@@ -38,6 +40,8 @@
 #include <QObject>
 #include <QPalette>
 
+class QWidget;
+
 #include <map>
 #include <span>
 #include <string>
@@ -71,6 +75,14 @@ SkinColours CompleteSkinColours(const SkinColours &given, const QPalette &builtI
 // colours, the shades of buttons derived from its button colour and the
 // disabled texts toned down toward their backgrounds.
 QPalette SkinPalette(const SkinColours &colours, const QPalette &builtIn, std::span<const int> hueOffsets = {});
+
+// While a skin is worn, a text the widget style draws on a face lighter or
+// darker than the palette colour the text was chosen for (a button's
+// gradient, a tab, a group's tint) takes the shade that reads on that face.
+// A widget whose window chose its text colour for what lies beneath it
+// itself (the embossed notice, whose text lies over its own highlight) is
+// left out with this.
+void KeepTextColour(QWidget *w);
 
 // `c` turned `degrees` round the hue circle (either way); greys, which have
 // no hue, stay as they are, and so do the saturation, the value and alpha.
@@ -115,6 +127,9 @@ public:
     QColor GlobalColor = QColor(0xF0, 0xF0, 0xF0);
     QColor GlobalFontColor = Qt::black;
     std::string Version = EngineVersion();
+
+    // A colour of the skin's palette while it is in force, at hue offset 0.
+    QColor SkinColor(QPalette::ColorRole role) const { return palette_.color(QPalette::Active, role); }
 
     // The main colours as drawn now, at the hue offset in force.
     QColor GetGlobalColor() const { return GlobalColorAt(HueOffset); }

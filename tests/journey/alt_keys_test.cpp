@@ -2,7 +2,7 @@
 // drop-down list that has the focus: the letter does not pick the entry it
 // starts, as it would without Alt, neither the style lists of the main
 // window (which would store the style picked) nor any list of the settings
-// dialog. Nor does it type into a box.
+// dialog. Nor does it type into a box; AltGr types there as ever.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
@@ -203,6 +203,32 @@ TEST_F(AltKeysTest, AnAltLetterThatIsNoAccessKeyTypesNothingInABox)
         s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Alt+A did not close the dialog");
         EXPECT_EQ(s.Gui([&f] { return f.KiguStyleCB->ItemText(0); }), "Typed");
         EXPECT_EQ(s.Gui([&f] { return f.DiffuserVelocities[0]; }), velocity);
+    });
+}
+
+// AltGr (the right Alt key of a German keyboard) types the third character
+// of a key into a box as ever, "@" on Q and "[" on 8: the toolkit reports no
+// Alt for it. Alt with a key that edits (Backspace) edits as ever.
+TEST_F(AltKeysTest, AltGrTypesItsCharacterAndAltEditsAsEver)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        s.Need(s.Click(f.Q1), "the click on the flow box did not arrive");
+        s.Need(ExpectFocus(s, f.Q1, "the click"), "the flow box has not the keys");
+        s.Need(s.Type("1000"), "the flow did not arrive");
+        s.Need(s.Key("Alt+BackSpace"), "Alt+BackSpace did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "100");
+        struct German {
+            xtest::XSession &x;
+            const bool set = x.SetKeyboardLayout("de");
+            ~German() { x.SetKeyboardLayout("us"); }
+        } german{s.X()};
+        s.Need(german.set, "the German layout could not be set");
+        s.Need(s.Key("ISO_Level3_Shift+q") && s.Key("ISO_Level3_Shift+8"), "AltGr did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "100@[");
     });
 }
 

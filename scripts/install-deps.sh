@@ -18,6 +18,8 @@ packages=(
   libx11-dev
   # Key presses and clicks through the X server (XTest), as a user gives them.
   libxtst-dev
+  # setxkbmap: a journey types with a German layout's AltGr.
+  x11-xkb-utils
   # The X protocol: the program keeps the keyboard focus with its windows
   # against a window manager's moves (focus_keeper.cpp).
   libxcb1-dev

@@ -62,6 +62,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         auto *line = qobject_cast<QLineEdit *>(watched);
+        // A letter with Alt that is no access key types nothing into the
+        // name, as in every box of the program.
+        if (line && e->type() == QEvent::KeyPress && venmora::widgets::TypesWithAlt(*static_cast<QKeyEvent *>(e)))
+            return true;
         if (line && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->matches(QKeySequence::Cancel) &&
             line->property(kBefore).isValid()) {
             line->setText(line->property(kBefore).toString());

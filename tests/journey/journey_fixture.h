@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QWindow>
 
 #include <cmath>
@@ -117,6 +118,33 @@ protected:
         s.MoveOnto(&f);
         s.Need(s.WaitForKeys(&f), "the main window did not become active");
         return f;
+    }
+
+    // The editor of a cell of the settings dialog's style list while the
+    // list has one open.
+    static QLineEdit *CellEditor(TDuctStyle &d)
+    {
+        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return e && d.SGN->isAncestorOf(e) ? e : nullptr;
+    }
+
+    // A click on the row's name, F2, the whole name selected and `name`
+    // typed over it; the editor stays open.
+    static void TypeIntoCell(Script &s, TDuctStyle &d, int row, const std::string &name)
+    {
+        const QPoint at = s.Gui([&d, row] {
+            return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(row, 0)).center());
+        });
+        s.Need(s.ClickAt(at), "the click on the style list did not arrive");
+        s.Need(s.WaitFor([&d, row] { return d.SelIndex == row && d.SGN->hasFocus(); }),
+               "the click did not select the style");
+        s.Need(s.WaitForKeys(d.SGN), "the style list has not the keys");
+        s.Need(s.Key("F2"), "F2 did not arrive");
+        s.Need(s.WaitFor([&d] { return CellEditor(d) != nullptr; }), "F2 opened no editor in the cell");
+        s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+        s.Need(s.Type(name), "the name's keys did not arrive");
+        s.Need(s.WaitFor([&d, name] { return CellEditor(d) && CellEditor(d)->text().toStdString() == name; }),
+               "the cell's editor does not read " + name);
     }
 
     // The middle of a tab's label on the screen.

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 
 #include <chrono>
 #include <cmath>
@@ -92,12 +94,65 @@ void OpenAndDismiss(Script &s, ComboBox *cb)
     s.Need(s.Gui([cb] { return cb->currentIndex(); }) == start, "Esc changed the entry of " + name);
 }
 
+QPoint ContextMenuEntry(Script &s, Edit *e, QKeySequence::StandardKey command)
+{
+    const QString keys = QKeySequence(command).toString(QKeySequence::NativeText);
+    s.Need(s.Click(e, 3), "the right click on " + NameOf(e) + " did not arrive");
+    QMenu *menu = nullptr;
+    s.Need(s.WaitFor([&menu] {
+               menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+               return menu && menu->isVisible();
+           }),
+           "the right click opened no menu on " + NameOf(e));
+    const QPoint at = s.Gui([menu, keys] {
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(QLatin1Char('\t') + keys) && a->isEnabled())
+                return menu->mapToGlobal(menu->actionGeometry(a).center());
+        return QPoint(-1, -1);
+    });
+    s.Need(at.x() >= 0, "the menu has no enabled entry for " + keys.toStdString() + ": " + s.Gui([menu] {
+        std::string all;
+        for (QAction *a : menu->actions())
+            all += a->text().toStdString() + (a->isEnabled() ? "; " : " (off); ");
+        return all;
+    }));
+    return at;
+}
+
+void ChooseFromContextMenu(Script &s, Edit *e, QKeySequence::StandardKey command)
+{
+    const QPoint at = ContextMenuEntry(s, e, command);
+    s.Need(s.ClickAt(at), "the click on the menu's " +
+                              QKeySequence(command).toString(QKeySequence::NativeText).toStdString() +
+                              " did not arrive");
+    // The menu opens at the box and can reach past its window's edge (the
+    // outlet settings dialog is narrow): the click then leaves the pointer
+    // on the bare desktop. Where the keys go with the pointer, they go to no
+    // window there, and the user brings the pointer back onto the box to go
+    // on; elsewhere the window keeps them wherever the pointer rests.
+    if (KeysGoWithThePointer(s) && !s.Gui([e, at] { return e->window()->frameGeometry().contains(at); }))
+        s.MoveOnto(e);
+}
+
+bool KeysGoWithThePointer(Script &s)
+{
+    const xtest::Manager m = s.X().WindowManager();
+    return m == xtest::Manager::Twm || m == xtest::Manager::TwmPointerRoot;
+}
+
 bool ExpectFocus(Script &s, QWidget *w, const std::string &after)
 {
     if (s.WaitForFocus(w))
         return true;
+    // Qt can count a window active while the keys go elsewhere: where they
+    // go, and what the pointer rests on, tell which.
     ADD_FAILURE() << "after " << after << ": " << NameOf(w) << " in an active window expected, found "
-                  << s.Gui([] { return Where(); });
+                  << s.Gui([] { return Where(); }) << ", X focus " << s.XFocusName() << ", the pointer on "
+                  << s.Gui([] {
+                         const QWidget *under = QApplication::widgetAt(QCursor::pos());
+                         return under ? NameOf(under) + " in " + NameOf(under->window())
+                                      : std::string("no window of the program");
+                     });
     return false;
 }
 

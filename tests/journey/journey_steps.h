@@ -1,11 +1,13 @@
 // Steps of a user's journey, each through the X server: picks in drop-down
-// lists with the mouse and with the keys, and the checks of where the
-// keyboard focus went.
+// lists with the mouse and with the keys, choices in context menus, and the
+// checks of where the keyboard focus went.
 #pragma once
 
 #include "journey.h"
 
 #include "platform/widgets/controls.h"
+
+#include <QKeySequence>
 
 #include <string>
 
@@ -19,6 +21,19 @@ void PickWithMouse(Script &s, venmora::widgets::ComboBox *cb, int index);
 void PickWithKeys(Script &s, venmora::widgets::ComboBox *cb, int steps);
 // Opens the list with a click and closes it with Esc, picking nothing.
 void OpenAndDismiss(Script &s, venmora::widgets::ComboBox *cb);
+
+// Opens the edit's context menu with a right click and gives the point on
+// the screen of its enabled entry for `command` (known by the keys the entry
+// names beside its text); the menu stays open.
+QPoint ContextMenuEntry(Script &s, venmora::widgets::Edit *e, QKeySequence::StandardKey command);
+// The same, and a click on that entry; the pointer then rests where a user
+// goes on from (see there).
+void ChooseFromContextMenu(Script &s, venmora::widgets::Edit *e, QKeySequence::StandardKey command);
+
+// Whether the window manager hands the keys to the window under the pointer
+// (twm, with or without NoTitleFocus): over the bare desktop they reach no
+// window, and a user brings the pointer onto the window to type into it.
+bool KeysGoWithThePointer(Script &s);
 
 // Whether `w`'s window is the active window and `w` has the keyboard focus
 // within the deadline; a failure says what was found instead.

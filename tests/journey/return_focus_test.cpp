@@ -96,6 +96,43 @@ TEST_P(ReturnFocusTest, TheMainWindowsDropDownsGiveTheFocusBack)
     });
 }
 
+// The menus of the main window, opened and closed over it: the flow box's
+// own menu with Select All chosen, and the window's pop-up menu dismissed
+// with Esc; after each the flow box has the keys, and what is typed next
+// replaces its text.
+TEST_P(ReturnFocusTest, TheMainWindowsMenusGiveTheFocusBack)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("", GetParam());
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        s.Need(s.Click(f.Q1), "the click on the flow box did not arrive");
+        s.Need(s.Type("1000"), "the flow did not arrive");
+        {
+            SCOPED_TRACE("the flow box's menu");
+            const QPoint at = ContextMenuEntry(s, f.Q1, QKeySequence::SelectAll);
+            s.Need(s.Gui([&f, at] { return f.frameGeometry().contains(at); }),
+                   "the menu's Select All does not lie over the main window");
+            s.Need(s.ClickAt(at), "the click on Select All did not arrive");
+            s.Need(s.WaitFor([] { return QApplication::activePopupWidget() == nullptr; }), "the menu stayed open");
+            ExpectFocus(s, f.Q1, "Select All from the menu");
+            s.Need(s.Type("2000"), "the keys did not reach the flow box");
+            EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "2000");
+        }
+        {
+            SCOPED_TRACE("the window's pop-up menu");
+            s.Need(s.Click(f.L_fl, 3), "the right click did not arrive");
+            s.Need(s.WaitFor([&f] { return f.PopM->isVisible(); }), "the pop-up menu did not open");
+            s.Need(s.Key("Escape"), "Esc did not reach the pop-up menu");
+            s.Need(s.WaitFor([&f] { return !f.PopM->isVisible(); }), "Esc left the pop-up menu open");
+            ExpectFocus(s, f.Q1, "Esc on the pop-up menu");
+            s.Need(s.Key("Control+a") && s.Type("3000"), "the keys did not reach the flow box");
+            EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "3000");
+        }
+    });
+}
+
 // Every drop-down list of the settings dialog, for duct styles and for
 // outlet styles: picked with the mouse, dismissed with Esc, picked with the
 // keys; after each pick the dialog is active with the focus on the list,

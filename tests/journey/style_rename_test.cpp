@@ -9,7 +9,6 @@
 #include "dialogs/Style_name.h"
 
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 #include <fstream>
@@ -29,32 +28,6 @@ std::string FileText(const std::string &path)
 
 class StyleRenameTest : public JourneyTest {
 protected:
-    // The cell's editor while the list has one open.
-    static QLineEdit *CellEditor(TDuctStyle &d)
-    {
-        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        return e && d.SGN->isAncestorOf(e) ? e : nullptr;
-    }
-
-    // A click on the row's name, F2, the whole name selected and `name`
-    // typed over it; the editor stays open.
-    static void TypeIntoCell(Script &s, TDuctStyle &d, int row, const std::string &name)
-    {
-        const QPoint at = s.Gui([&d, row] {
-            return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(row, 0)).center());
-        });
-        s.Need(s.ClickAt(at), "the click on the style list did not arrive");
-        s.Need(s.WaitFor([&d, row] { return d.SelIndex == row && d.SGN->hasFocus(); }),
-               "the click did not select the style");
-        s.Need(s.WaitForKeys(d.SGN), "the style list has not the keys");
-        s.Need(s.Key("F2"), "F2 did not arrive");
-        s.Need(s.WaitFor([&d] { return CellEditor(d) != nullptr; }), "F2 opened no editor in the cell");
-        s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
-        s.Need(s.Type(name), "the name's keys did not arrive");
-        s.Need(s.WaitFor([&d, name] { return CellEditor(d) && CellEditor(d)->text().toStdString() == name; }),
-               "the cell's editor does not read " + name);
-    }
-
     static std::string InMainWindow(Script &s, TForm1 &f, int row)
     {
         return s.Gui([&f, row] { return f.DuctStyleCB->ItemText(row); });

@@ -11,7 +11,6 @@
 #include "x11/text_source.h"
 
 #include <QKeySequence>
-#include <QMenu>
 #include <QMessageBox>
 
 #include <cmath>
@@ -105,33 +104,6 @@ std::vector<std::vector<std::string>> SavedStyles(const std::string &settings, c
 
 class ValueRoutesTest : public JourneyTest {
 protected:
-    // Opens the box's context menu with a right click and clicks its entry
-    // for `command` (known by the keys the entry names beside its text).
-    static void FromTheMenu(Script &s, Edit *e, QKeySequence::StandardKey command)
-    {
-        const QString keys = QKeySequence(command).toString(QKeySequence::NativeText);
-        s.Need(s.Click(e, 3), "the right click on " + NameOf(e) + " did not arrive");
-        QMenu *menu = nullptr;
-        s.Need(s.WaitFor([&menu] {
-                   menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                   return menu && menu->isVisible();
-               }),
-               "the right click opened no menu on " + NameOf(e));
-        const QPoint at = s.Gui([menu, keys] {
-            for (QAction *a : menu->actions())
-                if (a->text().endsWith(QLatin1Char('\t') + keys) && a->isEnabled())
-                    return menu->mapToGlobal(menu->actionGeometry(a).center());
-            return QPoint(-1, -1);
-        });
-        s.Need(at.x() >= 0, "the menu has no enabled entry for " + keys.toStdString() + ": " + s.Gui([menu] {
-            std::string all;
-            for (QAction *a : menu->actions())
-                all += a->text().toStdString() + (a->isEnabled() ? "; " : " (off); ");
-            return all;
-        }));
-        s.Need(s.ClickAt(at), "the click on the menu's " + keys.toStdString() + " did not arrive");
-    }
-
     // The box with the keys, its whole text selected.
     static void SelectAllOf(Script &s, Edit *e)
     {
@@ -170,7 +142,7 @@ protected:
         case Route::MenuPaste:
             s.Need(other.Offer("CLIPBOARD", text), "the other program did not get the clipboard");
             SelectAllOf(s, e);
-            FromTheMenu(s, e, QKeySequence::Paste);
+            ChooseFromContextMenu(s, e, QKeySequence::Paste);
             break;
         case Route::MiddleClick:
             SelectAllOf(s, e);
@@ -189,7 +161,7 @@ protected:
         }
         case Route::MenuUndo:
             pastedFirst();
-            FromTheMenu(s, e, QKeySequence::Undo);
+            ChooseFromContextMenu(s, e, QKeySequence::Undo);
             break;
         case Route::KeyUndo:
             pastedFirst();
@@ -198,11 +170,11 @@ protected:
         case Route::MenuRedo:
             pastedFirst();
             s.Need(s.Key("Control+z"), "Ctrl+Z did not reach " + NameOf(e));
-            FromTheMenu(s, e, QKeySequence::Redo);
+            ChooseFromContextMenu(s, e, QKeySequence::Redo);
             break;
         case Route::KeyRedo:
             pastedFirst();
-            FromTheMenu(s, e, QKeySequence::Undo);
+            ChooseFromContextMenu(s, e, QKeySequence::Undo);
             s.Need(s.Key("Control+Shift+z"), "Ctrl+Shift+Z did not reach " + NameOf(e));
             break;
         }

@@ -885,6 +885,21 @@ bool XSession::Key(const std::string &combo)
     return PressKeys(d, syms, key);
 }
 
+bool XSession::SetKeyboardLayout(const std::string &layout)
+{
+    const std::string program = FindProgram("setxkbmap");
+    Display *d = Connection();
+    if (program.empty() || !d)
+        return false;
+    pid_t pid = Spawn({program, "-layout", layout}, name_);
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+        return false;
+    // The new map is the server's before the next key is sent.
+    XSync(d, False);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string XSession::ClipboardText(int timeoutMs)
 {
     Display *d = Connection();

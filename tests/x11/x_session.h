@@ -176,6 +176,11 @@ public:
     // Types printable ASCII text key by key, with Shift where the server's
     // keyboard map needs it.
     bool Type(const std::string &text);
+    // The server's keyboard layout, as a user picks one (setxkbmap): with
+    // "de" the right Alt key is AltGr (ISO_Level3_Shift) and types the third
+    // character of a key, "@" on Q. False when it could not be set. A test
+    // that sets another layout sets "us" again, the server's own.
+    bool SetKeyboardLayout(const std::string &layout);
     // The keyboard focus to whatever window is under the pointer, taken
     // from the window that held it: what a window manager that gives the
     // focus to the window under the pointer does when the pointer enters a

@@ -183,8 +183,7 @@ void ComboBox::keyPressEvent(QKeyEvent *e)
     // A letter or digit with Alt that is no access key of the window (an
     // access key never reaches the list) picks nothing: without Alt it
     // would pick the next entry it starts. The key goes on to the window.
-    const QString typed = e->text();
-    if ((e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() && typed.at(0).isPrint()) {
+    if (TypesWithAlt(*e)) {
         e->ignore();
         return;
     }

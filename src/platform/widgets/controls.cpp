@@ -292,6 +292,12 @@ private:
 
 } // namespace
 
+bool TypesWithAlt(const QKeyEvent &e)
+{
+    const QString typed = e.text();
+    return (e.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() && typed.at(0).isPrint();
+}
+
 Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
@@ -365,6 +371,12 @@ void Edit::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+    }
+    // The key-down event sees it, as every key; it types nothing, and the
+    // window has it next.
+    if (TypesWithAlt(*e)) {
+        e->ignore();
+        return;
     }
     const QString typed = e->text();
     if (OnKeyPress && typed.size() == 1) {

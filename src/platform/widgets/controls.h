@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QTabBar;
 
 namespace venmora::widgets {
@@ -40,6 +41,13 @@ using KeyPressEvent = std::function<void(QObject *Sender, char16_t &Key)>;
 using MouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button, ShiftState Shift, int X, int Y)>;
 using MouseMoveEvent = std::function<void(QObject *Sender, ShiftState Shift, int X, int Y)>;
 using CanResizeEvent = std::function<void(QObject *Sender, int &NewSize, bool &Accept)>;
+
+// Whether `e` would type a character with Alt or Meta held. Such a key
+// reaches a control only when it is no access key of the window (an access
+// key is taken first), and then types into no box and picks in no list:
+// the toolkit's own controls would take its character as typed. AltGr,
+// which the toolkit reports without Alt, types its character as ever.
+bool TypesWithAlt(const QKeyEvent &e);
 
 // Anything that has an enter event: it runs when the keyboard focus moves
 // into the control (or, for a container, into any control inside it) from a

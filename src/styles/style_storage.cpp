@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,16 +65,22 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
                                std::vector<std::string>& fields,
                                std::vector<StyleMessage>* messages) {
   const IniFile ini(settingsPath);
-  const std::size_t before = fields.size();
-  bool fits = true;
+  // Counted first: a list of far too many fields (a line of commas) is
+  // refused without a string made for each one it holds.
+  const std::size_t room = kMaxStyleListFields - std::min(fields.size(), kMaxStyleListFields);
+  std::size_t count = 0;
   ini.VisitSectionValues(section, [&](std::string_view, std::string_view value) {
-    if (!value.empty()) fits = SplitCommaText(value, fields);
-    return fits;
+    count += CountCommaFields(value, room - count);
+    return count <= room;
   });
-  if (!fits) {
-    fields.resize(before);
+  if (count > room) {
     if (messages) messages->push_back(MakeMessage(kMsgStyleListTooLarge, std::string(section)));
+    return !fields.empty();
   }
+  ini.VisitSectionValues(section, [&](std::string_view, std::string_view value) {
+    SplitCommaText(value, fields);
+    return true;
+  });
   return !fields.empty();
 }
 
@@ -83,23 +90,30 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
   // scanned whole for control bytes.
   const bool tooLarge = LargerThanLoaded(path);
   if (!tooLarge && CheckTextFile(path) != 1) return false;
-  const std::size_t before = fields.size();
   std::string bytes;
   bool read = !tooLarge && ReadFileBytes(path, bytes);
   if (read) {
-    // Line by line, so that a file of many lines costs no string per line.
+    // Line by line, so that a file of many lines costs no string per line;
+    // counted first, so that a list of far too many fields costs none per
+    // field.
+    const std::size_t room = kMaxStyleListFields - std::min(fields.size(), kMaxStyleListFields);
+    std::size_t count = 0;
     VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
-      if (!IsCommentOrEmpty(line)) read = SplitCommaText(line, fields);
-      return read;
+      if (!IsCommentOrEmpty(line)) count += CountCommaFields(line, room - count);
+      return count <= room;
     });
+    read = count <= room;
   }
   if (!read) {
     // Too large to be a style list is told like any file that cannot be
     // loaded.
-    fields.resize(before);
     messages.push_back(MakeMessage(kMsgNeedFiles, path, kMsgNotFoundCannotStart));
     return false;
   }
+  VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
+    if (!IsCommentOrEmpty(line)) SplitCommaText(line, fields);
+    return true;
+  });
   return !fields.empty();
 }
 

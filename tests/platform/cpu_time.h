@@ -20,10 +20,10 @@ namespace venmora::test {
 inline constexpr double kMaxGrowthByFour = 10;
 
 // What the same work may take on a hostile input against a plain one of
-// the kind (a start with a list of commas against one with a plain list),
-// where the hostile part should cost next to nothing: up to two and a half
-// times here, in a process whose earlier work has made the plain start
-// cheaper; the faults such checks guard against cost tens or hundreds.
+// the kind (a start with a list of commas against one with none), where the
+// hostile part should cost next to nothing: up to twice here, both measured
+// warm, also with every core busy; the faults such checks guard against
+// cost tens or hundreds.
 inline constexpr double kMaxCostOverPlain = 5;
 
 // A reference taken as no less than this: a few milliseconds of CPU time

@@ -90,30 +90,31 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
   // scanned whole for control bytes.
   const bool tooLarge = LargerThanLoaded(path);
   if (!tooLarge && CheckTextFile(path) != 1) return false;
+  const std::size_t before = fields.size();
   std::string bytes;
   bool read = !tooLarge && ReadFileBytes(path, bytes);
   if (read) {
     // Line by line, so that a file of many lines costs no string per line;
-    // counted first, so that a list of far too many fields costs none per
-    // field.
-    const std::size_t room = kMaxStyleListFields - std::min(fields.size(), kMaxStyleListFields);
+    // each line's fields counted before they are made, so that a line of
+    // far too many of them (millions of commas) costs no string per field.
+    const std::size_t room = kMaxStyleListFields - std::min(before, kMaxStyleListFields);
     std::size_t count = 0;
     VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
-      if (!IsCommentOrEmpty(line)) count += CountCommaFields(line, room - count);
-      return count <= room;
+      if (IsCommentOrEmpty(line)) return true;
+      count += CountCommaFields(line, room - count);
+      if (count > room) return false;
+      SplitCommaText(line, fields);
+      return true;
     });
     read = count <= room;
   }
   if (!read) {
     // Too large to be a style list is told like any file that cannot be
     // loaded.
+    fields.resize(before);
     messages.push_back(MakeMessage(kMsgNeedFiles, path, kMsgNotFoundCannotStart));
     return false;
   }
-  VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
-    if (!IsCommentOrEmpty(line)) SplitCommaText(line, fields);
-    return true;
-  });
   return !fields.empty();
 }
 

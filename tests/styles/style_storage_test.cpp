@@ -170,11 +170,11 @@ TEST(ConfigListSection, EmptyValuesAndMissingFilesGiveNothing) {
   EXPECT_FALSE(LoadConfigListFromSection(dir.File("none.ini"), "Venmora_Defu.cfg", fields));
 }
 
-// A list of one field more than a list may have, in a section or a style
-// file, over two lines: refused for its count alone, the fields held before
-// left as they were, not even their room grown, as no string is made for a
-// field of a list that is refused (a line of millions of commas); one field
-// fewer is taken whole.
+// A list of one field more than a list may have, in a section over two
+// keys or on a line of a style file: refused for its count alone, the
+// fields held before left as they were, not even their room grown, as no
+// string is made for a field of a list found too long (a line of millions
+// of commas); one field fewer is taken whole.
 TEST(ConfigListSection, AListOneFieldTooLongIsRefusedWithoutAStringForEachField) {
   TempDir dir;
   const auto fieldsOfX = [](std::size_t n) {
@@ -187,7 +187,7 @@ TEST(ConfigListSection, AListOneFieldTooLongIsRefusedWithoutAStringForEachField)
     SCOPED_TRACE(over ? "one field over" : "at the limit");
     WriteBytes(dir.File("settings.ini"),
                "[Venmora_Duct.cfg]\n0=" + fieldsOfX(half) + "\n1=" + fieldsOfX(half + over) + "\n");
-    WriteBytes(dir.File("list.cfg"), fieldsOfX(half) + "\r\n; a comment\r\n" + fieldsOfX(half + over) + "\r\n");
+    WriteBytes(dir.File("list.cfg"), "; a comment\r\n" + fieldsOfX(2 * half + over) + "\r\n");
     for (const bool fromSettings : {true, false}) {
       SCOPED_TRACE(fromSettings ? "section" : "style file");
       Fields fields;

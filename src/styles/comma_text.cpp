@@ -66,11 +66,15 @@ bool SplitCommaText(std::string_view line, std::vector<std::string>& fields,
     }
     field.reserve(text.size());
     // Within a quoted field every quote is the first of a doubled pair.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      field.push_back(text[i]);
-      if (text[i] == '"') ++i;
+    for (std::size_t at = 0;;) {
+      const std::size_t quote = text.find('"', at);
+      if (quote == std::string_view::npos) {
+        field.append(text.substr(at));
+        return true;
+      }
+      field.append(text.substr(at, quote + 1 - at));
+      at = quote + 2;
     }
-    return true;
   });
 }
 

@@ -19,6 +19,13 @@ namespace venmora::test {
 // memory caches more often), a quadratic one 16.
 inline constexpr double kMaxGrowthByFour = 10;
 
+// The same for an input sixteen times the other, where a step may cross
+// from sizes the caches hold to sizes they do not (a file read, parsed,
+// hashed and written back by a child process of its own): a linear reader
+// takes 16 to 25, a quadratic one 256, and this bound lies as far from
+// either.
+inline constexpr double kMaxGrowthBySixteen = 64;
+
 // What the same work may take on a hostile input against a plain one of
 // the kind (a start with a list of commas against one with none), where the
 // hostile part should cost next to nothing: up to twice here, both measured

@@ -30,6 +30,11 @@ inline constexpr std::size_t kMaxStyleListFields = std::size_t{1} << 18;
 bool SplitCommaText(std::string_view line, std::vector<std::string>& fields,
                     std::size_t maxFields = kMaxStyleListFields);
 
+// How many fields SplitCommaText makes of `line`, counted no further than
+// `limit` + 1: a line of millions of commas is found too long for a list
+// without a string made for each of them.
+std::size_t CountCommaFields(std::string_view line, std::size_t limit = kMaxStyleListFields);
+
 // The text of a style name as a quoted field that splits back to the same
 // name: quotes are doubled, and the characters that would end or break a line
 // of a style file or settings file (NUL, bytes 1..8 that make a file read

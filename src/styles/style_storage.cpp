@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,16 +65,22 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
                                std::vector<std::string>& fields,
                                std::vector<StyleMessage>* messages) {
   const IniFile ini(settingsPath);
-  const std::size_t before = fields.size();
-  bool fits = true;
+  // Counted first: a list of far too many fields (a line of commas) is
+  // refused without a string made for each one it holds.
+  const std::size_t room = kMaxStyleListFields - std::min(fields.size(), kMaxStyleListFields);
+  std::size_t count = 0;
   ini.VisitSectionValues(section, [&](std::string_view, std::string_view value) {
-    if (!value.empty()) fits = SplitCommaText(value, fields);
-    return fits;
+    count += CountCommaFields(value, room - count);
+    return count <= room;
   });
-  if (!fits) {
-    fields.resize(before);
+  if (count > room) {
     if (messages) messages->push_back(MakeMessage(kMsgStyleListTooLarge, std::string(section)));
+    return !fields.empty();
   }
+  ini.VisitSectionValues(section, [&](std::string_view, std::string_view value) {
+    SplitCommaText(value, fields);
+    return true;
+  });
   return !fields.empty();
 }
 
@@ -87,11 +94,19 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
   std::string bytes;
   bool read = !tooLarge && ReadFileBytes(path, bytes);
   if (read) {
-    // Line by line, so that a file of many lines costs no string per line.
+    // Line by line, so that a file of many lines costs no string per line;
+    // each line's fields counted before they are made, so that a line of
+    // far too many of them (millions of commas) costs no string per field.
+    const std::size_t room = kMaxStyleListFields - std::min(before, kMaxStyleListFields);
+    std::size_t count = 0;
     VisitDecodedLines(bytes, CurrentLegacyCodePage(), [&](std::string_view line) {
-      if (!IsCommentOrEmpty(line)) read = SplitCommaText(line, fields);
-      return read;
+      if (IsCommentOrEmpty(line)) return true;
+      count += CountCommaFields(line, room - count);
+      if (count > room) return false;
+      SplitCommaText(line, fields);
+      return true;
     });
+    read = count <= room;
   }
   if (!read) {
     // Too large to be a style list is told like any file that cannot be

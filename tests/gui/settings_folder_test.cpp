@@ -4,7 +4,7 @@
 // shut-down must still reach the file. The program runs as a user whom the
 // folder's mode binds (root is not bound by it; see
 // tests/platform/bound_by_permissions.h), from a copy that user can reach
-// wherever the build lies.
+// wherever the build and TMPDIR lie.
 #include "platform/bound_by_permissions.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -55,13 +54,12 @@ QString CopyOfTheProgram(const QString &folder)
 
 TEST(SettingsFolderTest, AFolderThatTakesNoNewFileStillGetsTheLanguageAndTheShutDownKeys)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    const venmora::test::TempDir dir(venmora::test::TempDirFor::kOtherUsers);
+    ASSERT_FALSE(dir.path().empty());
+    const std::string &base = dir.path();
     const std::string config = base + "/config", brivane = config + "/BRIVANE", folder = brivane + "/Venmora";
     const std::string settings = folder + "/settings.ini", home = base + "/home";
-    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
-    const QString program = CopyOfTheProgram(dir.filePath(QStringLiteral("program")));
+    const QString program = CopyOfTheProgram(QString::fromStdString(dir.File("program")));
     ASSERT_FALSE(program.isEmpty()) << "the program was not copied";
     for (const std::string &d : {config, brivane, folder, home})
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(d)));

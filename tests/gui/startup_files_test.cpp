@@ -101,11 +101,14 @@ TEST_F(StartupTest, StyleListsOfCommasAreToldToTheUser)
 {
     CopyDefaultStyleFiles();
     const std::string commas = "[Venmora_Duct.cfg]\n0=" + std::string(venmora::kMaxStyleListFields + 10, ',') + "\n";
-    // The start with such a list costs about what a start with a plain list
-    // does: the list is refused without a look at each of its fields.
+    // The start with such a list costs about what a start with no list in
+    // the settings file does, which takes the same styles from the default
+    // file: the list is refused by its count, without a string made for
+    // each of its fields, and what is left is its bytes read and written
+    // back.
     const double cost = venmora::test::CpuRatio(
         [&] {
-            WriteSettings(Section("Venmora_Duct.cfg", {kDuctStandard}));
+            WriteSettings("");
             Start();
             form_.reset();
         },

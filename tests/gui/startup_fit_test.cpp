@@ -237,34 +237,60 @@ TEST_F(StartupFitTest, LargerFontWidensFurther)
 
 TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStartDoes)
 {
-    // The fit measures each style's texts at most once and lays the window
-    // out once per set of captions, not once per style: with 4,000 styles
-    // of each kind a first start costs a later one's time and the fit's
-    // own, some tens of milliseconds whatever the count, where it once took
-    // a minute.
-    const std::string styles = ManyStyles(4000);
-    const auto cost = [&](const std::string &window) {
-        return [&, window] {
-            WriteSettings(window + styles);
+    // The fit sweeps the values of a bounded number of styles, finds the
+    // styles with the same numbers and the same units through hashes, and
+    // measures each style's texts at most once: with 4,000 styles of each
+    // kind a first start costs a later one's time and the fit's own, some
+    // tens of milliseconds whatever the count, where it once took a minute;
+    // and each further style costs a first start about what it costs a
+    // later one, as 16,000 styles against 4,000 show.
+    const std::string window = "[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n";
+    const auto start = [&](const std::string &settings, int count) {
+        return [&, settings, count] {
+            WriteSettings(settings);
             // The fit sweeps styles on threads of its own: all of them count.
             const double t0 = venmora::test::ProcessCpuSeconds();
             TForm1 &f = Start();
             const double seconds = venmora::test::ProcessCpuSeconds() - t0;
-            EXPECT_EQ(f.DuctStyleCB->Count(), 4000);
-            EXPECT_EQ(f.KiguStyleCB->Count(), 4000);
+            EXPECT_EQ(f.DuctStyleCB->Count(), count);
+            EXPECT_EQ(f.KiguStyleCB->Count(), count);
             form_.reset();
             return seconds;
         };
     };
-    // Twice here, four times in a process whose earlier starts have made a
-    // later start cheaper; the fit's share differs from machine to machine
-    // with the fonts, never by the hundreds that a fit per style costs.
+    const std::string few = ManyStyles(4000), many = ManyStyles(16000);
+    const std::function<double()> starts[] = {start(window + few, 4000), start(few, 4000), start(window + many, 16000),
+                                              start(many, 16000)};
+    enum { kLater, kFirst, kLaterOfMany, kFirstOfMany };
+    // Twice to three times here; a fit of every style, or of hundreds, costs
+    // tens of times a later start.
     constexpr double kMaxFirstOverLater = 10;
-    const double ratio = venmora::test::LeastCpuRatio(
-        cost("[Window]\nTop=10\nLeft=10\nWidth=360\nHeight=420\nD_prop=120\nH_prop=110\n"), cost(""),
-        kMaxFirstOverLater);
-    RecordProperty("first_over_later_start", std::to_string(ratio));
-    EXPECT_LT(ratio, kMaxFirstOverLater);
+    // About one and a half here: a style adds its key and its numbers to the
+    // fit, against what its reading and its list entries cost any start; a
+    // search for equal styles that compares each with those before it costs
+    // six and more.
+    constexpr double kMaxFirstGrowthOverLater = 3;
+    for (const auto &s : starts)
+        s();  // warm: each start's first run pays for its first file of the size
+    const int runs = venmora::test::RunsAboveTheFloor(starts[kLater]());
+    double least[std::size(starts)];
+    std::fill(std::begin(least), std::end(least), 1e300);
+    double firstOverLater = 0, growthOverLater = 0;
+    for (int round = 0; round < venmora::test::kRounds; ++round) {
+        for (std::size_t i = 0; i < std::size(starts); ++i)
+            least[i] = std::min(least[i], venmora::test::CpuSecondsOfRuns(runs, starts[i]));
+        firstOverLater = least[kFirst] / least[kLater];
+        growthOverLater = (least[kFirstOfMany] - least[kFirst]) /
+                          std::max(least[kLaterOfMany] - least[kLater], venmora::test::kLeastReferenceCpuSeconds);
+        if (firstOverLater < kMaxFirstOverLater && growthOverLater < kMaxFirstGrowthOverLater)
+            break;
+    }
+    RecordProperty("first_over_later_start", std::to_string(firstOverLater));
+    RecordProperty("growth_of_first_over_later_start", std::to_string(growthOverLater));
+    EXPECT_LT(firstOverLater, kMaxFirstOverLater) << least[kFirst] / runs << " s against " << least[kLater] / runs;
+    EXPECT_LT(growthOverLater, kMaxFirstGrowthOverLater)
+        << "16,000 styles: " << least[kFirstOfMany] / runs << " s against " << least[kLaterOfMany] / runs
+        << "; 4,000: " << least[kFirst] / runs << " s against " << least[kLater] / runs;
     EXPECT_TRUE(Texts().empty());
 }
 

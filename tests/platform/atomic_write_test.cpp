@@ -179,8 +179,7 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
 // than not at all. Shown as a user whom the folder's mode binds (root is
 // not bound by it): see bound_by_permissions.h.
 TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
-  TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  TempDir dir(test::TempDirFor::kOtherUsers);
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string readOnly = folder + "/read-only.ini";
@@ -270,8 +269,7 @@ bool HeadIs(const std::string& path, std::string_view head) {
 // half just after the file's first bytes have changed, in the midst of the
 // write itself. The new content is as long as the old one, or shorter.
 TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
-  TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  TempDir dir(test::TempDirFor::kOtherUsers);
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string cache = dir.File("cache");

@@ -1,8 +1,9 @@
 // Checks that need a user whom file permissions bind. The tests run as root
 // here, and a folder of mode 555 still takes new files from root: such
 // checks then run in a child process that has given up root for the user
-// "nobody" (65534), on paths handed over to that user first. Run as anyone
-// else, the child keeps its user.
+// "nobody" (65534), on paths handed over to that user first, in a folder
+// that user can reach (TempDir(TempDirFor::kOtherUsers), test_temp_dir.h).
+// Run as anyone else, the child keeps its user.
 #pragma once
 
 #include <grp.h>

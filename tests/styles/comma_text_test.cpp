@@ -35,7 +35,12 @@ TEST(SplitCommaText, FollowsTheCommaTextRule) {
       {"\x01\x1F" "1\x7F" "2", {"1\x7F" "2"}},    // 1..32 separate, 127 does not
       {"\xE6\xA8\x99\xE6\xBA\x96 x", {"\xE6\xA8\x99\xE6\xBA\x96", "x"}},
   };
-  for (const auto& [line, fields] : cases) EXPECT_EQ(Split(line), fields) << line;
+  for (const auto& [line, fields] : cases) {
+    EXPECT_EQ(Split(line), fields) << line;
+    EXPECT_EQ(CountCommaFields(line), fields.size()) << line;
+  }
+  // Counted no further than one past the limit.
+  EXPECT_EQ(CountCommaFields(std::string(1000, ','), 10), 11u);
 }
 
 TEST(QuoteField, EveryNameSplitsBackAsOneField) {

@@ -1,14 +1,16 @@
 // Hostile and damaged files given to the real readers of the settings file,
-// of style files and of the language module. Each case runs in a child process of its own, so that
-// a reader that hangs is stopped at its limit and the time and peak memory
+// of style files and of the language module. Each case runs in a child
+// process of its own, so that a reader that hangs is stopped at its limit and the time and peak memory
 // of the reader alone can be measured (the child's CPU time, and its maximum
 // resident set less that of a child that reads nothing).
 //
 // Time is judged by growth, the same on any machine: a reader whose work
-// grows with its input reads the same kind of input at sizes from 1/1024 of
-// it to the whole in the same run, each four times the one before, and each
-// may take at most kMaxGrowthByFour times the CPU time of the one before
-// (platform/cpu_time.h).
+// grows with its input reads the same kind of input at 1/256 of it, 1/16 and
+// whole in the same run, and each size may take at most kMaxGrowthBySixteen
+// times the CPU time of the one before (platform/cpu_time.h). Steps of
+// sixteen, as a step of four may cross from sizes the caches hold to sizes
+// they do not and cost a linear writer six times the smaller size, too near
+// the ten that such a step may take.
 #include "app/language_module.h"
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
@@ -55,7 +57,7 @@ namespace venmora {
 namespace {
 
 using test::kLeastReferenceCpuSeconds;
-using test::kMaxGrowthByFour;
+using test::kMaxGrowthBySixteen;
 using test::kRounds;
 using test::ReadBytes;
 using test::TempDir;
@@ -72,7 +74,7 @@ constexpr bool kMeasureMemory = true;
 #endif
 
 // The sizes a row's input is read at, as parts of the whole.
-constexpr double kScales[] = {1.0 / 1024, 1.0 / 256, 1.0 / 64, 1.0 / 16, 1.0 / 4, 1.0};
+constexpr double kScales[] = {1.0 / 256, 1.0 / 16, 1.0};
 
 // Deadlines for what must end, not speed goals, so long that no machine
 // where the code is right comes near them: the smallest input of a row and
@@ -710,7 +712,7 @@ void ReadWithinBounds(const HostileCase& c) {
     } else {
       double reference = taken.back();
       for (int round = 1;; ++round) {
-        limits.push_back(kMaxGrowthByFour * std::max(reference, kLeastReferenceCpuSeconds));
+        limits.push_back(kMaxGrowthBySixteen * std::max(reference, kLeastReferenceCpuSeconds));
         run = readAt(i, limits.back());
         if (run.finished || round == kRounds) break;
         std::printf("[ hostile ] %s at %g of its size: over %.3f s in round %d\n", c.name, scales[i],
@@ -719,8 +721,8 @@ void ReadWithinBounds(const HostileCase& c) {
         limits.pop_back();
         reference = readAt(i - 1, limits.back()).cpuSeconds;
       }
-      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowthByFour << " times the "
-                                << reference << " s of a quarter of that, in each of " << kRounds << " rounds";
+      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowthBySixteen << " times the "
+                                << reference << " s of a sixteenth of that, in each of " << kRounds << " rounds";
     }
     EXPECT_TRUE(run.passed) << "at " << scales[i] << " of its size: " << run.failure;
     taken.push_back(run.cpuSeconds);
@@ -733,7 +735,7 @@ void ReadWithinBounds(const HostileCase& c) {
     figures += figure;
     if (i > 0) {
       std::snprintf(figure, sizeof figure, " (x%.1f of x%.0f)",
-                    taken[i] / std::max(taken[i - 1], kLeastReferenceCpuSeconds), kMaxGrowthByFour);
+                    taken[i] / std::max(taken[i - 1], kLeastReferenceCpuSeconds), kMaxGrowthBySixteen);
       figures += figure;
     }
   }

@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
+#include "styles/comma_text.h"
 #include "style_test_util.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,43 @@ TEST(ConfigListSection, EmptyValuesAndMissingFilesGiveNothing) {
   fields.clear();
   EXPECT_FALSE(LoadConfigListFromSection(ini, "Venmora_Defu.cfg", fields));
   EXPECT_FALSE(LoadConfigListFromSection(dir.File("none.ini"), "Venmora_Defu.cfg", fields));
+}
+
+// A list of one field more than a list may have, in a section over two
+// keys or on a line of a style file: refused for its count alone, the
+// fields held before left as they were, not even their room grown, as no
+// string is made for a field of a list found too long (a line of millions
+// of commas); one field fewer is taken whole.
+TEST(ConfigListSection, AListOneFieldTooLongIsRefusedWithoutAStringForEachField) {
+  TempDir dir;
+  const auto fieldsOfX = [](std::size_t n) {
+    std::string s = "x";
+    for (std::size_t i = 1; i < n; ++i) s += ",x";
+    return s;
+  };
+  const std::size_t half = kMaxStyleListFields / 2;
+  for (const std::size_t over : {0, 1}) {
+    SCOPED_TRACE(over ? "one field over" : "at the limit");
+    WriteBytes(dir.File("settings.ini"),
+               "[Venmora_Duct.cfg]\n0=" + fieldsOfX(half) + "\n1=" + fieldsOfX(half + over) + "\n");
+    WriteBytes(dir.File("list.cfg"), "; a comment\r\n" + fieldsOfX(2 * half + over) + "\r\n");
+    for (const bool fromSettings : {true, false}) {
+      SCOPED_TRACE(fromSettings ? "section" : "style file");
+      Fields fields;
+      std::vector<StyleMessage> messages;
+      const bool got = LoadConfigList(fromSettings ? "Venmora_Duct.cfg" : dir.File("list.cfg"), fields, fromSettings,
+                                      dir.File("settings.ini"), messages);
+      EXPECT_EQ(got, over == 0);
+      EXPECT_EQ(fields.size(), over ? 0 : kMaxStyleListFields);
+      if (over) {
+        EXPECT_EQ(fields.capacity(), 0u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].id, fromSettings ? kMsgStyleListTooLarge : kMsgNeedFiles);
+      } else {
+        EXPECT_TRUE(messages.empty());
+      }
+    }
+  }
 }
 
 TEST(ConfigListSection, AFailedStoreKeepsTheOldStyles) {

@@ -224,31 +224,40 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
     const Rect screen{0, 0, 1280, 1024};
     // "At once" is as soon and as cheaply, a few times over, as a window
     // that fills the screen by a plain stored size: its time to the window
-    // and its CPU time, in the same round, on the machine as loaded as it
-    // is then.
+    // and its CPU time, each against a plain start of the same round, just
+    // before it, on the machine as loaded as it is then, the least of each
+    // over the rounds.
     const auto plain = [&] {
         WriteSettings("Top=0\nLeft=0\nWidth=1280\nHeight=1024\n");
         return StartAndClose();
     };
-    StartRecord reference = plain();
-    ASSERT_TRUE(reference.windowShown);
+    // Not counted: the session's first start pays for the program's files,
+    // the fonts and the server's first window, which the later ones find
+    // ready.
+    ASSERT_TRUE(plain().windowShown);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        StartRecord run;
+        StartRecord run, reference;
         double toWindow = 0, cpu = 0;
+        double leastToWindow = 1e300, leastCpu = 1e300, leastPlainToWindow = 1e300, leastPlainCpu = 1e300;
         for (int round = 1;; ++round) {
+            reference = plain();
+            ASSERT_TRUE(reference.windowShown);
             WriteSettings(c.window);
             // A runaway window reached 1.6 GB; a normal start needs a fraction.
             run = StartAndClose(4LL << 30);
             ASSERT_TRUE(run.windowShown);
-            toWindow = run.secondsToWindow / reference.secondsToWindow;
-            cpu = run.end.cpuSeconds / reference.end.cpuSeconds;
+            leastPlainToWindow = std::min(leastPlainToWindow, reference.secondsToWindow);
+            leastPlainCpu = std::min(leastPlainCpu, reference.end.cpuSeconds);
+            leastToWindow = std::min(leastToWindow, run.secondsToWindow);
+            leastCpu = std::min(leastCpu, run.end.cpuSeconds);
+            toWindow = leastToWindow / leastPlainToWindow;
+            cpu = leastCpu / std::max(leastPlainCpu, venmora::test::kLeastReferenceCpuSeconds);
             if ((toWindow < kMaxCostOverPlain && cpu < kMaxCostOverPlain) || round == kRounds)
                 break;
-            reference = plain();
         }
-        EXPECT_LT(toWindow, kMaxCostOverPlain) << run.secondsToWindow << " s to the window";
-        EXPECT_LT(cpu, kMaxCostOverPlain) << run.end.cpuSeconds << " s of CPU time";
+        EXPECT_LT(toWindow, kMaxCostOverPlain) << leastToWindow << " s to the window against " << leastPlainToWindow;
+        EXPECT_LT(cpu, kMaxCostOverPlain) << leastCpu << " s of CPU time against " << leastPlainCpu;
         EXPECT_TRUE(run.end.exited);
         EXPECT_LT(run.end.maxRssKb, 400 * 1024);
         EXPECT_GE(run.frame.x, screen.x);

@@ -52,6 +52,21 @@ protected:
         ExpectFocus(s, t.flow, "Apply");
     }
 
+    // New, and the name it proposes taken with Return: the style is
+    // listed, and the keys are the settings dialog's again (a window manager
+    // hands them back a moment after the name dialog has gone).
+    static void NewStyle(Script &s, TDuctStyle &d)
+    {
+        s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
+        s.Need(s.WaitForModal<TDuctStyle2>() != nullptr, "the name dialog did not open: " + s.ModalReport());
+        s.Need(s.Key("Return"), "Return did not reach the name dialog");
+        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
+               "the new style is not in the list");
+        s.Need(s.WaitForKeys(&d), "the settings dialog did not take the keys back: " +
+                                      s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                      s.XFocusName());
+    }
+
     // Answers the start-up's notice that a kind has no style.
     static void AnswerNoStyleNotice(Script &s)
     {
@@ -177,15 +192,7 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
             EXPECT_EQ(s.Gui([&] { return t.list->Count(); }), 0) << "candidates without a style";
 
             TDuctStyle &d = OpenSettingsWithClick(s, t.settings);
-            s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
-            auto *name = s.WaitForModal<TDuctStyle2>();
-            s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
-            s.Need(s.Key("Return"), "Return did not reach the name dialog");
-            s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
-                   "the new style is not in the list");
-            s.Need(s.WaitForKeys(&d), "the settings dialog did not take the keys back: " +
-                                          s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
-                                          s.XFocusName());
+            NewStyle(s, d);
             Apply(s, t);
             EXPECT_TRUE(s.WaitFor([&] { return t.list->Count() > 0; })) << "Apply listed no candidates";
 
@@ -210,11 +217,12 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
 }
 
 // Started without a duct style (the start-up says so), the window is fitted
-// to no duct style's values. The first one made with New and applied fits
-// it to its values as a restart does: at 1000 m³/h the pick of 400x200 shows
-// its dynamic pressure whole ("0.00…" before), and every value shows whole
-// at the typical flows. Saved, and the window closed as the user closes
-// it, the width is stored, and the next start keeps it.
+// to no duct style's values. The first one made with New and applied (by
+// its access key, right after the name dialog) fits it to its values as a
+// restart does: at 1000 m³/h the pick of 400x200 shows its dynamic pressure
+// whole ("0.00…" before), and every value shows whole at the typical flows.
+// Saved, and the window closed as the user closes it, the width is stored,
+// and the next start keeps it.
 TEST_F(AfterApplyTest, TheFirstDuctStyleFitsTheWindowToItsValuesForGood)
 {
     JOURNEY_NEED_SESSION();
@@ -228,17 +236,12 @@ TEST_F(AfterApplyTest, TheFirstDuctStyleFitsTheWindowToItsValuesForGood)
         AnswerNoStyleNotice(s);
         TForm1 &f = WaitForWindow(s);
         s.MoveOnto(&f);
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        s.Need(s.WaitForKeys(&f), "the main window did not become active");
         const int before = s.Gui([&f] { return f.width(); });
         const Tab t = TabOf(f, 0);
         TDuctStyle &d = OpenSettingsWithClick(s, t.settings);
-        s.Need(s.Click(d.NewBTN), "the click on New did not arrive");
-        s.Need(s.WaitForModal<TDuctStyle2>() != nullptr, "the name dialog did not open: " + s.ModalReport());
-        s.Need(s.Key("Return"), "Return did not reach the name dialog");
-        s.Need(s.WaitFor([&] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 1; }),
-               "the new style is not in the list");
-        s.Need(s.Click(d.Set_Btn), "the click on Apply did not arrive");
-        s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Apply did not close the dialog");
+        NewStyle(s, d);
+        Apply(s, t);
         WaitUntilPlaced(s, &f);
         fitted = s.Gui([&f] { return f.width(); });
         EXPECT_GT(fitted, before) << "the window kept the width of no duct style";
@@ -257,10 +260,7 @@ TEST_F(AfterApplyTest, TheFirstDuctStyleFitsTheWindowToItsValuesForGood)
     form_.reset();
     EXPECT_EQ(venmora::IniFile(settings_).ReadInteger("Window", "Width", -1), outer);
     s.Run([&] {
-        PostStart(s);
-        TForm1 &f = WaitForWindow(s);
-        s.MoveOnto(&f);
-        s.Need(s.WaitFor([&f] { return f.isActiveWindow(); }), "the main window did not become active");
+        TForm1 &f = StartAndEnter(s);
         EXPECT_EQ(s.Gui([&f] { return f.width(); }), fitted) << "the next start";
         ExpectThePickWhole(s, f, "1000", "400x200");
     });

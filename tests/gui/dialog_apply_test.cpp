@@ -12,7 +12,6 @@
 #include "platform/test_temp_dir.h"
 #include "platform/widgets/menu.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -327,9 +326,8 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     Click(d.DelBTN);  // Standard
     {
         const venmora::test::FileModesBind bound;
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        EXPECT_LT(probe, 0) << "the folder still takes new files: the fault cannot be shown";
+        ASSERT_TRUE(venmora::test::RefuseNewFiles(folder))
+            << "the folder still takes new files: the fault cannot be shown";
         real_boxes::RealBoxes boxes;
         Click(d.Set_Save);
         ASSERT_EQ(boxes.seen.size(), 1u);

@@ -209,6 +209,12 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnS
     }
 }
 
+ino_t Inode(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // Whether the file at `path` still begins with `head`.
 bool BeginsWith(const std::string &path, std::string_view head)
 {
@@ -241,13 +247,17 @@ TEST_F(ProgramInPlaceTest, TwoInstancesClosingTogetherLeaveOneWholeFile)
         content += std::to_string(i) + "=" + std::to_string(i + 1) + ",\"Style " + std::to_string(i) +
                    "\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n";
     const std::string_view head = std::string_view(content).substr(0, 200);
-    // What each writes when it closes alone.
+    // What each writes when it closes alone: in place, into the file itself
+    // (a file put in its place would mean the folder did not refuse the
+    // program, and no run could tear anything).
     const auto alone = [&](const std::string &home) {
         Settings(content);
+        const ino_t before = Inode(settings_);
         Instance program(config_, home, cache_, std::string(), std::string());
         EXPECT_TRUE(program.Ready());
         program.Stop();
         EXPECT_TRUE(program.Ended());
+        EXPECT_EQ(Inode(settings_), before) << "not written in place";
         return ReadBytes(settings_);
     };
     const std::string byA = alone(homeA), byB = alone(homeB);

@@ -4,7 +4,7 @@
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
-#include "bound_by_permissions.h"
+#include "file_modes_bind.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +176,10 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
 // A settings folder that takes no new file (mode 555) around a settings
 // file that may be written: no temporary file can be made there, so the
 // file is written in place, as writers did before the atomic write, rather
-// than not at all. Shown as a user whom the folder's mode binds (root is
-// not bound by it): see bound_by_permissions.h.
+// than not at all. Shown bound by the folder's mode, as root is not
+// (file_modes_bind.h).
 TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
-  TempDir dir(test::TempDirFor::kOtherUsers);
+  TempDir dir;
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string readOnly = folder + "/read-only.ini";
@@ -190,24 +190,19 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
   WriteBytes(readOnly, "old\n");
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-  const std::string failure = test::RunBoundByPermissions({folder, file, readOnly, cache}, [&]() -> std::string {
+  const std::string failure = test::RunBoundByFileModes([&]() -> std::string {
+    if (!test::RefuseNewFiles(folder)) return "the folder still takes new files: the fault cannot be shown";
     // The old content waits in the user's cache folder while the file is
-    // written: without one the file is not written at all.
+    // written: without one (and no runtime folder) the file is not written
+    // at all.
     ::setenv("XDG_CACHE_HOME", (cache + "/none").c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::chmod(cache.c_str(), 0500);
-    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
     if (WriteFileAtomically(file, "[Common]\nLang=1\n") || ReadBytes(file) != "[Common]\nLang=0\n") {
       return "written in place without a copy of the old content";
     }
     ::chmod(cache.c_str(), 0700);
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(probe.c_str());
-      return "the folder still takes new files: the fault cannot be shown";
-    }
     struct stat before {};
     ::stat(file.c_str(), &before);
     std::string error;
@@ -269,7 +264,7 @@ bool HeadIs(const std::string& path, std::string_view head) {
 // half just after the file's first bytes have changed, in the midst of the
 // write itself. The new content is as long as the old one, or shorter.
 TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
-  TempDir dir(test::TempDirFor::kOtherUsers);
+  TempDir dir;
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string cache = dir.File("cache");
@@ -281,9 +276,9 @@ TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
   const std::string_view oldHead = std::string_view(old).substr(0, 64);
   WriteBytes(file, old);
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-  const std::string failure = test::RunBoundByPermissions({folder, file, cache}, [&]() -> std::string {
+  const std::string failure = test::RunBoundByFileModes([&]() -> std::string {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
+    if (!test::RefuseNewFiles(folder)) return "the folder still takes new files: the fault cannot be shown";
     const auto t0 = std::chrono::steady_clock::now();
     if (!WriteFileAtomically(file, same) || !WriteFileAtomically(file, old)) return "no write in place";
     const auto whole = (std::chrono::steady_clock::now() - t0) / 2;

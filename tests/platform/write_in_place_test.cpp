@@ -89,18 +89,6 @@ class InPlaceTest : public ::testing::Test {
     ::chmod(folder_.c_str(), 0755);
   }
 
-  // Makes the settings folder refuse new files; false where it still takes
-  // them, and the fault cannot be shown.
-  bool RefuseNewFiles() {
-    if (::chmod(folder_.c_str(), 0555) != 0) return false;
-    const std::string probe = folder_ + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-  }
-
   // The files of the cache folder whose names start with `prefix`.
   std::vector<std::string> CacheFiles(const std::string& prefix) const {
     std::vector<std::string> found;
@@ -269,7 +257,7 @@ TEST_F(InPlaceTest, TheCopyGoesWhereTheUserCanWriteOrTheWriteIsRefusedAndTold) {
   const std::string runtime = dir_.File("run");
   ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
   WriteBytes(file_, old);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  ASSERT_TRUE(test::RefuseNewFiles(folder_)) << "the folder still takes new files: the fault cannot be shown";
   enum Cache { kReadOnly, kAFile };
   const struct {
     const char* what;
@@ -353,7 +341,7 @@ TEST_F(InPlaceTest, ANoteAddedAfterAKilledWriteInPlaceIsNeverUndone) {
   const std::string_view oldHead = std::string_view(old).substr(0, 64);
   WriteBytes(file_, old);
   ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  ASSERT_TRUE(test::RefuseNewFiles(folder_)) << "the folder still takes new files: the fault cannot be shown";
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_TRUE(WriteFileAtomically(file_, next));
   ASSERT_TRUE(WriteFileAtomically(file_, old));
@@ -430,7 +418,7 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
   const std::string_view oldHead = std::string_view(old).substr(0, 32);
   WriteBytes(file_, old);
   ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  ASSERT_TRUE(test::RefuseNewFiles(folder_)) << "the folder still takes new files: the fault cannot be shown";
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_TRUE(WriteFileAtomically(file_, first));
   ASSERT_TRUE(WriteFileAtomically(file_, old));

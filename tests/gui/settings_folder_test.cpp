@@ -5,6 +5,7 @@
 // the capabilities that override file modes
 // (tests/platform/file_modes_bind.h), so that the folder refuses it as it
 // refuses any user.
+#include "bound_program.h"
 #include "platform/file_modes_bind.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
@@ -12,13 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
-#include <csignal>
 #include <string>
 
 #include <sys/stat.h>
@@ -54,36 +52,16 @@ TEST(SettingsFolderTest, AFolderThatTakesNoNewFileStillGetsTheLanguageAndTheShut
             << "the folder still takes new files: the fault cannot be shown";
     }
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
-    env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    process.setProcessEnvironment(env);
-    process.setChildProcessModifier([] {
-        if (!venmora::test::DropFileModeOverridesForGood())
-            ::_exit(127);
-        // The stop signal of the test reaches the program's own handling.
-        ::signal(SIGTERM, SIG_DFL);
-    });
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora"), {});
-    ASSERT_TRUE(process.waitForStarted());
-    // The construction stores the language it chose.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; },
-                                gui_wait::kDeadlineMs))
-        << ReadBytes(settings);
-    QTest::qWait(200);
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(gui_wait::kDeadlineMs);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
+    {
+        bound_program::BoundProgram program(config, home, base + "/cache", std::string(), std::string());
+        ASSERT_TRUE(program.Ready());
+        // The construction stores the language it chose.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(settings).find("Lang=0") != std::string::npos; },
+                                    gui_wait::kDeadlineMs))
+            << ReadBytes(settings);
+        program.Stop();
+        EXPECT_TRUE(program.Ended());
     }
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(process.exitCode(), 0);
     ::chmod(folder.c_str(), 0755);
 
     const venmora::IniFile ini(settings);

@@ -5,6 +5,7 @@
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "file_modes_bind.h"
+#include "in_place_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,11 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace venmora {
@@ -238,24 +237,6 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
   EXPECT_EQ(failure, "");
 }
 
-// A settings file of `lines` key lines, each carrying `value`.
-std::string SettingsOf(int lines, const char* value) {
-  std::string s = "[History]\n";
-  char line[64];
-  for (int i = 0; i < lines; ++i) s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d=%s\n", i, value)));
-  return s;
-}
-
-// Whether the head of the file at `path` still reads as `head`.
-bool HeadIs(const std::string& path, std::string_view head) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[64];
-  const ssize_t n = ::pread(fd, buf, head.size(), 0);
-  ::close(fd);
-  return n == static_cast<ssize_t>(head.size()) && std::string_view(buf, head.size()) == head;
-}
-
 // kill -9 at any moment of a write in place (a folder that takes no new
 // file) leaves a file that reads as its old content or its new one once the
 // next start has looked at it (RecoverInterruptedWrite, which the program
@@ -270,43 +251,25 @@ TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
   const std::string cache = dir.File("cache");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
-  const std::string old = SettingsOf(300000, "old value");  // some 6 MiB
-  const std::string same = SettingsOf(300000, "new value");
-  const std::string shorter = SettingsOf(150000, "new value");
+  const std::string old = test::SettingsOf(300000, "old value");  // some 6 MiB
+  const std::string same = test::SettingsOf(300000, "new value");
+  const std::string shorter = test::SettingsOf(150000, "new value");
   const std::string_view oldHead = std::string_view(old).substr(0, 64);
   WriteBytes(file, old);
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   const std::string failure = test::RunBoundByFileModes([&]() -> std::string {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     if (!test::RefuseNewFiles(folder)) return "the folder still takes new files: the fault cannot be shown";
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!WriteFileAtomically(file, same) || !WriteFileAtomically(file, old)) return "no write in place";
-    const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+    const auto whole = test::TimeOfAWholeWrite(file, same, old);
+    if (!whole) return "no write in place";
     constexpr int kRounds = 40;
     int torn = 0;
     std::string seen;
     for (int round = 0; round < kRounds; ++round) {
       const std::string& next = round % 4 < 2 ? same : shorter;
-      const pid_t writer = ::fork();
-      if (writer == 0) {
-        WriteFileAtomically(file, next);
-        ::_exit(0);
-      }
+      const pid_t writer = test::Writer([&] { WriteFileAtomically(file, next); });
       if (writer < 0) return "no writer";
-      int status = 0;
-      if (round % 2 == 0) {
-        std::this_thread::sleep_for(whole * round / kRounds);
-      } else {
-        // Until the file starts to change (or the writer is through), then
-        // a few hundred microseconds more at most.
-        const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
-        while (HeadIs(file, oldHead) && ::waitpid(writer, &status, WNOHANG) == 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(25 * round));
-      }
-      ::kill(writer, SIGKILL);
-      ::waitpid(writer, &status, 0);
+      test::KillAtItsMoment(writer, round, kRounds, *whole, file, oldHead);
       // The next start.
       RecoverInterruptedWrite(file);
       const std::string now = ReadBytes(file);

@@ -7,24 +7,16 @@
 #include "journey_steps.h"
 
 #include "dialogs/Style_name.h"
+#include "platform/test_temp_dir.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <fstream>
-#include <sstream>
 
 using namespace journey;
+using venmora::test::ReadBytes;
 
 namespace {
-
-std::string FileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class StyleRenameTest : public JourneyTest {
 protected:
@@ -68,7 +60,7 @@ TEST_F(StyleRenameTest, ANameTypedIntoTheListReachesEveryCommandGivenByItsAccess
             s.Need(s.Type(exported + "\n"), "the file's name did not arrive");
             // Applied, the dialog closes once the file is written.
             closed("Save to File");
-            EXPECT_NE(FileText(exported).find("\"Filed LV\""), std::string::npos) << FileText(exported);
+            EXPECT_NE(ReadBytes(exported).find("\"Filed LV\""), std::string::npos) << ReadBytes(exported);
             EXPECT_EQ(InMainWindow(s, f, 0), "Filed LV");
         }
         {

@@ -208,17 +208,6 @@ protected:
         }
     }
 
-    // The style of `row` selected with a click on its name.
-    static void SelectStyle(Script &s, TDuctStyle &d, int row)
-    {
-        const QPoint at = s.Gui([&d, row] {
-            d.SGN->scrollToItem(d.SGN->item(row, 0));
-            return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(row, 0)).center());
-        });
-        s.Need(s.ClickAt(at), "the click on the style list did not arrive");
-        s.Need(s.WaitFor([&d, row] { return d.SelIndex == row; }), "the click did not select the style");
-    }
-
     static double Stored(TDuctStyle &d, Edit *e)
     {
         const int i = d.SelIndex;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace venmora::dialogs {
 
@@ -265,6 +266,17 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            InterfaceFits(c.RU, in, comboHeight);
 }
 
+// The needs that CappedTexts caps.
+std::vector<int *> CappedNeeds(DialogTextNeeds &n)
+{
+    std::vector<int *> needs = {&n.limitLabel,   &n.limitNote,     &n.defaultButton,  &n.outletLabel, &n.outletNote,
+                                &n.unitLabelLeft, &n.unitLabelRight, &n.styleButton,   &n.moveButton,  &n.stayOnTop,
+                                &n.themeLabel,   &n.fontLabel,     &n.commandButton,  &n.unitList,    &n.languageList};
+    for (int &w : n.commandButtons)
+        needs.push_back(&w);
+    return needs;
+}
+
 // Every text's need at most `cap` pixels, the unit and language lists' too
 // (the lists of names keep theirs: they cut their entries themselves, and
 // the material list reaches left no further than its label's whole text).
@@ -272,13 +284,8 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
 DialogLayoutInput CappedTexts(const DialogLayoutInput &in, int cap)
 {
     DialogLayoutInput out = in;
-    DialogTextNeeds &n = out.needs;
-    for (int *need : {&n.limitLabel, &n.limitNote, &n.defaultButton, &n.outletLabel, &n.outletNote, &n.unitLabelLeft,
-                      &n.unitLabelRight, &n.styleButton, &n.moveButton, &n.stayOnTop, &n.themeLabel, &n.fontLabel,
-                      &n.commandButton, &n.unitList, &n.languageList})
+    for (int *need : CappedNeeds(out.needs))
         *need = std::min(*need, cap);
-    for (int &w : n.commandButtons)
-        w = std::min(w, cap);
     return out;
 }
 
@@ -339,13 +346,9 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
     int cap = least;
     if (cw == widest) {
         int most = least;
-        const DialogTextNeeds &n = in.needs;
-        for (const int need : {n.limitLabel, n.limitNote, n.defaultButton, n.outletLabel, n.outletNote,
-                               n.unitLabelLeft, n.unitLabelRight, n.styleButton, n.moveButton, n.stayOnTop,
-                               n.themeLabel, n.fontLabel, n.commandButton, n.unitList, n.languageList})
-            most = std::max(most, need);
-        for (const int need : n.commandButtons)
-            most = std::max(most, need);
+        DialogTextNeeds n = in.needs;
+        for (const int *need : CappedNeeds(n))
+            most = std::max(most, *need);
         while (most - cap > 1) {
             const int mid = cap + (most - cap) / 2;
             (capped(mid, cw) ? cap : most) = mid;

@@ -9,6 +9,8 @@
 // anyone else, nothing changes.
 #pragma once
 
+#include "child_report.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -19,7 +21,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
 
@@ -108,23 +109,11 @@ inline std::string RunBoundByFileModes(const std::function<std::string()>& body)
   if (pid < 0) return "no child";
   if (pid == 0) {
     ::close(fds[0]);
-    std::string failure;
-    try {
-      const FileModesBind bound;
-      failure = body();
-    } catch (const std::exception& e) {
-      failure = std::string("exception: ") + e.what();
-    }
-    const std::string report = failure.empty() ? "ok" : failure;
-    (void)!::write(fds[1], report.data(), report.size());
-    ::_exit(0);
+    const FileModesBind bound;
+    ReportFromChild(fds[1], body);
   }
   ::close(fds[1]);
-  std::string report;
-  char buffer[1024];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(fds[0]);
+  const std::string report = ReadChildReport(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (report.empty()) return "the child ended without a report";

@@ -12,6 +12,7 @@
 // they do not and cost a linear writer six times the smaller size, too near
 // the ten that such a step may take.
 #include "app/language_module.h"
+#include "platform/child_report.h"
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -107,15 +108,7 @@ ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, d
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    std::string failure;
-    try {
-      failure = body();
-    } catch (const std::exception& e) {
-      failure = std::string("exception: ") + e.what();
-    }
-    const std::string report = failure.empty() ? "ok" : failure;
-    (void)!::write(fds[1], report.data(), report.size());
-    ::_exit(0);
+    test::ReportFromChild(fds[1], body);
   }
   ::close(fds[1]);
   clockid_t cpuClock{};
@@ -141,11 +134,7 @@ ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, d
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  std::string report;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(fds[0]);
+  const std::string report = test::ReadChildReport(fds[0]);
   run.peakKiB = usage.ru_maxrss;
   run.passed = run.finished && report == "ok";
   run.failure = run.finished ? report : "did not finish";

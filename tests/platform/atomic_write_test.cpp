@@ -23,14 +23,10 @@
 namespace venmora {
 namespace {
 
+using test::Exists;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 TEST(AtomicWrite, ALinkToNothingGetsItsFileAndStaysALink) {
   TempDir dir;

@@ -32,15 +32,11 @@ namespace venmora {
 namespace {
 
 using test::EnvVar;
+using test::Exists;
 using test::ReadBytes;
 using test::SettingsOf;
 using test::TempDir;
 using test::WriteBytes;
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 // A settings folder with settings.ini in it and a cache folder of its own;
 // what the writers tell is recorded.

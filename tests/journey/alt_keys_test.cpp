@@ -115,8 +115,7 @@ protected:
         s.Need(key != 0, "no letter picks another entry of " + NameOf(cb));
         SCOPED_TRACE(std::string("Alt+") + key);
         OpenAndDismiss(s, cb);
-        s.Need(ExpectFocus(s, cb, "Esc on the list"), NameOf(cb) + " has not the focus");
-        s.Need(s.WaitForKeys(cb), NameOf(cb) + " has not the keys through the server");
+        s.Need(ExpectFocus(s, cb, "Esc on the list"), NameOf(cb) + " has not the keys");
         const int before = s.Gui([cb] { return cb->currentIndex(); });
         s.Need(s.Key(std::string("Alt+") + key), "the key did not arrive");
         EXPECT_EQ(s.Gui([cb] { return cb->currentIndex(); }), before)

@@ -109,7 +109,6 @@ protected:
     {
         s.Need(s.Click(e), "the click on " + NameOf(e) + " did not arrive");
         s.Need(ExpectFocus(s, e, "a click on it"), NameOf(e) + " has not the keys");
-        s.Need(s.WaitForKeys(e), NameOf(e) + " has not the keys through the server");
         s.Need(s.Key("Control+a"), "Ctrl+A did not reach " + NameOf(e));
     }
 

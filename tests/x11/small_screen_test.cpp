@@ -100,6 +100,11 @@ TEST_P(SmallScreenTest, AFirstStartPlacesTheWholeWindowOnTheScreen)
 
 TEST_P(SmallScreenTest, AResizeBelowTheLeastWidthComesBackToIt)
 {
+    // Openbox holds a window to its size hints itself: no resize below the
+    // least width reaches the window, and the check would pass whatever
+    // the window does.
+    if (GetParam() != Manager::Twm)
+        GTEST_SKIP() << "only a window manager that passes the resize on without the size hints shows it";
     StartSession("1024x768", 0);
     const std::unique_ptr<Program> program = FirstStart(0, 9);
     const unsigned long window = session_->WaitForWindow(program->Pid(), kDeadlineMs);

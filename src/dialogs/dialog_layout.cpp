@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace venmora::dialogs {
@@ -293,9 +294,8 @@ struct WidthFit {
     int cw = 0;
     Arrangement arrangement = Arrangement::Design;
     int face = 0;
-    DialogLayoutInput input;  // the needs the arrangement gives room to
-    Wants wants;              // with texts cut: what they would take
-    bool cut = false;
+    DialogLayoutInput input;     // the needs the arrangement gives room to
+    std::optional<Wants> wants;  // with texts cut: what they would take
 };
 
 // The content's width within `widest`: the design's width, or as much more
@@ -321,9 +321,9 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
         const int face = a == Arrangement::Packed ? InterfaceNeed(*input, cbh, widest) : 0;
         for (int cw = std::min(designWidth, widest); cw <= widest; ++cw)
             if (fits(cw, *input, a, face))
-                return {cw, a, face, in, {}, false};
+                return {cw, a, face, in, std::nullopt};
         if (in.maxClientWidth <= 0)
-            return {widest, a, face, in, {}, false};
+            return {widest, a, face, in, std::nullopt};
     }
     // A cap on the texts' room: the most that fits at the widest, the room
     // shared out as the texts would take it.
@@ -355,7 +355,7 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
         }
     }
     const DialogLayoutInput input = CappedTexts(in, cap);
-    return {cw, Arrangement::Packed, InterfaceNeed(withoutNames(input), cbh, widest), input, wants, true};
+    return {cw, Arrangement::Packed, InterfaceNeed(withoutNames(input), cbh, widest), input, wants};
 }
 
 } // namespace
@@ -366,7 +366,9 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     auto S = [&](int n) { return ScaleDesign(n, in.ppi, in.fontSize); };
     auto &p = out.places;
 
-    // Heights: the design's, or what the font needs.
+    // Buttons and the rows of the duct limits: the design's height, or what
+    // the font needs; UP and DN half as wide again as high, or as their
+    // captions need.
     const int bh = std::max(S(23), in.needs.buttonHeight);   // button height, also the buttons' top
     const int h = std::max(S(23), in.needs.rowHeight);       // rows of the duct limits
     const int cbh = in.comboHeight;
@@ -409,7 +411,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     }
     const DialogTextNeeds &need = fit.input.needs;
     const int cw = fit.cw;
-    const Columns col = ColumnsFor(cw, fit.input, fit.arrangement, upW, fit.face, fit.cut ? &fit.wants : nullptr);
+    const Columns col = ColumnsFor(cw, fit.input, fit.arrangement, upW, fit.face, fit.wants ? &*fit.wants : nullptr);
     const int H = col.H, R = col.R;           // upper row: style list, limits
     const int HU = col.HU, RU = col.RU;       // lower row: units, interface
     const int lowerTop = upperHeight;

@@ -105,21 +105,20 @@ bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid, Passe
 {
     // The lines passed over of the module that loads; when none loads, of
     // the first one tried that has any, the one the user meant to be read.
-    std::optional<PassedOverLines> told;
-    bool loaded = false;
+    std::optional<PassedOverLines> firstTold;
     for (const std::string &candidate : LanguageModuleCandidates(programPath, lcid)) {
         PassedOverLines lines;
-        loaded = LoadLanguageModule(candidate, &lines);
-        if (loaded)
-            told = lines.count > 0 ? std::optional(std::move(lines)) : std::nullopt;
-        else if (lines.count > 0 && !told)
-            told = std::move(lines);
-        if (loaded)
-            break;
+        if (LoadLanguageModule(candidate, &lines)) {
+            if (passedOver)
+                *passedOver = std::move(lines);
+            return true;
+        }
+        if (lines.count > 0 && !firstTold)
+            firstTold = std::move(lines);
     }
     if (passedOver)
-        *passedOver = told.value_or(PassedOverLines{});
-    return loaded;
+        *passedOver = firstTold.value_or(PassedOverLines{});
+    return false;
 }
 
 void ResetToBuiltInTexts()

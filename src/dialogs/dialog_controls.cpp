@@ -96,11 +96,7 @@ QRect CheckBox::TextRoom() const
     return style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
 }
 
-bool CheckBox::IsCut() const
-{
-    const QString whole = QString::fromStdString(venmora::widgets::StripAccelChars(text().toStdString()));
-    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
-}
+bool CheckBox::IsCut() const { return venmora::widgets::CaptionIsCut(text(), fontMetrics(), TextRoom().width()); }
 
 QString CheckBox::ShownText() const
 {

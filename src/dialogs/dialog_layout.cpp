@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace venmora::dialogs {
 
@@ -265,6 +267,17 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
            InterfaceFits(c.RU, in, comboHeight);
 }
 
+// The needs that CappedTexts caps.
+std::vector<int *> CappedNeeds(DialogTextNeeds &n)
+{
+    std::vector<int *> needs = {&n.limitLabel,   &n.limitNote,     &n.defaultButton,  &n.outletLabel, &n.outletNote,
+                                &n.unitLabelLeft, &n.unitLabelRight, &n.styleButton,   &n.moveButton,  &n.stayOnTop,
+                                &n.themeLabel,   &n.fontLabel,     &n.commandButton,  &n.unitList,    &n.languageList};
+    for (int &w : n.commandButtons)
+        needs.push_back(&w);
+    return needs;
+}
+
 // Every text's need at most `cap` pixels, the unit and language lists' too
 // (the lists of names keep theirs: they cut their entries themselves, and
 // the material list reaches left no further than its label's whole text).
@@ -272,13 +285,8 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
 DialogLayoutInput CappedTexts(const DialogLayoutInput &in, int cap)
 {
     DialogLayoutInput out = in;
-    DialogTextNeeds &n = out.needs;
-    for (int *need : {&n.limitLabel, &n.limitNote, &n.defaultButton, &n.outletLabel, &n.outletNote, &n.unitLabelLeft,
-                      &n.unitLabelRight, &n.styleButton, &n.moveButton, &n.stayOnTop, &n.themeLabel, &n.fontLabel,
-                      &n.commandButton, &n.unitList, &n.languageList})
+    for (int *need : CappedNeeds(out.needs))
         *need = std::min(*need, cap);
-    for (int &w : n.commandButtons)
-        w = std::min(w, cap);
     return out;
 }
 
@@ -286,9 +294,8 @@ struct WidthFit {
     int cw = 0;
     Arrangement arrangement = Arrangement::Design;
     int face = 0;
-    DialogLayoutInput input;  // the needs the arrangement gives room to
-    Wants wants;              // with texts cut: what they would take
-    bool cut = false;
+    DialogLayoutInput input;     // the needs the arrangement gives room to
+    std::optional<Wants> wants;  // with texts cut: what they would take
 };
 
 // The content's width within `widest`: the design's width, or as much more
@@ -314,9 +321,9 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
         const int face = a == Arrangement::Packed ? InterfaceNeed(*input, cbh, widest) : 0;
         for (int cw = std::min(designWidth, widest); cw <= widest; ++cw)
             if (fits(cw, *input, a, face))
-                return {cw, a, face, in, {}, false};
+                return {cw, a, face, in, std::nullopt};
         if (in.maxClientWidth <= 0)
-            return {widest, a, face, in, {}, false};
+            return {widest, a, face, in, std::nullopt};
     }
     // A cap on the texts' room: the most that fits at the widest, the room
     // shared out as the texts would take it.
@@ -339,20 +346,16 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
     int cap = least;
     if (cw == widest) {
         int most = least;
-        const DialogTextNeeds &n = in.needs;
-        for (const int need : {n.limitLabel, n.limitNote, n.defaultButton, n.outletLabel, n.outletNote,
-                               n.unitLabelLeft, n.unitLabelRight, n.styleButton, n.moveButton, n.stayOnTop,
-                               n.themeLabel, n.fontLabel, n.commandButton, n.unitList, n.languageList})
-            most = std::max(most, need);
-        for (const int need : n.commandButtons)
-            most = std::max(most, need);
+        DialogTextNeeds n = in.needs;
+        for (const int *need : CappedNeeds(n))
+            most = std::max(most, *need);
         while (most - cap > 1) {
             const int mid = cap + (most - cap) / 2;
             (capped(mid, cw) ? cap : most) = mid;
         }
     }
     const DialogLayoutInput input = CappedTexts(in, cap);
-    return {cw, Arrangement::Packed, InterfaceNeed(withoutNames(input), cbh, widest), input, wants, true};
+    return {cw, Arrangement::Packed, InterfaceNeed(withoutNames(input), cbh, widest), input, wants};
 }
 
 } // namespace
@@ -363,7 +366,9 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     auto S = [&](int n) { return ScaleDesign(n, in.ppi, in.fontSize); };
     auto &p = out.places;
 
-    // Heights: the design's, or what the font needs.
+    // Buttons and the rows of the duct limits: the design's height, or what
+    // the font needs; UP and DN half as wide again as high, or as their
+    // captions need.
     const int bh = std::max(S(23), in.needs.buttonHeight);   // button height, also the buttons' top
     const int h = std::max(S(23), in.needs.rowHeight);       // rows of the duct limits
     const int cbh = in.comboHeight;
@@ -406,7 +411,7 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     }
     const DialogTextNeeds &need = fit.input.needs;
     const int cw = fit.cw;
-    const Columns col = ColumnsFor(cw, fit.input, fit.arrangement, upW, fit.face, fit.cut ? &fit.wants : nullptr);
+    const Columns col = ColumnsFor(cw, fit.input, fit.arrangement, upW, fit.face, fit.wants ? &*fit.wants : nullptr);
     const int H = col.H, R = col.R;           // upper row: style list, limits
     const int HU = col.HU, RU = col.RU;       // lower row: units, interface
     const int lowerTop = upperHeight;

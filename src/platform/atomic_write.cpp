@@ -473,11 +473,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   return false;
 }
 
-bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
-  const std::string_view pieces[] = {bytes};
-  return ReplaceByRename(path, pieces, mode, error);
-}
-
 bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
                      std::string* error) {
   RemoveOrphanedTemporaries(FolderOf(path));

@@ -69,12 +69,9 @@ struct InPlaceNotice {
 using InPlaceNoticeHandler = std::function<void(const InPlaceNotice&)>;
 void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler);
 
-// Replaces `path` by `bytes` (or by `pieces` one after another) through a
-// temporary file renamed over it, and only so: never in place, no link
-// followed; the file gets `mode`. For files of the program's own in folders
-// it owns.
-bool ReplaceByRename(const std::string& path, std::string_view bytes, unsigned mode,
-                     std::string* error = nullptr);
+// Replaces `path` by `pieces` one after another through a temporary file
+// renamed over it, and only so: never in place, no link followed; the file
+// gets `mode`. For files of the program's own in folders it owns.
 bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
                      std::string* error = nullptr);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -83,8 +84,7 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
+// A hash of a content, to tell a journal whole.
 std::uint64_t ContentHash(std::string_view bytes) {
   // Eight bytes at a time, each word mixed in; the length too.
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
@@ -100,6 +100,8 @@ std::uint64_t ContentHash(std::string_view bytes) {
   h *= 0xc4ceb9fe1a85ec53ull;
   return h ^ (h >> 33);
 }
+
+}  // namespace
 
 std::vector<std::string> JournalFolders() {
   std::vector<std::string> folders;

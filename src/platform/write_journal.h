@@ -7,7 +7,6 @@
 // old content back), the new content whole, or something that someone wrote
 // since (which is left alone, the old content kept beside it).
 
-#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -20,9 +19,6 @@ struct WriteJournal {
   std::string old;     // its content before the write
   std::string next;    // what the write makes of it
 };
-
-// A hash of a file's content, to tell a journal whole.
-std::uint64_t ContentHash(std::string_view bytes);
 
 // The folders a journal may be kept in, in the order they are tried: the
 // user's cache folder ($XDG_CACHE_HOME when it is an absolute path, else

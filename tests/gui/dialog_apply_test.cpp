@@ -7,15 +7,14 @@
 #include "real_boxes.h"
 
 #include "app/message_format.h"
+#include "platform/env_var.h"
 #include "platform/file_modes_bind.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/widgets/menu.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,27 +308,19 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     const std::string folder = dir_.path().toStdString();
     const std::string cache = folder + "/cache";
     ASSERT_EQ(::mkdir(cache.c_str(), 0500), 0);
-    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    // Put back whichever way the test ends.
+    const venmora::test::EnvVar cacheHome("XDG_CACHE_HOME", cache.c_str());
+    const venmora::test::EnvVar runtime("XDG_RUNTIME_DIR", nullptr);
+    // The folder put back whichever way the test ends.
     const std::unique_ptr<void, std::function<void(void *)>> restore(this, [&](void *) {
         ::chmod(folder.c_str(), 0755);
-        for (const auto &[name, value] : {std::pair{"XDG_CACHE_HOME", savedCache}, {"XDG_RUNTIME_DIR", savedRuntime}}) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
     });
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
-    qunsetenv("XDG_RUNTIME_DIR");
     const std::string before = venmora::test::ReadBytes(settings_);
     TDuctStyle &d = Dialog(f, 0);
     Click(d.DelBTN);  // Standard
     {
         const venmora::test::FileModesBind bound;
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        EXPECT_LT(probe, 0) << "the folder still takes new files: the fault cannot be shown";
+        ASSERT_TRUE(venmora::test::RefuseNewFiles(folder))
+            << "the folder still takes new files: the fault cannot be shown";
         real_boxes::RealBoxes boxes;
         Click(d.Set_Save);
         ASSERT_EQ(boxes.seen.size(), 1u);

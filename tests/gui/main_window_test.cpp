@@ -1,6 +1,7 @@
 // The main window object: construction and its process conventions, the
 // interface language, the settings written at shut-down, the restart and the
 // program entry.
+#include "platform/env_var.h"
 #include "platform/test_temp_dir.h"
 #include "startup_fixture.h"
 #include "real_boxes.h"
@@ -45,6 +46,7 @@
 
 namespace {
 
+using venmora::test::EnvVar;
 using venmora::test::ReadBytes;
 
 void WriteFile(const std::string &path, const std::string &content)
@@ -52,31 +54,6 @@ void WriteFile(const std::string &path, const std::string &content)
     std::ofstream out(path, std::ios::binary);
     out << content;
 }
-
-// Keeps an environment variable for one test.
-class EnvVar {
-public:
-    EnvVar(const char *name, const char *value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -5,19 +5,20 @@
 // modes (tests/platform/file_modes_bind.h), so that the folders refuse it
 // as they refuse any user.
 #include "platform/atomic_write.h"
+#include "platform/env_var.h"
 #include "platform/file_modes_bind.h"
+#include "platform/in_place_test_util.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "app/message_format.h"
 #include "app/string_table.h"
+#include "bound_program.h"
 #include "waits.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,103 +26,18 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using bound_program::BoundProgram;
 using venmora::test::ReadBytes;
 using venmora::test::WriteBytes;
-
-// Whether the process `pid` handles SIGTERM itself by now: from then on a
-// stop ends it through its shut-down, which writes the settings.
-bool HandlesStops(qint64 pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
-}
-
-// Whether the child `pid` has not ended yet (it is left to be waited for).
-bool HasNotEnded(qint64 pid)
-{
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
-// One instance of the program on the settings folder under `config`, with
-// the environment given, bound by file modes.
-class Instance {
-public:
-    Instance(const std::string &config, const std::string &home, const std::string &cache,
-             const std::string &runtime, const std::string &errors)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
-        env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cache));
-        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        if (runtime.empty())
-            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        else
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process_.setProcessEnvironment(env);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(errors.empty() ? QProcess::nullDevice() : QString::fromStdString(errors));
-        process_.setChildProcessModifier([] {
-            if (!venmora::test::DropFileModeOverridesForGood())
-                ::_exit(127);
-            // The stop signal of the test reaches the program's own handling.
-            ::signal(SIGTERM, SIG_DFL);
-        });
-        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora"), {});
-    }
-    ~Instance()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-    bool Ready()
-    {
-        return process_.waitForStarted() &&
-               QTest::qWaitFor([&] { return HandlesStops(process_.processId()); }, gui_wait::kDeadlineMs);
-    }
-    void Stop() { Signal(SIGTERM); }
-    // Never to a process id of 0, which would stop the test's own group.
-    void Signal(int signal)
-    {
-        if (const pid_t pid = static_cast<pid_t>(process_.processId()); pid > 0)
-            ::kill(pid, signal);
-    }
-    bool Running() const { return process_.state() != QProcess::NotRunning && HasNotEnded(process_.processId()); }
-    void EndsWithin(int ms) { process_.waitForFinished(ms); }
-    // Ends by itself, with exit code 0.
-    bool Ended()
-    {
-        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(gui_wait::kDeadlineMs)) &&
-               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    }
-
-private:
-    QProcess process_;
-};
 
 class ProgramInPlaceTest : public ::testing::Test {
 protected:
@@ -143,7 +59,9 @@ protected:
         ::chmod(folder_.c_str(), 0755);
         WriteBytes(settings_, content);
         ASSERT_EQ(::chmod(settings_.c_str(), 0644), 0);
-        ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+        const venmora::test::FileModesBind bound;
+        ASSERT_TRUE(venmora::test::RefuseNewFiles(folder_))
+            << "the folder still takes new files: the fault cannot be shown";
     }
 
     const QTemporaryDir dir_;
@@ -186,7 +104,7 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnS
         Settings(content);
         const std::string errors = base_ + "/errors.txt";
         {
-            Instance program(config_, home_, cache_, c.withRuntime ? runtime : std::string(), errors);
+            BoundProgram program(config_, home_, cache_, c.withRuntime ? runtime : std::string(), errors);
             ASSERT_TRUE(program.Ready());
             program.Stop();
             EXPECT_TRUE(program.Ended());
@@ -209,13 +127,10 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnS
     }
 }
 
-// Whether the file at `path` still begins with `head`.
-bool BeginsWith(const std::string &path, std::string_view head)
+ino_t Inode(const std::string &path)
 {
-    std::string bytes(head.size(), '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return in.gcount() == static_cast<std::streamsize>(head.size()) && bytes == head;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Two instances on the same settings and cache folders close together, as a
@@ -241,13 +156,17 @@ TEST_F(ProgramInPlaceTest, TwoInstancesClosingTogetherLeaveOneWholeFile)
         content += std::to_string(i) + "=" + std::to_string(i + 1) + ",\"Style " + std::to_string(i) +
                    "\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n";
     const std::string_view head = std::string_view(content).substr(0, 200);
-    // What each writes when it closes alone.
+    // What each writes when it closes alone: in place, into the file itself
+    // (a file put in its place would mean the folder did not refuse the
+    // program, and no run could tear anything).
     const auto alone = [&](const std::string &home) {
         Settings(content);
-        Instance program(config_, home, cache_, std::string(), std::string());
+        const ino_t before = Inode(settings_);
+        BoundProgram program(config_, home, cache_, std::string(), std::string());
         EXPECT_TRUE(program.Ready());
         program.Stop();
         EXPECT_TRUE(program.Ended());
+        EXPECT_EQ(Inode(settings_), before) << "not written in place";
         return ReadBytes(settings_);
     };
     const std::string byA = alone(homeA), byB = alone(homeB);
@@ -260,20 +179,19 @@ TEST_F(ProgramInPlaceTest, TwoInstancesClosingTogetherLeaveOneWholeFile)
     std::string seen;
     for (int run = 0; run < kRuns; ++run) {
         Settings(content);
-        Instance a(config_, homeA, cache_, std::string(), std::string());
-        Instance b(config_, homeB, cache_, std::string(), std::string());
+        BoundProgram a(config_, homeA, cache_, std::string(), std::string());
+        BoundProgram b(config_, homeB, cache_, std::string(), std::string());
         ASSERT_TRUE(a.Ready());
         ASSERT_TRUE(b.Ready());
         const bool aFirst = run / kKinds % 2 == 0;
-        Instance &one = aFirst ? a : b, &other = aFirst ? b : a;
+        BoundProgram &one = aFirst ? a : b, &other = aFirst ? b : a;
         one.Stop();
         const int kind = run % kKinds;
         if (kind == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5 * (run / kKinds % 5)));
         } else {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_wait::kDeadlineMs);
-            while (BeginsWith(settings_, head) && one.Running() && std::chrono::steady_clock::now() < deadline) {
-            }
+            venmora::test::WaitUntilTheWriteBegins(
+                settings_, head, one.Pid(), std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_wait::kDeadlineMs));
             one.Signal(kind == 1 ? SIGSTOP : SIGKILL);
         }
         other.Stop();
@@ -288,13 +206,10 @@ TEST_F(ProgramInPlaceTest, TwoInstancesClosingTogetherLeaveOneWholeFile)
         }
         EXPECT_TRUE(other.Ended());
         // The next start.
-        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache_));
-        venmora::RecoverInterruptedWrite(settings_);
-        if (savedCache.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", savedCache);
+        {
+            const venmora::test::EnvVar cache("XDG_CACHE_HOME", cache_.c_str());
+            venmora::RecoverInterruptedWrite(settings_);
+        }
         const std::string now = ReadBytes(settings_);
         if (now != byA && now != byB && now != content) {
             ++torn[kind];

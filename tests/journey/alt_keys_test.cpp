@@ -115,8 +115,7 @@ protected:
         s.Need(key != 0, "no letter picks another entry of " + NameOf(cb));
         SCOPED_TRACE(std::string("Alt+") + key);
         OpenAndDismiss(s, cb);
-        s.Need(ExpectFocus(s, cb, "Esc on the list"), NameOf(cb) + " has not the focus");
-        s.Need(s.WaitForKeys(cb), NameOf(cb) + " has not the keys through the server");
+        s.Need(ExpectFocus(s, cb, "Esc on the list"), NameOf(cb) + " has not the keys");
         const int before = s.Gui([cb] { return cb->currentIndex(); });
         s.Need(s.Key(std::string("Alt+") + key), "the key did not arrive");
         EXPECT_EQ(s.Gui([cb] { return cb->currentIndex(); }), before)
@@ -142,13 +141,8 @@ TEST_F(AltKeysTest, AnAltLetterThatIsNoAccessKeyPicksNothingInAList)
         // entry starts with no access key. (The temperature list's entries
         // start with "°", which no letter picks.)
         const int inch = s.Gui([&d] { return d.SGN->RowCount() - 1; });
-        const QPoint row = s.Gui([&d, inch] {
-            d.SGN->scrollToItem(d.SGN->item(inch, 0));
-            return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(inch, 0)).center());
-        });
-        s.Need(s.ClickAt(row), "the click on the style list did not arrive");
-        s.Need(s.WaitFor([&d, inch] { return d.SelIndex == inch && d.CB_SZ->currentIndex() == 1; }),
-               "the click did not show the inch-pound style");
+        SelectStyle(s, d, inch);
+        s.Need(s.WaitFor([&d] { return d.CB_SZ->currentIndex() == 1; }), "the click did not show the inch-pound style");
         for (ComboBox *cb : {d.ZLIST, d.CB_SZ, d.CB_FL, d.CB_FV, d.CB_LS, d.CB_PR, d.CB_LAG, d.CB_SKN, d.CBFontname,
                              d.CBFontsize})
             AltLetterChangesNothing(s, cb);

@@ -128,16 +128,24 @@ protected:
         return e && d.SGN->isAncestorOf(e) ? e : nullptr;
     }
 
-    // A click on the row's name, F2, the whole name selected and `name`
-    // typed over it; the editor stays open.
-    static void TypeIntoCell(Script &s, TDuctStyle &d, int row, const std::string &name)
+    // The style of `row` selected with a click on its name (scrolled into
+    // view first), the style list with the focus.
+    static void SelectStyle(Script &s, TDuctStyle &d, int row)
     {
         const QPoint at = s.Gui([&d, row] {
+            d.SGN->scrollToItem(d.SGN->item(row, 0));
             return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(row, 0)).center());
         });
         s.Need(s.ClickAt(at), "the click on the style list did not arrive");
         s.Need(s.WaitFor([&d, row] { return d.SelIndex == row && d.SGN->hasFocus(); }),
                "the click did not select the style");
+    }
+
+    // A click on the row's name, F2, the whole name selected and `name`
+    // typed over it; the editor stays open.
+    static void TypeIntoCell(Script &s, TDuctStyle &d, int row, const std::string &name)
+    {
+        SelectStyle(s, d, row);
         s.Need(s.WaitForKeys(d.SGN), "the style list has not the keys");
         s.Need(s.Key("F2"), "F2 did not arrive");
         s.Need(s.WaitFor([&d] { return CellEditor(d) != nullptr; }), "F2 opened no editor in the cell");

@@ -90,7 +90,7 @@ TEST_F(OtherProgramTest, ADialogClosedOverAnotherProgramLeavesItTheKeys)
         TDuctStyle *d = s.WaitForModal<TDuctStyle>();
         s.Need(d != nullptr, "the settings dialog did not open: " + s.ModalReport());
         WaitUntilPlaced(s, d);
-        const QPoint onBoth(beneath.x + beneath.width / 2, beneath.y + beneath.height / 2);
+        const QPoint onBoth = MiddleOf(beneath);
         s.Need(s.Gui([d, onBoth] { return d->frameGeometry().contains(onBoth); }),
                "the dialog does not lie over the other program's window");
         s.MoveTo(onBoth);

@@ -7,24 +7,16 @@
 #include "journey_steps.h"
 
 #include "dialogs/Style_name.h"
+#include "platform/test_temp_dir.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <fstream>
-#include <sstream>
 
 using namespace journey;
+using venmora::test::ReadBytes;
 
 namespace {
-
-std::string FileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class StyleRenameTest : public JourneyTest {
 protected:
@@ -63,12 +55,11 @@ TEST_F(StyleRenameTest, ANameTypedIntoTheListReachesEveryCommandGivenByItsAccess
             TypeIntoCell(s, d, 0, "Filed LV");
             s.Need(s.Key("Alt+f"), "Alt+F did not arrive");
             auto *files = s.WaitForModal<QFileDialog>();
-            s.Need(files != nullptr, "the file dialog did not open: " + s.ModalReport());
-            s.Need(s.WaitForKeys(files), "the file dialog did not get the keys");
+            s.Need(files != nullptr, "the file dialog did not open with the keys: " + s.ModalReport());
             s.Need(s.Type(exported + "\n"), "the file's name did not arrive");
             // Applied, the dialog closes once the file is written.
             closed("Save to File");
-            EXPECT_NE(FileText(exported).find("\"Filed LV\""), std::string::npos) << FileText(exported);
+            EXPECT_NE(ReadBytes(exported).find("\"Filed LV\""), std::string::npos) << ReadBytes(exported);
             EXPECT_EQ(InMainWindow(s, f, 0), "Filed LV");
         }
         {
@@ -81,12 +72,10 @@ TEST_F(StyleRenameTest, ANameTypedIntoTheListReachesEveryCommandGivenByItsAccess
             EXPECT_NE(s.Gui([question] { return question->text().toStdString(); }).find("\"Kept LV\""),
                       std::string::npos)
                 << "the question names another style";
-            s.Need(s.WaitForKeys(question), "the question did not get the keys");
             s.Need(s.Key("Escape"), "Esc did not reach the question");
             s.Need(s.WaitFor([&d] { return Script::ModalWidget() == &d; }), "the question stayed");
             // Back in the list, whose editor the question closed.
-            ExpectFocus(s, d.SGN, "the question");
-            s.Need(s.WaitForKeys(d.SGN), "the dialog did not get the keys back after the question");
+            s.Need(ExpectFocus(s, d.SGN, "the question"), "the dialog did not get the keys back after the question");
             s.Need(s.Key("Alt+a"), "Alt+A did not arrive");
             closed("Apply");
             EXPECT_EQ(InMainWindow(s, f, 0), "Kept LV");
@@ -97,8 +86,7 @@ TEST_F(StyleRenameTest, ANameTypedIntoTheListReachesEveryCommandGivenByItsAccess
             TypeIntoCell(s, d, 1, "Before new");
             s.Need(s.Key("Alt+n"), "Alt+N did not arrive");
             auto *name = s.WaitForModal<TDuctStyle2>();
-            s.Need(name != nullptr, "the name dialog did not open: " + s.ModalReport());
-            s.Need(s.WaitForKeys(name->name), "the name dialog did not get the keys");
+            s.Need(name != nullptr, "the name dialog did not open with the keys: " + s.ModalReport());
             TypeOver(s, name->name, "Newest");
             s.Need(s.Key("Return"), "Return did not reach the name dialog");
             s.Need(s.WaitFor([&d] { return Script::ModalWidget() == &d && d.SGN->RowCount() == 4; }),

@@ -109,7 +109,6 @@ protected:
     {
         s.Need(s.Click(e), "the click on " + NameOf(e) + " did not arrive");
         s.Need(ExpectFocus(s, e, "a click on it"), NameOf(e) + " has not the keys");
-        s.Need(s.WaitForKeys(e), NameOf(e) + " has not the keys through the server");
         s.Need(s.Key("Control+a"), "Ctrl+A did not reach " + NameOf(e));
     }
 
@@ -206,17 +205,6 @@ protected:
                    "the click on OK did not arrive");
             s.Need(s.WaitFor([answered] { return !answered || !answered->isVisible(); }), "the message stayed");
         }
-    }
-
-    // The style of `row` selected with a click on its name.
-    static void SelectStyle(Script &s, TDuctStyle &d, int row)
-    {
-        const QPoint at = s.Gui([&d, row] {
-            d.SGN->scrollToItem(d.SGN->item(row, 0));
-            return d.SGN->viewport()->mapToGlobal(d.SGN->visualItemRect(d.SGN->item(row, 0)).center());
-        });
-        s.Need(s.ClickAt(at), "the click on the style list did not arrive");
-        s.Need(s.WaitFor([&d, row] { return d.SelIndex == row; }), "the click did not select the style");
     }
 
     static double Stored(TDuctStyle &d, Edit *e)

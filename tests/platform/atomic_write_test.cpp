@@ -4,7 +4,8 @@
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
-#include "bound_by_permissions.h"
+#include "file_modes_bind.h"
+#include "in_place_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,20 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace venmora {
 namespace {
 
+using test::Exists;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 TEST(AtomicWrite, ALinkToNothingGetsItsFileAndStaysALink) {
   TempDir dir;
@@ -176,10 +171,10 @@ TEST(AtomicWrite, AWriterKilledHalfWayLeavesNothingAfterTheNextWrite) {
 // A settings folder that takes no new file (mode 555) around a settings
 // file that may be written: no temporary file can be made there, so the
 // file is written in place, as writers did before the atomic write, rather
-// than not at all. Shown as a user whom the folder's mode binds (root is
-// not bound by it): see bound_by_permissions.h.
+// than not at all. Shown bound by the folder's mode, as root is not
+// (file_modes_bind.h).
 TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
-  TempDir dir(test::TempDirFor::kOtherUsers);
+  TempDir dir;
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string readOnly = folder + "/read-only.ini";
@@ -190,24 +185,19 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
   WriteBytes(readOnly, "old\n");
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-  const std::string failure = test::RunBoundByPermissions({folder, file, readOnly, cache}, [&]() -> std::string {
+  const std::string failure = test::RunBoundByFileModes([&]() -> std::string {
+    if (!test::RefuseNewFiles(folder)) return "the folder still takes new files: the fault cannot be shown";
     // The old content waits in the user's cache folder while the file is
-    // written: without one the file is not written at all.
+    // written: without one (and no runtime folder) the file is not written
+    // at all.
     ::setenv("XDG_CACHE_HOME", (cache + "/none").c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::chmod(cache.c_str(), 0500);
-    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
     if (WriteFileAtomically(file, "[Common]\nLang=1\n") || ReadBytes(file) != "[Common]\nLang=0\n") {
       return "written in place without a copy of the old content";
     }
     ::chmod(cache.c_str(), 0700);
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(probe.c_str());
-      return "the folder still takes new files: the fault cannot be shown";
-    }
     struct stat before {};
     ::stat(file.c_str(), &before);
     std::string error;
@@ -243,24 +233,6 @@ TEST(AtomicWrite, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
   EXPECT_EQ(failure, "");
 }
 
-// A settings file of `lines` key lines, each carrying `value`.
-std::string SettingsOf(int lines, const char* value) {
-  std::string s = "[History]\n";
-  char line[64];
-  for (int i = 0; i < lines; ++i) s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d=%s\n", i, value)));
-  return s;
-}
-
-// Whether the head of the file at `path` still reads as `head`.
-bool HeadIs(const std::string& path, std::string_view head) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[64];
-  const ssize_t n = ::pread(fd, buf, head.size(), 0);
-  ::close(fd);
-  return n == static_cast<ssize_t>(head.size()) && std::string_view(buf, head.size()) == head;
-}
-
 // kill -9 at any moment of a write in place (a folder that takes no new
 // file) leaves a file that reads as its old content or its new one once the
 // next start has looked at it (RecoverInterruptedWrite, which the program
@@ -269,49 +241,31 @@ bool HeadIs(const std::string& path, std::string_view head) {
 // half just after the file's first bytes have changed, in the midst of the
 // write itself. The new content is as long as the old one, or shorter.
 TEST(AtomicWrite, AWriteInPlaceKilledAtAnyMomentLeavesTheOldContentOrTheNew) {
-  TempDir dir(test::TempDirFor::kOtherUsers);
+  TempDir dir;
   const std::string folder = dir.File("Venmora");
   const std::string file = folder + "/settings.ini";
   const std::string cache = dir.File("cache");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
-  const std::string old = SettingsOf(300000, "old value");  // some 6 MiB
-  const std::string same = SettingsOf(300000, "new value");
-  const std::string shorter = SettingsOf(150000, "new value");
+  const std::string old = test::SettingsOf(300000, "old value");  // some 6 MiB
+  const std::string same = test::SettingsOf(300000, "new value");
+  const std::string shorter = test::SettingsOf(150000, "new value");
   const std::string_view oldHead = std::string_view(old).substr(0, 64);
   WriteBytes(file, old);
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-  const std::string failure = test::RunBoundByPermissions({folder, file, cache}, [&]() -> std::string {
+  const std::string failure = test::RunBoundByFileModes([&]() -> std::string {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    if (::chmod(folder.c_str(), 0555) != 0) return "cannot make the folder read-only";
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!WriteFileAtomically(file, same) || !WriteFileAtomically(file, old)) return "no write in place";
-    const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+    if (!test::RefuseNewFiles(folder)) return "the folder still takes new files: the fault cannot be shown";
+    const auto whole = test::TimeOfAWholeWrite(file, same, old);
+    if (!whole) return "no write in place";
     constexpr int kRounds = 40;
     int torn = 0;
     std::string seen;
     for (int round = 0; round < kRounds; ++round) {
       const std::string& next = round % 4 < 2 ? same : shorter;
-      const pid_t writer = ::fork();
-      if (writer == 0) {
-        WriteFileAtomically(file, next);
-        ::_exit(0);
-      }
+      const pid_t writer = test::Writer([&] { WriteFileAtomically(file, next); });
       if (writer < 0) return "no writer";
-      int status = 0;
-      if (round % 2 == 0) {
-        std::this_thread::sleep_for(whole * round / kRounds);
-      } else {
-        // Until the file starts to change (or the writer is through), then
-        // a few hundred microseconds more at most.
-        const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
-        while (HeadIs(file, oldHead) && ::waitpid(writer, &status, WNOHANG) == 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(25 * round));
-      }
-      ::kill(writer, SIGKILL);
-      ::waitpid(writer, &status, 0);
+      test::KillAtItsMoment(writer, round, kRounds, *whole, file, oldHead);
       // The next start.
       RecoverInterruptedWrite(file);
       const std::string now = ReadBytes(file);

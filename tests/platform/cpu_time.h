@@ -28,9 +28,9 @@ inline constexpr double kMaxGrowthBySixteen = 64;
 
 // What the same work may take on a hostile input against a plain one of
 // the kind (a start with a list of commas against one with none), where the
-// hostile part should cost next to nothing: up to twice here, both measured
-// warm, also with every core busy; the faults such checks guard against
-// cost tens or hundreds.
+// hostile part should cost next to nothing: it takes up to twice here, both
+// measured warm, also with every core busy, and the faults such checks
+// guard against cost tens or hundreds.
 inline constexpr double kMaxCostOverPlain = 5;
 
 // A reference taken as no less than this: a few milliseconds of CPU time

@@ -3,10 +3,12 @@
 // programs writing the same file at once, and journals that are no
 // journals.
 #include "platform/atomic_write.h"
+#include "platform/env_var.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/write_journal.h"
 #include "file_modes_bind.h"
+#include "in_place_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -29,51 +31,12 @@
 namespace venmora {
 namespace {
 
+using test::EnvVar;
+using test::Exists;
 using test::ReadBytes;
+using test::SettingsOf;
 using test::TempDir;
 using test::WriteBytes;
-
-// A settings file of `lines` key lines, each carrying `value`.
-std::string SettingsOf(int lines, const char* value) {
-  std::string s = "[History]\n";
-  char line[64];
-  for (int i = 0; i < lines; ++i) {
-    s.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d=%s\n", i, value)));
-  }
-  return s;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The environment variable `name` set to `value` (unset for nullptr) while
-// the object lives.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 // A settings folder with settings.ini in it and a cache folder of its own;
 // what the writers tell is recorded.
@@ -89,18 +52,6 @@ class InPlaceTest : public ::testing::Test {
     ::chmod(folder_.c_str(), 0755);
   }
 
-  // Makes the settings folder refuse new files; false where it still takes
-  // them, and the fault cannot be shown.
-  bool RefuseNewFiles() {
-    if (::chmod(folder_.c_str(), 0555) != 0) return false;
-    const std::string probe = folder_ + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-  }
-
   // The files of the cache folder whose names start with `prefix`.
   std::vector<std::string> CacheFiles(const std::string& prefix) const {
     std::vector<std::string> found;
@@ -109,6 +60,21 @@ class InPlaceTest : public ::testing::Test {
       if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path().string());
     }
     return found;
+  }
+
+  // The settings file holds `old`, its folder takes no new file, and the
+  // file is written in place: how long a whole write of `next` over it
+  // takes here (the file left holding `old`); nothing where that cannot be
+  // shown.
+  std::optional<std::chrono::steady_clock::duration> InPlaceFolderWith(const std::string& old,
+                                                                       const std::string& next) {
+    WriteBytes(file_, old);
+    if (::chmod(file_.c_str(), 0644) != 0) return std::nullopt;
+    if (!test::RefuseNewFiles(folder_)) {
+      ADD_FAILURE() << "the folder still takes new files: the fault cannot be shown";
+      return std::nullopt;
+    }
+    return test::TimeOfAWholeWrite(file_, next, old);
   }
 
   void RemoveKeptFiles() {
@@ -269,7 +235,7 @@ TEST_F(InPlaceTest, TheCopyGoesWhereTheUserCanWriteOrTheWriteIsRefusedAndTold) {
   const std::string runtime = dir_.File("run");
   ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
   WriteBytes(file_, old);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
+  ASSERT_TRUE(test::RefuseNewFiles(folder_)) << "the folder still takes new files: the fault cannot be shown";
   enum Cache { kReadOnly, kAFile };
   const struct {
     const char* what;
@@ -313,32 +279,6 @@ TEST_F(InPlaceTest, TheCopyGoesWhereTheUserCanWriteOrTheWriteIsRefusedAndTold) {
   ::chmod(cache_.c_str(), 0700);
 }
 
-// Runs `write` in a child process of its own; its id.
-pid_t Writer(const std::function<void()>& write) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    write();
-    ::_exit(0);
-  }
-  return pid;
-}
-
-// Whether the child `pid` has not ended yet (it is left to be waited for).
-bool Running(pid_t pid) {
-  siginfo_t info {};
-  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
-// Whether the head of the file at `path` still reads as `head`.
-bool HeadIs(const std::string& path, std::string_view head) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[64];
-  const ssize_t n = ::pread(fd, buf, head.size(), 0);
-  ::close(fd);
-  return n == static_cast<ssize_t>(head.size()) && std::string_view(buf, head.size()) == head;
-}
-
 // kill -9 at any moment of a write in place, then the user adds a note to
 // the file before the next start (its folder takes no new file: an editor
 // writes it in place as well). The next start never takes the note away:
@@ -351,34 +291,16 @@ TEST_F(InPlaceTest, ANoteAddedAfterAKilledWriteInPlaceIsNeverUndone) {
   const std::string old = SettingsOf(150000, "old value");  // some 3 MiB
   const std::string next = SettingsOf(150000, "new value");
   const std::string_view oldHead = std::string_view(old).substr(0, 64);
-  WriteBytes(file_, old);
-  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WriteFileAtomically(file_, next));
-  ASSERT_TRUE(WriteFileAtomically(file_, old));
-  const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+  const auto whole = InPlaceFolderWith(old, next);
+  ASSERT_TRUE(whole.has_value());
   constexpr int kRounds = 40;
   int lost = 0, journals = 0, keptWrong = 0;
   std::string seen;
   for (int round = 0; round < kRounds; ++round) {
     notices_.clear();
-    const pid_t writer = Writer([&] { WriteFileAtomically(file_, next); });
+    const pid_t writer = test::Writer([&] { WriteFileAtomically(file_, next); });
     ASSERT_GT(writer, 0);
-    int status = 0;
-    if (round % 2 == 0) {
-      std::this_thread::sleep_for(whole * round / kRounds);
-    } else {
-      // Until the file starts to change (or the writer is through), then
-      // a few hundred microseconds more at most.
-      const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
-      while (HeadIs(file_, oldHead) && ::waitpid(writer, &status, WNOHANG) == 0 &&
-             std::chrono::steady_clock::now() < deadline) {
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(25 * round));
-    }
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, &status, 0);
+    test::KillAtItsMoment(writer, round, kRounds, *whole, file_, oldHead);
     const bool journal = !CacheFiles("in-place-").empty();
     journals += journal;
     // The user's note, added in place.
@@ -428,17 +350,12 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
   };
   const std::string first = with(longer), second = with(shorter);
   const std::string_view oldHead = std::string_view(old).substr(0, 32);
-  WriteBytes(file_, old);
-  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
-  ASSERT_TRUE(RefuseNewFiles()) << "the folder still takes new files: the fault cannot be shown";
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WriteFileAtomically(file_, first));
-  ASSERT_TRUE(WriteFileAtomically(file_, old));
-  const auto whole = (std::chrono::steady_clock::now() - t0) / 2;
+  const auto whole = InPlaceFolderWith(old, first);
+  ASSERT_TRUE(whole.has_value());
 
   // A program that stores `path` once it is asked to stop.
   const auto program = [this](const std::string& path) {
-    return Writer([this, &path] {
+    return test::Writer([this, &path] {
       sigset_t stop;
       sigemptyset(&stop);
       sigaddset(&stop, SIGTERM);
@@ -454,9 +371,8 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
   };
   // Until the program `pid` has begun to change the file (or has ended).
   const auto untilItWrites = [&](pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + 4 * whole + std::chrono::seconds(1);
-    while (HeadIs(file_, oldHead) && Running(pid) && std::chrono::steady_clock::now() < deadline) {
-    }
+    test::WaitUntilTheWriteBegins(file_, oldHead, pid,
+                                  std::chrono::steady_clock::now() + 4 * *whole + std::chrono::seconds(1));
   };
   sigset_t stop, saved;
   sigemptyset(&stop);
@@ -477,7 +393,7 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
     ::kill(one, SIGTERM);
     const int kind = round % kKinds;
     if (kind == 0) {
-      std::this_thread::sleep_for(whole * (round / kKinds % 8) / 8);
+      std::this_thread::sleep_for(*whole * (round / kKinds % 8) / 8);
     } else {
       untilItWrites(one);
       if (kind == 2) ::kill(one, SIGKILL);
@@ -488,8 +404,8 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
       // The second waits for the first, or (were it not to) has written by
       // then: time enough for a whole read and write, more on a busy machine
       // only makes the round show less.
-      const auto until = std::chrono::steady_clock::now() + 4 * whole;
-      while (Running(other) && std::chrono::steady_clock::now() < until) {
+      const auto until = std::chrono::steady_clock::now() + 4 * *whole;
+      while (test::HasNotEnded(other) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       ::kill(one, SIGCONT);

@@ -1,17 +1,19 @@
 // Hostile and damaged files given to the real readers of the settings file,
 // of style files and of the language module. Each case runs in a child
-// process of its own, so that a reader that hangs is stopped at its limit and the time and peak memory
-// of the reader alone can be measured (the child's CPU time, and its maximum
-// resident set less that of a child that reads nothing).
+// process of its own, so that a reader that hangs is stopped at its limit
+// and the time and peak memory of the reader alone can be measured (the
+// child's CPU time, and its maximum resident set less that of a child that
+// reads nothing).
 //
 // Time is judged by growth, the same on any machine: a reader whose work
 // grows with its input reads the same kind of input at 1/256 of it, 1/16 and
 // whole in the same run, and each size may take at most kMaxGrowthBySixteen
-// times the CPU time of the one before (platform/cpu_time.h). Steps of
-// sixteen, as a step of four may cross from sizes the caches hold to sizes
-// they do not and cost a linear writer six times the smaller size, too near
-// the ten that such a step may take.
+// times the CPU time of the one before (platform/cpu_time.h). The steps are
+// of sixteen because a step of four may cross from sizes the caches hold to
+// sizes they do not, and cost a linear writer six times the smaller size:
+// too near the ten that such a step may take.
 #include "app/language_module.h"
+#include "platform/child_report.h"
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -107,15 +109,7 @@ ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, d
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    std::string failure;
-    try {
-      failure = body();
-    } catch (const std::exception& e) {
-      failure = std::string("exception: ") + e.what();
-    }
-    const std::string report = failure.empty() ? "ok" : failure;
-    (void)!::write(fds[1], report.data(), report.size());
-    ::_exit(0);
+    test::ReportFromChild(fds[1], body);
   }
   ::close(fds[1]);
   clockid_t cpuClock{};
@@ -141,11 +135,7 @@ ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, d
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  std::string report;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(fds[0]);
+  const std::string report = test::ReadChildReport(fds[0]);
   run.peakKiB = usage.ru_maxrss;
   run.passed = run.finished && report == "ok";
   run.failure = run.finished ? report : "did not finish";
@@ -201,8 +191,8 @@ std::string ImportRefused(const std::string& path) {
 // The most a language module may be (the reader refuses a larger one).
 constexpr std::size_t kModuleBytes = std::size_t{4} << 20;
 
-// A language module of `size` bytes made of `line` over and over, as the
-// program reads it: what it took and passed over, checked by `check`.
+// A language module of `size` bytes made of `line` over and over, the rest
+// a comment.
 std::size_t WriteModule(const TempDir& d, std::size_t size, const std::string& line) {
   std::string s;
   s.reserve(size);
@@ -212,6 +202,8 @@ std::size_t WriteModule(const TempDir& d, std::size_t size, const std::string& l
   return kModuleBytes;
 }
 
+// The module read as the program reads it: what it took and passed over,
+// checked by `check`.
 std::string ReadModule(const TempDir& d, const std::function<bool(const ParsedModule&)>& check) {
   const std::optional<ParsedModule> module = ReadLanguageModule(d.File("venmora.JPN"));
   if (!module) return "the module was refused";

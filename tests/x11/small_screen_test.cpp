@@ -7,6 +7,8 @@
 #include "program_run.h"
 #include "x_session.h"
 
+#include "platform/test_temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,16 +27,7 @@ protected:
     void SetUp() override
     {
         XTEST_NEED(!FindProgram("Xvfb").empty(), "Xvfb is not installed: scripts/install-deps.sh installs it");
-        char pattern[] = "/tmp/venmora-x11-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        session_.reset();
-        if (!home_.empty())
-            fs::remove_all(home_);
+        ASSERT_FALSE(home_.empty());
     }
 
     void StartSession(const std::string &screen, int xftDpi)
@@ -66,8 +59,9 @@ protected:
                                                               {"QT_SCALE_FACTOR", ""}});
     }
 
-    std::string home_;
-    std::unique_ptr<XSession> session_;
+    const venmora::test::TempDir dir_;
+    const std::string home_ = dir_.path();
+    std::unique_ptr<XSession> session_;   // goes before the folder
 };
 
 std::string Describe(const Rect &r)
@@ -106,6 +100,11 @@ TEST_P(SmallScreenTest, AFirstStartPlacesTheWholeWindowOnTheScreen)
 
 TEST_P(SmallScreenTest, AResizeBelowTheLeastWidthComesBackToIt)
 {
+    // Openbox holds a window to its size hints itself: no resize below the
+    // least width reaches the window, and the check would pass whatever
+    // the window does.
+    if (GetParam() != Manager::Twm)
+        GTEST_SKIP() << "only a window manager that passes the resize on without the size hints shows it";
     StartSession("1024x768", 0);
     const std::unique_ptr<Program> program = FirstStart(0, 9);
     const unsigned long window = session_->WaitForWindow(program->Pid(), kDeadlineMs);

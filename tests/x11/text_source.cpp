@@ -97,13 +97,6 @@ bool TextSource::Offer(const std::string &selection, const std::string &text)
     return owner;
 }
 
-bool TextSource::Owns(const std::string &selection)
-{
-    bool owner = false;
-    OnThread([&] { owner = XGetSelectionOwner(display_, AtomNamed(display_, selection.c_str())) == window_; });
-    return owner;
-}
-
 void TextSource::Answer(XEvent &e)
 {
     const XSelectionRequestEvent &r = e.xselectionrequest;

@@ -38,9 +38,6 @@ public:
     // selecting or copying the text in the other program does; true once
     // the server has made it the owner.
     bool Offer(const std::string &selection, const std::string &text);
-    // Whether it still owns the selection: a program that selects or copies
-    // text of its own takes it away.
-    bool Owns(const std::string &selection);
 
     // Drags `text` onto the top-level window `target` and drops it at the
     // screen point (x, y) once the window has said that it takes it. It

@@ -829,6 +829,12 @@ Button::Button(QWidget *parent) : QPushButton(parent)
 std::string Button::Caption() const { return S(text()); }
 void Button::SetCaption(const std::string &caption) { setText(Q(caption)); }
 
+bool CaptionIsCut(const QString &caption, const QFontMetrics &fm, int room)
+{
+    const QString whole = Q(StripAccelChars(S(caption)));
+    return !whole.isEmpty() && fm.horizontalAdvance(whole) > room;
+}
+
 QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room)
 {
     if (fm.horizontalAdvance(Q(StripAccelChars(S(caption)))) <= room)
@@ -850,11 +856,7 @@ QRect Button::TextRoom() const
     return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
 }
 
-bool Button::IsCut() const
-{
-    const QString whole = Q(StripAccelChars(S(text())));
-    return !whole.isEmpty() && fontMetrics().horizontalAdvance(whole) > TextRoom().width();
-}
+bool Button::IsCut() const { return CaptionIsCut(text(), fontMetrics(), TextRoom().width()); }
 
 QString Button::ShownText() const
 {

@@ -353,6 +353,9 @@ private:
     bool inkFromText_ = false;
 };
 
+// Whether `caption`, its access-key marks aside, is wider than `room`
+// pixels of `fm`'s font.
+bool CaptionIsCut(const QString &caption, const QFontMetrics &fm, int room);
 // A caption as it shows in `room` pixels of `fm`'s font: whole, or its
 // start and an ellipsis (the ellipsis alone where no character fits); an
 // access-key mark ("&") stays with its letter.

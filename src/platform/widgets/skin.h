@@ -40,13 +40,13 @@
 #include <QObject>
 #include <QPalette>
 
-class QWidget;
-
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QWidget;
 
 namespace venmora::widgets {
 

@@ -1,0 +1,102 @@
+// The real program started by a test as a child process, bound by file
+// modes as root (tests/platform/file_modes_bind.h), so that a folder of
+// mode 555 refuses it as it refuses any user; stopped by signals as a
+// logout stops it.
+#pragma once
+
+#include "platform/file_modes_bind.h"
+#include "waits.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace bound_program {
+
+// Whether the process `pid` handles SIGTERM itself by now: from then on a
+// stop ends it through its shut-down, which writes the settings.
+inline bool HandlesStops(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// One run of the real program (the one built beside the test) on the
+// settings folder under `config`, with the environment given, bound by file
+// modes (DropFileModeOverridesForGood); in English, on Qt's offscreen
+// platform. A program still running as it goes is killed.
+class BoundProgram {
+public:
+    BoundProgram(const std::string &config, const std::string &home, const std::string &cache,
+             const std::string &runtime, const std::string &errors)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cache));
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        if (runtime.empty())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process_.setProcessEnvironment(env);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(errors.empty() ? QProcess::nullDevice() : QString::fromStdString(errors));
+        process_.setChildProcessModifier([] {
+            if (!venmora::test::DropFileModeOverridesForGood())
+                ::_exit(127);
+            // The stop signal of the test reaches the program's own handling.
+            ::signal(SIGTERM, SIG_DFL);
+        });
+        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora"), {});
+    }
+    ~BoundProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // Started, and handling the stop signal itself: from then on a stop
+    // ends it through its shut-down.
+    bool Ready()
+    {
+        return process_.waitForStarted() &&
+               QTest::qWaitFor([&] { return HandlesStops(process_.processId()); }, gui_wait::kDeadlineMs);
+    }
+    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
+    void Stop() { Signal(SIGTERM); }
+    // Never to a process id of 0, which would stop the test's own group.
+    void Signal(int signal)
+    {
+        if (const pid_t pid = Pid(); pid > 0)
+            ::kill(pid, signal);
+    }
+    void EndsWithin(int ms) { process_.waitForFinished(ms); }
+    // Ends by itself, with exit code 0.
+    bool Ended()
+    {
+        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(gui_wait::kDeadlineMs)) &&
+               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace bound_program

@@ -170,15 +170,8 @@ TEST_F(AfterApplyTest, TheFirstStyleOfAKindTurnsCalcAndEnterOn)
     s.Run([&] {
         PostStart(s);
         // The start-up's notices that no style is registered, one per kind.
-        for (int kind = 0; kind < 2; ++kind) {
-            auto *box = s.WaitForModal<QMessageBox>();
-            s.Need(box != nullptr, "no notice of a kind without styles: " + s.ModalReport());
-            WaitUntilPlaced(s, box);
-            const QPointer<QMessageBox> answered(box);
-            s.Need(s.Click(s.Gui([box] { return static_cast<QWidget *>(box->button(QMessageBox::Ok)); })),
-                   "the click on OK did not arrive");
-            s.Need(s.WaitFor([answered] { return !answered; }), "the notice stayed");
-        }
+        for (int kind = 0; kind < 2; ++kind)
+            AnswerNoStyleNotice(s);
         TForm1 &f = WaitForWindow(s);
         s.MoveOnto(&f);
         s.Need(s.WaitForKeys(&f), "the main window did not become active");

@@ -185,6 +185,13 @@ private:
 // picks an entry (mouse, keys or wheel), never when code sets ItemIndex. A
 // letter typed picks the next entry it starts, but not with Alt held: such
 // a key is left to the window.
+//
+// The wheel picks only in a list that has the focus, which the wheel never
+// gives it: a notch over any other list passes on to what lies under it (a
+// scrolled window scrolls), so a pointer merely passing over a list changes
+// nothing. Nor does a list that the wheel's own scrolling has brought under a
+// pointer at rest: the notches go on where the one before them went until
+// the pointer moves.
 class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget *parent = nullptr);
@@ -224,6 +231,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

@@ -79,7 +79,7 @@ TForm1::TForm1()
             LanguageLinesNotice = venmora::PassedOverNotice(passedOver);
             // The toolkit's own buttons and file dialogs speak the language
             // whose texts are loaded.
-            venmora::widgets::UseToolkitLanguage(venmora::LoadStr(1089));
+            venmora::widgets::UseToolkitLanguage(venmora::LanguageInUse());
         }
 
         for (venmora::widgets::Edit *e :

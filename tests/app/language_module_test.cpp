@@ -164,7 +164,7 @@ TEST_F(LanguageModuleTest, ABadLineCostsItsOwnEntryAlone)
     const std::string japanese = "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC";
     const std::string path = dir.file("one.JPN", "1089=JPN\n1094=" + japanese + "\n1119=\\q\n");
     PassedOverLines passedOver;
-    ASSERT_TRUE(LoadLanguageModule(path, &passedOver));
+    ASSERT_TRUE(LoadLanguageModule(path, "JPN", &passedOver));
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_EQ(LoadStr(1094), japanese);
     EXPECT_EQ(LoadStr(1119), LoadStrEnglish(1119));
@@ -176,7 +176,7 @@ TEST_F(LanguageModuleTest, ABadLineCostsItsOwnEntryAlone)
     // stay, and its lines are named all the same.
     const std::string bad = dir.file("bad.JPN", "1089=XXX\\\n1094=broken\\\n");
     PassedOverLines badLines;
-    EXPECT_FALSE(LoadLanguageModule(bad, &badLines));
+    EXPECT_FALSE(LoadLanguageModule(bad, "JPN", &badLines));
     EXPECT_EQ(LoadStr(1094), japanese);
     EXPECT_EQ(badLines.lines, (std::vector<int>{1, 2}));
 }
@@ -187,7 +187,7 @@ TEST_F(LanguageModuleTest, UnreadableFilesAreRefused)
     EXPECT_FALSE(ReadLanguageModule(dir.path() + "/missing.JPN", &error));
     EXPECT_FALSE(ReadLanguageModule(dir.path(), &error));  // a folder
     PassedOverLines passedOver;
-    EXPECT_FALSE(LoadLanguageModule(dir.path() + "/missing.JPN", &passedOver));
+    EXPECT_FALSE(LoadLanguageModule(dir.path() + "/missing.JPN", "JPN", &passedOver));
     EXPECT_EQ(passedOver.count, 0u);
     EXPECT_EQ(LoadStr(1089), "ENU");
 

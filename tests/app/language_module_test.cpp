@@ -97,6 +97,26 @@ TEST(LanguageModuleParse, BlanksAndTabsAtTheEndOfALineAreNoFault)
     EXPECT_TRUE(ParseLanguageModule("\xEF\xBB\xBF# only a comment\n").entries.empty());
 }
 
+// Lines end in LF, CR LF or CR alone, as editors leave them, also mixed in
+// one file: each way gives the same entries, and a line passed over is told
+// by the number an editor shows for it.
+TEST(LanguageModuleParse, LinesEndInLfCrLfOrCrAlone)
+{
+    const std::vector<std::string> lines = {"# a header", "", "1089=JPN", "1094=a\\sb ", "1119=\\q", "1120=c"};
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        std::string content;
+        for (const std::string &line : lines)
+            content += line + end;
+        const ParsedModule module = ParseLanguageModule(content);
+        EXPECT_EQ(module.entries, (StringEntries{{1089, "JPN"}, {1094, "a b"}, {1120, "c"}})) << int(end.back());
+        EXPECT_EQ(LinesOf(module), std::vector<int>{5}) << int(end.back());
+    }
+    // A CR alone ends a line also among LF ends, and LF CR is two ends.
+    const ParsedModule mixed = ParseLanguageModule("1089=JPN\r1094=J\rN\r\n1119=\\q\n\r1120=c");
+    EXPECT_EQ(mixed.entries, (StringEntries{{1089, "JPN"}, {1094, "J"}, {1120, "c"}}));
+    EXPECT_EQ(LinesOf(mixed), (std::vector<int>{3, 4}));
+}
+
 // Each line the reader cannot take is passed over alone, with its number;
 // the lines around it are read.
 TEST(LanguageModuleParse, PassesOverEachLineItCannotTakeAndReadsTheOthers)
@@ -123,7 +143,6 @@ TEST(LanguageModuleParse, PassesOverEachLineItCannotTakeAndReadsTheOthers)
         {"backslash before a trailing blank", "1094=JPN\\ "},
         {"raw leading blank", "1094= a"},
         {"raw tab", "1094=J\tN"},
-        {"lone carriage return", "1094=J\rN"},
         {"NUL byte", std::string("1094=J\0N", 8)},
         {"invalid UTF-8 byte", "1094=\xFF"},
         {"truncated sequence", "1094=\xE3\x81"},

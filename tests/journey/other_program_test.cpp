@@ -7,7 +7,12 @@
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
+#include "appearance/BriAbout.h"
+#include "dialogs/Style_name.h"
+
 #include <QMessageBox>
+
+#include <functional>
 
 using namespace journey;
 using xtest::Manager;
@@ -65,6 +70,24 @@ protected:
     static bool KeysFollowThePointer(Script &s) { return s.X().WindowManager() != Manager::Openbox; }
 
     static QPoint MiddleOf(const xtest::Rect &r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+    // A point of window `blocked` beside modal window `modal`: inside its
+    // own area (no frame), outside the modal window's frame, and where Qt
+    // sees it on top.
+    static QPoint Beside(Script &s, QWidget *blocked, QWidget *modal)
+    {
+        const QPoint at = s.Gui([blocked, modal] {
+            const QRect area = blocked->geometry().adjusted(12, 12, -12, -12);
+            for (const QPoint &p : {area.bottomRight(), area.bottomLeft(), area.topRight(), area.topLeft(),
+                                    QPoint(area.center().x(), area.bottom()), QPoint(area.right(), area.center().y())})
+                if (!modal->frameGeometry().contains(p) && QApplication::widgetAt(p) &&
+                    QApplication::widgetAt(p)->window() == blocked)
+                    return p;
+            return QPoint(-1, -1);
+        });
+        s.Need(at.x() >= 0, "no point of " + NameOf(blocked) + " lies beside " + NameOf(modal));
+        return at;
+    }
 };
 
 // Closed with its access key while the pointer rests on it above another
@@ -346,6 +369,93 @@ TEST_F(OtherProgramTest, TheFocusComesBackWhereItWasEachTimeTheSettingsDialogClo
             s.Need(ExpectFocus(s, f.Set_Button1, "Cancel"), "the focus is not back on the settings button");
         }
     });
+}
+
+// A modal window open (the about box over the main window, the range
+// message over the settings dialog, the name dialog over it), the pointer
+// moved onto the other program and then back onto the window beside the
+// modal one, which the modal one keeps from the user: the keys the user
+// types then reach the modal window, under every window manager and none.
+TEST_F(OtherProgramTest, BackBesideAModalWindowTheKeysReachIt)
+{
+    JOURNEY_NEED_SESSION();
+    struct Case {
+        const char *what;
+        // Opens the modal window over its opener, both in place; the
+        // modal window.
+        std::function<QWidget *(Script &, TForm1 &, TDuctStyle *&)> open;
+        // What the user types into it, and whether it took that.
+        std::function<void(Script &)> type;
+        std::function<bool(TForm1 &, TDuctStyle *)> took;
+    };
+    const std::vector<Case> cases = {
+        {"the about box over the main window",
+         [](Script &s, TForm1 &f, TDuctStyle *&) -> QWidget * {
+             s.Need(s.Click(f.L_fl, 3), "the right click on the main window did not arrive");
+             s.Need(s.WaitFor([&f] { return f.PopM->isVisible(); }), "the pop-up menu did not open");
+             s.Need(s.ClickAt(s.Gui([&f] { return f.PopM->mapToGlobal(f.PopM->actionGeometry(f.about).center()); })),
+                    "the click on About did not arrive");
+             return s.WaitForModal<TAboutBox>();
+         },
+         [](Script &s) { s.X().Key("Escape"); },
+         [](TForm1 &, TDuctStyle *) { return AboutBox == nullptr; }},
+        {"the range message over the settings dialog",
+         [](Script &s, TForm1 &f, TDuctStyle *&d) -> QWidget * {
+             d = &OpenSettingsWithClick(s, f.Set_Button1);
+             s.Need(s.Click(d->E_temp), "the click on the temperature did not arrive");
+             s.Need(ExpectFocus(s, d->E_temp, "the click on the temperature"), "the temperature has not the keys");
+             s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+             s.X().Type("-150");
+             return s.WaitForModal<QMessageBox>();
+         },
+         [](Script &s) { s.X().Key("Return"); },
+         [](TForm1 &, TDuctStyle *d) { return Script::ModalWidget() == d && d->E_temp->Text() == "-100"; }},
+        {"the name dialog over the settings dialog",
+         [](Script &s, TForm1 &f, TDuctStyle *&d) -> QWidget * {
+             d = &OpenSettingsWithClick(s, f.Set_Button1);
+             s.Need(s.Click(d->NewBTN), "the click on New did not arrive");
+             return s.WaitForModal<TDuctStyle2>();
+         },
+         [](Script &s) {
+             s.X().Key("Control+a");
+             s.X().Type("Moved");
+             s.X().Key("Alt+o");
+         },
+         [](TForm1 &, TDuctStyle *d) {
+             return Script::ModalWidget() == d && d->SGN->Cell(d->SelIndex) == "Moved";
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=250\nCfgLeft=600\n");
+        Script s;
+        s.Run([&] {
+            const xtest::Rect where{1040, 880, 230, 130};
+            unsigned long other = 0;
+            TForm1 &f = StartBesideOther(s, where, other);
+            TDuctStyle *d = nullptr;
+            QWidget *modal = c.open(s, f, d);
+            s.Need(modal != nullptr, "the modal window did not open: " + s.ModalReport());
+            WaitUntilPlaced(s, modal);
+            const std::string name = s.Gui([modal] { return NameOf(modal); });
+            QWidget *blocked = d ? static_cast<QWidget *>(d) : &f;
+            const QPoint beside = Beside(s, blocked, modal);
+            s.MoveTo(MiddleOf(where));
+            if (KeysFollowThePointer(s))
+                s.Need(s.WaitForKeysTo(other), "the keys did not follow the pointer onto the other program; X focus " +
+                                                   s.XFocusName());
+            s.MoveTo(beside);
+            EXPECT_TRUE(s.WaitForKeys(modal))
+                << "the keys do not reach " << name << ": " << s.Gui([] { return Script::DescribeWindows(); })
+                << ", X focus " << s.XFocusName();
+            c.type(s);
+            EXPECT_TRUE(s.WaitFor([&] { return c.took(f, d); }))
+                << name << " did not take the keys: " << s.Gui([] { return Script::DescribeWindows(); })
+                << (d ? ", the style is named \"" + s.Gui([d] { return d->SGN->Cell(d->SelIndex); }) + "\"" : "")
+                << ", X focus " << s.XFocusName();
+            EXPECT_EQ(s.X().KeysOfOther(other), "");
+        });
+    }
 }
 
 } // namespace

@@ -202,7 +202,7 @@ private:
             focus->detail = XCB_NOTIFY_DETAIL_NONLINEAR;
     }
 
-    static void PointerCrossed(xcb_generic_event_t *event)
+    void PointerCrossed(xcb_generic_event_t *event)
     {
         const auto *cross = reinterpret_cast<const xcb_enter_notify_event_t *>(event);
         constexpr uint8_t kFocusMark = 0x01;
@@ -210,9 +210,14 @@ private:
             cross->detail == XCB_NOTIFY_DETAIL_INFERIOR)
             return;
         QWidget *w = QWidget::find(cross->event);
-        if (!w || !w->isWindow() || Blocked(w))
+        if (!w || !w->isWindow())
             return;
         const bool enter = (cross->response_type & 0x7f) == XCB_ENTER_NOTIFY;
+        if (Blocked(w)) {
+            if (enter)
+                KeysToModal(cross->time);
+            return;
+        }
         if (!enter) {
             // A window given the focus itself keeps the keys as the pointer
             // leaves it.
@@ -397,6 +402,26 @@ private:
         // pointer again.
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
                             XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    // The pointer has come onto a window of the program that a modal window
+    // keeps from the user while the keys follow the pointer: the server
+    // would give them to that window, and Qt drops what a blocked window
+    // gets. They go to the modal window, as a window manager that hands the
+    // keys to the window entered has them go (the toolkit passes them on to
+    // the modal window). `time`: the crossing's, so that a window manager's
+    // own move for the same crossing still wins.
+    void KeysToModal(xcb_timestamp_t time)
+    {
+        xcb_connection_t *c = Connection();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!c || !modal || !modal->isVisible() || !modal->internalWinId() || QApplication::activePopupWidget())
+            return;
+        const xcb_window_t f = FocusWindow(c);
+        if (f != XCB_INPUT_FOCUS_POINTER_ROOT && f != Root(c))
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(modal->internalWinId()), time);
         xcb_flush(c);
     }
 #endif

@@ -9,10 +9,14 @@
 
 #include "appearance/BriAbout.h"
 #include "dialogs/Style_name.h"
+#include "x11/text_source.h"
 
+#include <QKeySequence>
 #include <QMessageBox>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace journey;
 using xtest::Manager;
@@ -70,6 +74,28 @@ protected:
     static bool KeysFollowThePointer(Script &s) { return s.X().WindowManager() != Manager::Openbox; }
 
     static QPoint MiddleOf(const xtest::Rect &r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+    // The other program's window of `source`, shown at `where` and framed.
+    static unsigned long ShowSource(Script &s, xtest::TextSource &source, const xtest::Rect &where)
+    {
+        const unsigned long shown = source.Show(where.x, where.y, where.width, where.height);
+        s.Need(shown != 0, "the other program's window did not show");
+        s.Need(WaitUntilSeen([&] { return s.X().Managed(shown); }), "the other program's window was not framed");
+        return shown;
+    }
+
+    // Waits until `seen` holds, asked on the script's thread (what it asks
+    // of the X server goes through the script's own connection).
+    static bool WaitUntilSeen(const std::function<bool()> &seen)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs());
+        while (!seen()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
     // A point of window `blocked` beside modal window `modal`: inside its
     // own area (no frame), outside the modal window's frame, and where Qt
@@ -456,6 +482,76 @@ TEST_F(OtherProgramTest, BackBesideAModalWindowTheKeysReachIt)
             EXPECT_EQ(s.X().KeysOfOther(other), "");
         });
     }
+}
+
+// Text dragged out of another program's window with the pointer, as a user
+// drags (that program holds the pointer and the keyboard until the button
+// is released, so the program's windows hear nothing of the pointer's way
+// back), and dropped on a box of the settings dialog. The dialog counts as
+// active only while the keys reach it, and a click into another box gives
+// it the keys: what is typed there reaches it, and the other program gets
+// none of it, round after round.
+TEST_F(OtherProgramTest, AfterADropFromAnotherProgramAClickIntoTheDialogTakesTheKeys)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=20\nCfgLeft=20\n");
+    xtest::TextSource other(Session()->Name());
+    ASSERT_TRUE(other.Ready()) << "the other program could not connect";
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
+        const QRect frame = s.Gui([&d] { return d.frameGeometry(); });
+        const xtest::Rect where{std::min(frame.right() + 40, 1280 - 240), 700, 220, 140};
+        ShowSource(s, other, where);
+        s.Need(!frame.intersects(QRect(where.x, where.y, where.width, where.height)),
+               "the other program's window lies over the dialog");
+        const unsigned long dialog = s.Gui([&d] { return static_cast<unsigned long>(d.winId()); });
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // A value pasted into a box from its menu, a style picked, the
+            // aspect box emptied.
+            s.Need(other.Offer("CLIPBOARD", "95"), "the other program did not get the clipboard");
+            s.Need(s.Click(d.E_pres), "the click on the pressure did not arrive");
+            s.Need(ExpectFocus(s, d.E_pres, "the click on the pressure"), "the pressure box has not the keys");
+            s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+            ChooseFromContextMenu(s, d.E_pres, QKeySequence::Paste);
+            s.Need(s.WaitFor([&d] { return d.E_pres->Text() == "95"; }), "the paste did not arrive");
+            SelectStyle(s, d, round % 2);
+            s.Need(s.Click(d.MASP), "the click on the aspect did not arrive");
+            s.Need(ExpectFocus(s, d.MASP, "the click on the aspect"), "the aspect box has not the keys");
+            s.Need(s.Key("Control+a") && s.Key("BackSpace"), "the keys that empty the aspect box did not arrive");
+
+            // Dragged in a hand's move of some tenths of a second.
+            other.ArmDrag("7");
+            const QPoint from = MiddleOf(where);
+            const QPoint to = s.Middle(d.MASP);
+            s.MoveTo(from);
+            s.X().Press(1);
+            for (int step = 1; step <= 10; ++step) {
+                s.MoveTo(from + (to - from) * step / 10);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            s.Need(other.WaitUntilTaken(DeadlineMs()), "the aspect box does not take the dragged text");
+            s.X().Release(1);
+            s.Need(other.WaitForDrop(DeadlineMs()) == xtest::TextSource::Drop::Taken, "the drop was not taken");
+            s.Need(s.WaitFor([&d] { return d.MASP->Text() == "7"; }), "the dropped text is not in the aspect box");
+            EXPECT_TRUE(WaitUntilSeen([&] {
+                return s.X().KeysGoTo(dialog) || !s.Gui([&d] { return d.isActiveWindow(); });
+            })) << "the dialog counts as active while the keys go elsewhere; X focus " << s.XFocusName();
+
+            s.Need(s.Click(d.E_pres), "the click on the pressure did not arrive");
+            s.X().Key("Control+a");
+            s.X().Type("97");
+            const bool typed = s.WaitFor([&] { return d.E_pres->Text() == "97" || !other.KeysTyped().empty(); }) &&
+                               s.Gui([&d] { return d.E_pres->Text() == "97"; });
+            s.Need(typed, "the keys typed after the click went elsewhere: the pressure box reads \"" +
+                              s.Gui([&d] { return d.E_pres->Text(); }) + "\", the other program got \"" +
+                              other.KeysTyped() + "\"; " + s.Gui([] { return Script::DescribeWindows(); }) +
+                              ", X focus " + s.XFocusName());
+        }
+        EXPECT_EQ(other.KeysTyped(), "");
+    });
 }
 
 } // namespace

@@ -219,12 +219,16 @@ private:
             return;
         }
         if (!enter) {
-            // A window given the focus itself keeps the keys as the pointer
-            // leaves it.
+            // A window of the program given the keys by name keeps them as
+            // the pointer leaves it. Anywhere else they have left this
+            // window: with the pointer, to no window, or to the window of
+            // another program that has taken them since the pointer left
+            // (twm gives them to the window the pointer enters, a program
+            // clicked asks for them), and Qt, told of none of these, would
+            // go on counting the window active; a click into it would then
+            // not ask for the keys, which would stay with that program.
             xcb_connection_t *c = Connection();
-            const Reply<xcb_get_input_focus_reply_t> focus(
-                c ? xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr) : nullptr, &std::free);
-            if (!focus || (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != cross->root))
+            if (!c || HeldByName(c))
                 return;
         }
         // Qt reads crossings from the input extension and passes over this

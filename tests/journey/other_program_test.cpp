@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -551,6 +552,40 @@ TEST_F(OtherProgramTest, AfterADropFromAnotherProgramAClickIntoTheDialogTakesThe
                               ", X focus " + s.XFocusName());
         }
         EXPECT_EQ(other.KeysTyped(), "");
+    });
+}
+
+// Another program takes the keys while this one lags behind the user (a
+// busy machine: the program reads what happened only after the user has
+// clicked into it again). The click still gives the program the keys,
+// though it reads the loss of the keys and the click at one go.
+TEST_F(OtherProgramTest, AClickReadLateStillTakesTheKeysBackFromAnotherProgram)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, where, other);
+        const QPoint at = s.Middle(f.Q1);
+        std::atomic<bool> lagging{false}, goOn{false};
+        s.Post([&] {
+            lagging = true;
+            while (!goOn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        while (!lagging)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.X().GiveKeysToOther(other);
+        s.X().Click(at.x(), at.y());
+        goOn = true;
+        EXPECT_TRUE(s.WaitForKeys(f.Q1)) << "the click did not take the keys back: X focus " << s.XFocusName()
+                                         << ", " << s.Gui([] { return Script::DescribeWindows(); });
+        s.X().Type("12");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.Q1->Text() == "12"; }))
+            << "the flow box reads \"" << s.Gui([&f] { return f.Q1->Text(); }) << "\"";
+        EXPECT_EQ(s.X().KeysOfOther(other), "");
     });
 }
 

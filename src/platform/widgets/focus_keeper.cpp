@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -98,6 +99,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWindowType())
+            Clicked(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event)->timestamp());
+#endif
         if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous() ||
             !watched->isWidgetType())
             return false;
@@ -406,6 +411,31 @@ private:
         // pointer again.
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
                             XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    // The user has clicked into `window` of the program. Qt asks for the
+    // keys on a click only for a window it does not count as having them,
+    // and it goes on counting a window as having them for a tenth of a
+    // second after they have left it, in case they come back. A program
+    // that lags behind the user (a busy machine) reads the loss of the keys
+    // and the click at one go, and the click would ask for nothing: the keys
+    // would stay with the program that took them. Where they are with
+    // another program's window, or with none, they are asked for here, with
+    // the click's time.
+    void Clicked(QWindow *window, quint64 time)
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || QApplication::activePopupWidget())
+            return;
+        QWidget *w = QWidget::find(window->winId());
+        if (!w || !w->isWindow() || w->windowType() == Qt::Popup || Blocked(w))
+            return;
+        const xcb_window_t f = FocusWindow(c);
+        if (f == XCB_INPUT_FOCUS_POINTER_ROOT || f == Root(c) || QWidget::find(f))
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
+                            static_cast<xcb_timestamp_t>(time));
         xcb_flush(c);
     }
 

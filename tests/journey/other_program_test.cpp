@@ -3,7 +3,9 @@
 // program. The keys go where the user looks: to this program's window as
 // soon as it is the one that gets them (access keys included, before any
 // click), to the other program when the pointer rests on it as a dialog of
-// this one closes, and after a dialog the focus is back where it was.
+// this one closes, to a modal window when the pointer comes back beside it,
+// to the window clicked after a drag out of the other program, and after a
+// dialog the focus is back where it was.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 

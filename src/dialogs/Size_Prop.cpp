@@ -154,6 +154,9 @@ void TDuctStyle::FormCreate(QObject *)
            venmora::dialogs::ScaleDesign(352, ScreenPpi(this), fs));
     const QScreen *primary = QGuiApplication::primaryScreen();
     const QRect primaryRect = primary ? primary->geometry() : QRect(0, 0, 800, 600);
+    // A first opening is centred where windows go: a panel's strip is no
+    // place for its caption or its buttons.
+    const QRect primaryWork = primary ? primary->availableGeometry() : primaryRect;
     // The layout pass measures with the density of the screen the dialog
     // opens on; it is placed once that pass has given it its size.
     QScreen *opensOn = QGuiApplication::primaryScreen();
@@ -201,11 +204,11 @@ void TDuctStyle::FormCreate(QObject *)
     const QSize client = size();
     venmora::widgets::PlaceByFrame(this, [=](const QMargins &frame) {
         const QSize outer = client.grownBy(frame);
-        const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, outer, primaryRect, screens);
+        const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, outer, primaryWork, screens);
         std::optional<QPoint> stored;
         if (storedLeft || storedTop)
             stored = QPoint(storedLeft.value_or(centred.x()), storedTop.value_or(centred.y()));
-        return QRect(venmora::dialogs::DialogPlace(stored, outer, primaryRect, screens), outer);
+        return QRect(venmora::dialogs::DialogPlace(stored, outer, primaryWork, screens), outer);
     });
     // The style list has the focus when the dialog shows, so that no value
     // edit takes the texts of a display as typed.

@@ -11,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -247,6 +248,23 @@ void TDuctStyle::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool TDuctStyle::eventFilter(QObject *watched, QEvent *e)
+{
+    // Tab scrolls the body to the control it reaches; an access key, or the
+    // dialog handing the focus on, does so too, so that no key reaches a
+    // control out of sight (Down would pick a unit the user cannot see). A
+    // click needs no scroll, and one under the pressed button would take the
+    // control from under the pointer; the focus coming back with the window
+    // leaves the body where the user scrolled it.
+    if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            DialogBody->ensureWidgetVisible(static_cast<QWidget *>(watched));
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TDuctStyle::showEvent(QShowEvent *e)

@@ -210,6 +210,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // A control of the scrolled body that gets the focus from the keys.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void CreateControls();

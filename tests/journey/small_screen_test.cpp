@@ -5,13 +5,18 @@
 // start lies whole on the screen; the dialog opened with a click lies whole
 // on it, every text it shows is whole or cut with a mark, every button lies
 // within the screen (those of its content within what it scrolls), and its
-// Cancel takes a click.
+// Cancel takes a click. An access key that puts the focus on a control of
+// the body scrolled out of sight brings it into view.
 #include "journey_fixture.h"
 
 #include "gui/text_fit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+#include <optional>
 
 using namespace journey;
 
@@ -98,6 +103,85 @@ TEST_P(SmallScreenTest, TheMainWindowAndTheSettingsDialogOpenWholeOnTheScreen)
     });
     for (const auto &[key, value] : figures)
         RecordProperty(key, value);
+}
+
+// Clicks into the scroll bar's trough beside its handle until the bar has
+// gone as far as it goes toward its end (or its start).
+void ScrollWithClicks(Script &s, QScrollBar *bar, bool toEnd)
+{
+    for (int clicks = 0; clicks < 100; ++clicks) {
+        const std::optional<QPoint> at = s.Gui([bar, toEnd]() -> std::optional<QPoint> {
+            if (!bar->isVisible() || bar->value() == (toEnd ? bar->maximum() : bar->minimum()))
+                return std::nullopt;
+            QStyleOptionSlider opt;
+            opt.initFrom(bar);
+            opt.subControls = QStyle::SC_All;
+            opt.orientation = bar->orientation();
+            if (bar->orientation() == Qt::Horizontal)
+                opt.state |= QStyle::State_Horizontal;
+            opt.minimum = bar->minimum();
+            opt.maximum = bar->maximum();
+            opt.sliderPosition = opt.sliderValue = bar->value();
+            opt.singleStep = bar->singleStep();
+            opt.pageStep = bar->pageStep();
+            const QRect page = bar->style()->subControlRect(
+                QStyle::CC_ScrollBar, &opt, toEnd ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage, bar);
+            return bar->mapToGlobal(page.center());
+        });
+        if (!at)
+            return;
+        s.Need(s.ClickAt(*at), "the click on the scroll bar did not arrive");
+    }
+    s.Need(false, "the scroll bar did not reach its end");
+}
+
+TEST_P(SmallScreenTest, AnAccessKeyBringsTheControlItFocusesIntoView)
+{
+    JOURNEY_NEED_SESSION();
+    const ScreenCase c = GetParam();
+    WriteSettings("[Font]\nFont_Size=" + std::to_string(c.fontSize) + "\n", c.japanese ? 1 : 0);
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
+        QScrollBar *across = d.DialogBody->horizontalScrollBar();
+        QScrollBar *down = d.DialogBody->verticalScrollBar();
+        // Each group's key, pressed with the body scrolled as far away from
+        // the group as it goes: the units lie at the bottom left, the
+        // interface choices at the bottom right.
+        const struct {
+            const char *key;
+            QWidget *group;
+            bool groupOnTheRight;
+        } keys[] = {{"Alt+u", d.G_unit, false}, {"Alt+i", d.GB_UI, true}};
+        for (const auto &k : keys) {
+            SCOPED_TRACE(k.key);
+            ScrollWithClicks(s, across, !k.groupOnTheRight);
+            ScrollWithClicks(s, down, false);
+            s.Need(s.WaitForKeys(&d), "the dialog has not the keys");
+            s.Need(s.Key(k.key), std::string(k.key) + " did not arrive");
+            QWidget *group = k.group;
+            s.Need(s.WaitFor([group] {
+                       return QApplication::focusWidget() && group->isAncestorOf(QApplication::focusWidget());
+                   }),
+                   std::string(k.key) + " did not put the focus into its group");
+            // As much of the control in view as the body holds.
+            const std::string seen = s.Gui([&d] {
+                QWidget *w = QApplication::focusWidget();
+                const QRect view = d.DialogBody->viewport()->rect();
+                const QRect at(w->mapTo(d.DialogBody->viewport(), QPoint(0, 0)), w->size());
+                const QRect shown = at.intersected(view);
+                if (shown.width() == std::min(at.width(), view.width()) &&
+                    shown.height() == std::min(at.height(), view.height()))
+                    return std::string();
+                return NameOf(w) + " " + Describe(at) + " in view " + Describe(view);
+            });
+            EXPECT_EQ(seen, "") << "the control the key focused lies out of view";
+        }
+        const QPointer<TDuctStyle> open(&d);
+        s.Need(s.Click(d.BtnCancel), "the click on Cancel did not arrive");
+        s.Need(s.WaitFor([open] { return !open || !open->isVisible(); }), "Cancel did not close the dialog");
+    });
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ScreenCase> &info)

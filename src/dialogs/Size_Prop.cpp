@@ -172,7 +172,6 @@ void TDuctStyle::FormCreate(QObject *)
     GridUpdating = false;
     if (f)
         setWindowOpacity(f->windowOpacity());
-    SGN->SetDefaultColumnWidth(SGN->viewport()->width());
     LoadTexts();
     LoadStylesFromMainWindow();
     // The grid takes the row of the style just shown without showing it a

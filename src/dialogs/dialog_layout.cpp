@@ -445,7 +445,6 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["btnUP"] = {upLeft, gridTop, upW, bh};
     p["btnDN"] = {upLeft, gridTop + bh + 3, upW, bh};
     out.gridRowHeight = bh;
-    out.gridColumnWidth = gridW - 4;
 
     // Units group: two columns of three lists, labels right-justified
     // before them.

@@ -78,7 +78,6 @@ struct DialogLayout {
     int contentWidth = 0;
     int contentHeight = 0;
     int gridRowHeight = 0;     // the style grid's rows
-    int gridColumnWidth = 0;   // its one column
     // Places by control name (the controls' names in the dialog), each
     // relative to its parent: the content area (the groups), a group, or
     // the dialog (the buttons along the bottom).

@@ -197,7 +197,6 @@ void TDuctStyle::LayoutDialog()
     DialogBody->setGeometry(body.left, body.top, body.width, body.height);
     DialogContent->setFixedSize(layout.contentWidth, layout.contentHeight);
     SGN->SetDefaultRowHeight(layout.gridRowHeight);
-    SGN->SetDefaultColumnWidth(layout.gridColumnWidth);
     gridWidth_ = layout.Of("SGN").width;
     setFixedSize(layout.clientWidth, layout.clientHeight);
     setUpdatesEnabled(true);

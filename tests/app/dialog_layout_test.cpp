@@ -52,7 +52,6 @@ TEST(DialogLayout, AtTheDesignDensityAndFont)
     EXPECT_EQ(l.Of("btnDN").top, 78);
     EXPECT_EQ(l.Of("SGN"), (LayoutRect{4, 52, 263, 157}));
     EXPECT_EQ(l.gridRowHeight, 23);
-    EXPECT_EQ(l.gridColumnWidth, 259);
     for (const char *name : {"CB_SZ", "CB_FL", "CB_FV", "CB_LS", "CB_PR", "CB_TM"})
         EXPECT_EQ(l.Of(name).width, 73) << name;
     EXPECT_EQ(l.Of("CB_SZ").left, 79);

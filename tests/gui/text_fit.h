@@ -19,9 +19,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +215,37 @@ inline std::vector<Cut> CutTexts(const QWidget *window, Marks marks = Marks::Wan
         }
     }
     return cuts;
+}
+
+// The rows of a style grid whose name, as the grid draws it, runs past what
+// the grid shows: the grid cuts a name with a mark where it is wider than
+// the room its column gives the text, and what lies beyond the grid's
+// client area (under its scroll bar) is cut without one.
+inline std::vector<std::string> RowsCutWithoutMark(const venmora::dialogs::StyleGrid *grid)
+{
+    std::vector<std::string> rows;
+    const QStyle *style = grid->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem *it = grid->item(row, 0);
+        if (!it)
+            continue;
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.widget = grid;
+        option.font = grid->font();
+        option.rect = grid->visualItemRect(it);
+        option.text = it->text();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+        const int room = text.width() - 2 * margin;
+        const int drawn = std::min(QFontMetrics(option.font).horizontalAdvance(it->text()), room);
+        const int end = text.left() + margin + drawn;
+        if (end > grid->viewport()->width())
+            rows.push_back("\"" + it->text().toStdString() + "\" ends at " + std::to_string(end) + " of " +
+                           std::to_string(grid->viewport()->width()));
+    }
+    return rows;
 }
 
 } // namespace text_fit

@@ -3,9 +3,10 @@
 // 1024x768 and 800x600 screens, also scaled by 1.5), in English and in
 // Japanese, at every font size the dialog offers: the main window's first
 // start lies whole on the screen; the dialog opened with a click lies whole
-// on it, every text it shows is whole or cut with a mark, every button lies
-// within the screen (those of its content within what it scrolls), and its
-// Cancel takes a click. An access key that puts the focus on a control of
+// on it, every text it shows is whole or cut with a mark, every row of the
+// style list is whole or cut with a mark, every button lies within the
+// screen (those of its content within what it scrolls), and its Cancel
+// takes a click. An access key that puts the focus on a control of
 // the body scrolled out of sight brings it into view.
 #include "journey_fixture.h"
 
@@ -56,6 +57,8 @@ protected:
         std::vector<std::string> faults;
         for (const text_fit::Cut &c : text_fit::CutTexts(&d, text_fit::Marks::Allowed))
             faults.push_back(c.Describe());
+        for (const std::string &row : text_fit::RowsCutWithoutMark(d.SGN))
+            faults.push_back("style list row " + row);
         const QRect screen = Screen();
         const QRect content(d.DialogContent->mapToGlobal(QPoint(0, 0)), d.DialogContent->size());
         for (const QPushButton *b : d.findChildren<QPushButton *>()) {

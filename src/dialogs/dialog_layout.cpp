@@ -161,6 +161,38 @@ void CommandRow(int cw, const DialogTextNeeds &n, Arrangement a, Columns &c)
     }
 }
 
+// The six along the bottom of a dialog `cw` wide whose captions need more
+// room than it has: a caption that needs less than an even share has what
+// it needs, and the others share the rest alike, the row centred. False,
+// leaving `c` as it is, where every caption has its room.
+bool SharedCommandRow(int cw, const DialogTextNeeds &n, Columns &c)
+{
+    const std::array<int, 6> need = CommandNeeds(n);
+    int room = cw - 14 - 10;
+    int sum = 0;
+    for (const int w : need)
+        sum += w;
+    if (sum <= room)
+        return false;
+    std::array<int, 6> ascending = need;
+    std::sort(ascending.begin(), ascending.end());
+    int left = 6;
+    for (const int w : ascending) {
+        if (w > room / left)
+            break;
+        room -= w;
+        --left;
+    }
+    const int share = left > 0 ? std::max(0, room / left) : 0;
+    int total = 10;
+    for (std::size_t i = 0; i < need.size(); ++i) {
+        c.command[i] = std::min(need[i], share);
+        total += c.command[i];
+    }
+    c.commandLeft = T(0.5 * (cw - total));
+    return true;
+}
+
 // What the groups of each row would take to give every text its room,
 // where the texts have less: the room there is is shared out in proportion.
 struct Wants {
@@ -546,8 +578,10 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["L_font1"] = {2, T(row3 + 0.5 * (cbh - lh)), nameLeft - 4, lh};
 
     // The row of six buttons along the bottom of the dialog, centred.
+    // Where their captions are cut, the room along the bottom goes to those
+    // that need it, each shown with as much as it can.
     Columns commands = col;
-    if (dw != cw)
+    if (!SharedCommandRow(dw, in.needs, commands) && dw != cw)
         CommandRow(dw, need, fit.arrangement, commands);
     const int y = bodyHeight;
     const int btnTop = T(y + 0.5 * (ch - y - bh));

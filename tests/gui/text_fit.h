@@ -137,14 +137,14 @@ struct Cut {
     }
 };
 
-// A control that shows its text cut with a mark, and the whole text on
-// hover.
+// A control that shows its text cut with a mark (where the text is cut: at
+// its end, its start or in its middle), and the whole text on hover.
 inline bool MarksItsCut(const QWidget *w)
 {
     if (auto *l = dynamic_cast<const venmora::widgets::Label *>(w))
-        return l->IsCut() && l->ShownText().endsWith(QChar(0x2026));
+        return l->IsCut() && l->ShownText().contains(QChar(0x2026));
     if (auto *b = dynamic_cast<const venmora::widgets::Button *>(w))
-        return b->IsCut() && b->ShownText().endsWith(QChar(0x2026));
+        return b->IsCut() && b->ShownText().contains(QChar(0x2026));
     if (auto *c = dynamic_cast<const venmora::dialogs::CheckBox *>(w))
         return c->IsCut();
     if (auto *c = dynamic_cast<const venmora::widgets::ComboBox *>(w))

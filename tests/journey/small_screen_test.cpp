@@ -3,7 +3,8 @@
 // 1024x768 and 800x600 screens, also scaled by 1.5), in English and in
 // Japanese, at every font size the dialog offers: the main window's first
 // start lies whole on the screen; the dialog opened with a click lies whole
-// on it, every text it shows is whole or cut with a mark, every row of the
+// on it, every text it shows is whole or cut with a mark that keeps its
+// access key and reads otherwise than its neighbours, every row of the
 // style list is whole or cut with a mark, every button lies within the
 // screen (those of its content within what it scrolls), and its Cancel
 // takes a click. An access key that puts the focus on a control of
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
+#include <map>
 #include <optional>
 
 using namespace journey;
@@ -51,12 +53,51 @@ protected:
 
     static std::string Describe(const QRect &r) { return text_fit::Describe(r); }
 
+    // The access key a caption names ("&F"), empty for none.
+    static QString KeyOf(const QString &caption)
+    {
+        for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
+             i = caption.indexOf(QLatin1Char('&'), i + 2))
+            if (caption.at(i + 1) != QLatin1Char('&'))
+                return caption.mid(i, 2);
+        return {};
+    }
+
+    // The texts of the controls of one kind that share a container as they
+    // show, cut or whole, with the text each stands for.
+    static std::map<const QWidget *, std::vector<std::pair<QString, QString>>> ShownByContainer(TDuctStyle &d)
+    {
+        std::map<const QWidget *, std::vector<std::pair<QString, QString>>> shown;
+        for (const venmora::widgets::Button *b : d.findChildren<venmora::widgets::Button *>())
+            if (b->isVisibleTo(&d))
+                shown[b->parentWidget()].emplace_back(b->ShownText(), b->text());
+        for (const venmora::widgets::Label *l : d.findChildren<venmora::widgets::Label *>())
+            if (l->isVisibleTo(&d) && !l->text().isEmpty())
+                shown[l->parentWidget()].emplace_back(l->ShownText(), l->text());
+        return shown;
+    }
+
     // What the dialog does not show as it should.
     static std::vector<std::string> Faults(TDuctStyle &d)
     {
         std::vector<std::string> faults;
         for (const text_fit::Cut &c : text_fit::CutTexts(&d, text_fit::Marks::Allowed))
             faults.push_back(c.Describe());
+        // A cut caption keeps its access key.
+        for (const venmora::widgets::Button *b : d.findChildren<venmora::widgets::Button *>()) {
+            const QString key = KeyOf(b->text());
+            if (b->isVisibleTo(&d) && !key.isEmpty() && !b->ShownText().contains(key))
+                faults.push_back(b->objectName().toStdString() + " \"" + b->ShownText().toStdString() +
+                                 "\" without its key " + key.toStdString());
+        }
+        // Neighbours that stand for other texts read otherwise.
+        for (const auto &[container, texts] : ShownByContainer(d))
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    if (texts[i].first == texts[j].first && texts[i].second != texts[j].second)
+                        faults.push_back("\"" + texts[i].second.toStdString() + "\" and \"" +
+                                         texts[j].second.toStdString() + "\" both read \"" +
+                                         texts[i].first.toStdString() + "\"");
         for (const std::string &row : text_fit::RowsCutWithoutMark(d.SGN))
             faults.push_back("style list row " + row);
         const QRect screen = Screen();

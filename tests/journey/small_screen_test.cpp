@@ -4,11 +4,12 @@
 // Japanese, at every font size the dialog offers: the main window's first
 // start lies whole on the screen; the dialog opened with a click lies whole
 // on it, every text it shows is whole or cut with a mark that keeps its
-// access key and reads otherwise than its neighbours, every row of the
-// style list is whole or cut with a mark, every button lies within the
-// screen (those of its content within what it scrolls), and its Cancel
-// takes a click. An access key that puts the focus on a control of
-// the body scrolled out of sight brings it into view.
+// access key and reads otherwise than its neighbours, every unit list has
+// room for each of its units, every row of the style list is whole or cut
+// with a mark, every button lies within the screen (those of its content
+// within what it scrolls), and its Cancel takes a click. An access key that
+// puts the focus on a control of the body scrolled out of sight brings it
+// into view.
 #include "journey_fixture.h"
 
 #include "gui/text_fit.h"
@@ -98,6 +99,20 @@ protected:
                         faults.push_back("\"" + texts[i].second.toStdString() + "\" and \"" +
                                          texts[j].second.toStdString() + "\" both read \"" +
                                          texts[i].first.toStdString() + "\"");
+        // A unit list shows whichever unit is in force whole: a unit cut
+        // short reads as any that starts alike.
+        for (venmora::widgets::ComboBox *cb : {d.CB_SZ, d.CB_FL, d.CB_FV, d.CB_LS, d.CB_PR, d.CB_TM}) {
+            if (!cb->isVisibleTo(&d))
+                continue;
+            const int current = cb->ItemIndex();
+            for (int i = 0; i < cb->Count(); ++i) {
+                cb->SetItemIndex(i);
+                if (cb->IsCut())
+                    faults.push_back(cb->objectName().toStdString() + " shows \"" + cb->ShownText().toStdString() +
+                                     "\" for \"" + cb->ItemText(i) + "\"");
+            }
+            cb->SetItemIndex(current);
+        }
         for (const std::string &row : text_fit::RowsCutWithoutMark(d.SGN))
             faults.push_back("style list row " + row);
         const QRect screen = Screen();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/widgets/align.h"
+#include "platform/widgets/caption_cut.h"
 #include "platform/widgets/events.h"
 
 #include <QColor>
@@ -361,22 +362,15 @@ private:
     bool inkFromText_ = false;
 };
 
-// Whether `caption`, its access-key marks aside, is wider than `room`
-// pixels of `fm`'s font.
-bool CaptionIsCut(const QString &caption, const QFontMetrics &fm, int room);
-// A caption as it shows in `room` pixels of `fm`'s font: whole, or its
-// start and an ellipsis (the ellipsis alone where no character fits); an
-// access-key mark ("&") stays with its letter.
-QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room);
-
 class Button : public QPushButton {
 public:
     explicit Button(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
-    // Marked cuts (off by default), as a label's: a caption wider than the
-    // room the button gives it shows its start and an ellipsis, and the
-    // whole caption as its tool tip.
+    // Marked cuts (off by default): a caption wider than the room the
+    // button gives it shows cut with an ellipsis, its access key kept and
+    // told apart from the buttons beside it (CaptionInRoom), and the whole
+    // caption as its tool tip.
     void SetMarkCut(bool on);
     bool IsCut() const;
     QString ShownText() const;
@@ -389,6 +383,8 @@ protected:
 
 private:
     QRect TextRoom() const;
+    // The captions of the other buttons shown in the same container.
+    QStringList NeighbourCaptions() const;
     bool markCut_ = false;
 };
 

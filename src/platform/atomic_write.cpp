@@ -250,10 +250,12 @@ class FileLock {
   int fd_ = -1;
 };
 
+// Whether a journal of `target` may be there: an emptied one, which a folder
+// that could not lose it keeps, is none.
 bool AnyJournalFor(const std::string& target) {
   for (const std::string& journal : JournalPathsFor(target)) {
     struct stat st {};
-    if (::lstat(journal.c_str(), &st) == 0) return true;
+    if (::lstat(journal.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0)) return true;
   }
   return false;
 }
@@ -263,9 +265,11 @@ bool AnyJournalFor(const std::string& target) {
 // gone). A file that holds the new content whole or the old content is
 // left so; one that holds what the write left half way gets its old content
 // back; one changed in any other way, or gone, keeps what it holds, and the
-// old content goes to a file of its own, which the user hears of. What is no
-// journal of this file whole is left as found. False while a journal of it
-// remains.
+// old content goes to a file of its own, which the user hears of. Each
+// journal settled is done with for good (DoneWithJournal): a journal left
+// behind would be settled again by every later look, and a change the
+// program itself made since taken for someone else's. What is no journal of
+// this file whole is left as found. False while a journal of it remains.
 bool SettleJournals(const std::string& target, int fd, Notices& notices) {
   bool settled = true;
   for (const std::string& path : JournalPathsFor(target)) {
@@ -275,17 +279,17 @@ bool SettleJournals(const std::string& target, int fd, Notices& notices) {
     std::string now;
     const bool readable = fd >= 0 && ReadWhole(fd, now);
     if (readable && (now == kept.next || now == kept.old)) {
-      ::unlink(path.c_str());
+      settled = DoneWithJournal(path) && settled;
     } else if (readable && LeftByTheWrite(now, kept.old, kept.next)) {
-      if (Overwrite(fd, kept.old)) {
-        ::unlink(path.c_str());
-      } else {
-        settled = false;
-      }
-    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); !aside.empty()) {
-      ::unlink(path.c_str());
+      settled = Overwrite(fd, kept.old) && DoneWithJournal(path) && settled;
+    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); aside.empty()) {
+      settled = false;
+    } else if (DoneWithJournal(path)) {
       notices.Add({InPlaceNotice::Kind::KeptAside, target, aside});
     } else {
+      // The journal stays, and it keeps the old content itself: a copy
+      // beside it would be one more at every later look.
+      ::unlink(aside.c_str());
       settled = false;
     }
   }

@@ -37,9 +37,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // whole keeps it, one that holds what the write left half way gets its old
 // content back, and one that has been changed since in any other way (or
 // removed) is left alone, its old content kept aside (the notice handler
-// hears where). Run before the file is first read. False when a write is
-// still unsettled (the file could not be written back, or its old content
-// kept).
+// hears where). Each journal settled is done with for good: removed, or
+// emptied where its folder keeps it. Run before the file is first read.
+// False when a write is still unsettled (the file could not be written
+// back, or its old content kept, or its journal done with).
 bool RecoverInterruptedWrite(const std::string& path);
 
 // Reads a whole regular file as ReadRegularFile does (file_open.h), never

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +192,19 @@ bool ReadJournal(const std::string& path, WriteJournal& journal) {
   bytes.erase(0, at + oldSize);
   journal.next = std::move(bytes);
   return true;
+}
+
+bool DoneWithJournal(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  // The file itself is the user's own and may still be written; what is
+  // no link and no pipe is emptied.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool emptied =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return emptied;
 }
 
 bool LeftByTheWrite(std::string_view now, std::string_view old, std::string_view next) {

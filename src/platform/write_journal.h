@@ -42,6 +42,11 @@ std::string KeepJournal(std::string_view target, std::string_view old, std::stri
 // Reads a journal; false when there is none or it is not one whole.
 bool ReadJournal(const std::string& path, WriteJournal& journal);
 
+// Done with the journal at `path` for good: removed, or, where its folder
+// keeps it (the folder turned read-only since), emptied, which makes it no
+// journal. False when it stays one.
+bool DoneWithJournal(const std::string& path);
+
 // Whether `now` is what a write of `next` over `old`, stopped at any point,
 // leaves: the head of `next` on the rest of `old`, the file at least as long
 // as `old` until the write cuts it to its length.

@@ -10,7 +10,9 @@
 //   which folder must take that copy;
 // - a file changed after a write in place of it was cut short: it is left as
 //   it is, and the user is told where its content from before that write is
-//   kept.
+//   kept;
+// - a file another program held for the whole wait of a write: it is not
+//   written, and the user is told.
 #pragma once
 
 #include <string>
@@ -18,11 +20,14 @@
 
 // From now on, the first write of the settings file refused for its size
 // shows message 1340 with the file's path (caption 1094), and the first
-// refused for want of a copy of its old content message 1341 (caption
-// 1094); later refusals of the same kind and file say nothing. Each old
-// content kept aside shows message 1342 (caption 1243). The main window's
-// construction calls it, so the user hears each once in a run.
+// refused for want of a copy of its old content message 1341, or 1348 where
+// the disk has no room for that copy (caption 1094); later refusals of the
+// same kind and file say nothing. Each old content kept aside shows message
+// 1342 (caption 1243), each write that gave up waiting for another program
+// message 1347 (caption 1094). The main window's construction calls it, so
+// the user hears each once in a run.
 void InstallSettingsNotices();
+
 
 // While one lives, the notices go to standard error instead of a box: the
 // program has been stopped (a signal) or the desktop session is ending, and

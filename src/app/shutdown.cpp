@@ -54,9 +54,9 @@ void WriteShutdownSettings(TForm1 &form)
         venmora::WriteIniDocument(path, settings);
     } catch (...) {
         // Settings that cannot be written are lost without a word (but for a
-        // file too large, or one written in place without a copy of its old
-        // content, of which the user hears once); the file stays as it was,
-        // and the program ends normally.
+        // file too large, one written in place without a copy of its old
+        // content, and one another program held, of which the user hears);
+        // the file stays as it was, and the program ends normally.
     }
 }
 

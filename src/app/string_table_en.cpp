@@ -161,6 +161,8 @@ constexpr StringEntry kEnglish[] = {
     {1340, "The settings file \"%s\" has reached the 32 MiB that the program can read. A setting is saved in it only where that keeps it within this size, and the file keeps what it holds; remove the file or make it smaller to save every setting again."},
     {1341, "The file \"%s\" was not saved. Its folder takes no new files, so it is written in place, which needs a copy of its old content kept first; neither the folder \"%s\" nor the session's runtime folder takes that copy. The file keeps what it held. Make that folder writable to save the file again."},
     {1342, "The file \"%s\" was changed after a write of the program to it was cut short, so it was left as it is. Its content from before that write is kept in \"%s\"."},
+    {1347, "The file \"%s\" was not saved: another program held it for half a minute, perhaps this one in another window, stopped while it saved. The file keeps what it held."},
+    {1348, "The file \"%s\" was not saved. Its folder takes no new files, so it is written in place, which needs a copy of its old content kept first; the disk of the folder \"%s\" is full, and the session's runtime folder takes no copy either. The file keeps what it held. Free some space on that disk to save the file again."},
     {1350, "The earlier version's style list \"%s\" holds more than the program can load. Its first %d styles were carried over; the styles after them were not."},
     {1360, "Some lines of the language file \"%s\" cannot be read and were passed over; the texts they give show in English. Lines: %s"},
     {1361, "%s and %d more"},

@@ -801,7 +801,12 @@ void IniFile::Update(Change&& change) {
 
 IniDocument ReadIniDocumentForChange(const std::string& path) {
   std::string bytes;
+  errno = 0;  // a held file is told by EWOULDBLOCK alone
   if (ReadFileBytes(path, bytes)) return IniDocument::Parse(std::move(bytes), true);
+  if (errno == EWOULDBLOCK) {
+    TellHeldNotWritten(path);
+    throw IniWriteError(path);
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     // A link to a file not yet there gets its file.

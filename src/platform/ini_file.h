@@ -145,7 +145,9 @@ class IniDocument {
 // The settings file at `path` as it is now, to be changed and written back
 // with WriteIniDocument: an empty document when there is no file. Throws
 // IniWriteError when there is one that cannot be read (one too large to be
-// read among them): writing it would lose what it holds.
+// read among them): writing it would lose what it holds. One that another
+// program held for the whole wait is told to the in-place notice handler
+// (atomic_write.h) first.
 IniDocument ReadIniDocumentForChange(const std::string& path);
 
 // Replaces the settings file at `path` by `doc` in one atomic write. Throws

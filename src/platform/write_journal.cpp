@@ -139,13 +139,14 @@ std::string KeepJournal(std::string_view target, std::string_view old, std::stri
   AppendNumber(head, next.size());
   AppendNumber(head, ContentHash(old));
   AppendNumber(head, ContentHash(next));
-  int err = ENOENT;  // no folder at all: no home folder
+  int err = 0;
   for (const std::string& path : JournalPathsFor(std::string(target))) {
     const std::string_view pieces[] = {head, old, next};
     if (MakeFolders(path.substr(0, path.find_last_of('/'))) && ReplaceByRename(path, pieces, 0600)) return path;
-    err = errno;
+    // The first folder is the one the user hears of.
+    if (err == 0) err = errno;
   }
-  errno = err;
+  errno = err != 0 ? err : ENOENT;  // no folder at all: no home folder
   return std::string();
 }
 

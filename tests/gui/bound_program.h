@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/types.h>
@@ -32,6 +33,13 @@ inline bool HandlesStops(qint64 pid)
     return false;
 }
 
+// What a run may have beside its folders.
+struct BoundRun {
+    // Run in the child before the program starts (and before the
+    // overrides go), such as a mount of its own; false ends the child.
+    std::function<bool()> inChild;
+};
+
 // One run of the real program (the one built beside the test) on the
 // settings folder under `config`, with the environment given, bound by file
 // modes (DropFileModeOverridesForGood); in English, on Qt's offscreen
@@ -39,7 +47,7 @@ inline bool HandlesStops(qint64 pid)
 class BoundProgram {
 public:
     BoundProgram(const std::string &config, const std::string &home, const std::string &cache,
-             const std::string &runtime, const std::string &errors)
+             const std::string &runtime, const std::string &errors, const BoundRun &run = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
@@ -56,7 +64,9 @@ public:
         process_.setProcessEnvironment(env);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(errors.empty() ? QProcess::nullDevice() : QString::fromStdString(errors));
-        process_.setChildProcessModifier([] {
+        process_.setChildProcessModifier([inChild = run.inChild] {
+            if (inChild && !inChild())
+                ::_exit(126);
             if (!venmora::test::DropFileModeOverridesForGood())
                 ::_exit(127);
             // The stop signal of the test reaches the program's own handling.
@@ -88,10 +98,10 @@ public:
             ::kill(pid, signal);
     }
     void EndsWithin(int ms) { process_.waitForFinished(ms); }
-    // Ends by itself, with exit code 0.
-    bool Ended()
+    // Ends by itself, with exit code 0, within `ms`.
+    bool Ended(int ms = gui_wait::kDeadlineMs)
     {
-        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(gui_wait::kDeadlineMs)) &&
+        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(ms)) &&
                process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 

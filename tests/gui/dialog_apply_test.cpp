@@ -9,6 +9,7 @@
 #include "app/message_format.h"
 #include "platform/env_var.h"
 #include "platform/file_modes_bind.h"
+#include "platform/in_place_test_util.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/widgets/menu.h"
@@ -332,6 +333,31 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, gui_wait::kDeadlineMs))
         << "the keys did not go back to the main window";
+}
+
+// Another program holds the settings file's lock as Save stores the styles,
+// as `flock settings.ini sleep 600` holds it: the Save waits half a minute
+// for it, stores nothing and says so in the program's box, and the styles
+// are still applied.
+TEST_F(ApplyTest, ASaveWhileAnotherProgramHoldsTheFileIsToldNotTakenAsDone)
+{
+    TForm1 &f = OpenWith();
+    const std::string before = venmora::test::ReadBytes(settings_);
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.DelBTN);  // Standard
+    venmora::test::LockHolder holder(settings_);
+    ASSERT_TRUE(holder.Held());
+    {
+        real_boxes::RealBoxes boxes;
+        Click(d.Set_Save);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, Str(1094));
+        EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1347, {settings_}));
+    }
+    holder.Release();
+    EXPECT_EQ(venmora::test::ReadBytes(settings_), before) << "the settings file was changed";
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
 }
 
 TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)

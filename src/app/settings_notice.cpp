@@ -1,6 +1,7 @@
 #include "app/settings_notice.h"
 
 #include "app/message_format.h"
+#include "app/settings_path.h"
 #include "app/string_table.h"
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kMsgSettingsTooLarge = 1340;
 constexpr int kMsgNotWrittenWithoutCopy = 1341;
 constexpr int kMsgOldContentKeptAside = 1342;
+constexpr int kMsgSettingsHeldAtStart = 1344;
+constexpr int kMsgSettingsUnreadableAtStart = 1345;
+constexpr int kMsgSettingsNotSaved = 1346;
 constexpr int kMsgNotWrittenWhileHeld = 1347;
 constexpr int kMsgNotWrittenWithoutRoom = 1348;
 constexpr int kErrorCaption = 1094;
@@ -111,3 +115,19 @@ void InstallSettingsNotices()
     });
 }
 
+void TellSettingsRead(venmora::IniRunRead how, const std::string &path, const std::string &why)
+{
+    if (how == venmora::IniRunRead::Held)
+        Tell([path] { Show(kMsgSettingsHeldAtStart, {path}, kWarningCaption); });
+    else if (how == venmora::IniRunRead::Unreadable)
+        Tell([path, why] { Show(kMsgSettingsUnreadableAtStart, {path, why}, kWarningCaption); });
+}
+
+bool TellSettingsNotSaved()
+{
+    const std::string path = venmora::GetSettingsPath();
+    if (!venmora::IniFile::UnreadInRun(path))
+        return false;
+    Tell([path] { Show(kMsgSettingsNotSaved, {path}, kErrorCaption); });
+    return true;
+}

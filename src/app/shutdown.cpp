@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "app/panel_heights.h"
 
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/shutdown.h"
 #include "platform/ini_file.h"
@@ -68,6 +69,13 @@ void TForm1::FormClose(QObject *, CloseAction &)
 
 void TForm1::RestartApplication()
 {
+    // A run that could not read the settings file stores nothing in it: the
+    // new run would not have the language or font chosen. It is not
+    // started, and the user hears why.
+    if (TellSettingsNotSaved()) {
+        CheckLanguageMenu();
+        return;
+    }
     FormDestroy(this);
     // The new instance starts from the program entry once the main window is
     // gone, after its last write of the settings file: a start here would

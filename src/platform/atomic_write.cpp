@@ -197,6 +197,7 @@ bool Lock(int fd, int how, const LockWait& wait) {
       errno = EWOULDBLOCK;
       return false;
     }
+    if (wait.meanwhile) wait.meanwhile();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }

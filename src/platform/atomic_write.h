@@ -26,9 +26,12 @@ namespace venmora {
 inline constexpr std::chrono::seconds kLockWait{30};
 
 // One wait for another program's write in place, shared by every step of a
-// read or a write that may wait: it ends at `until`.
+// read or a write that may wait: it ends at `until`. `meanwhile`, when set,
+// is called every few milliseconds while a step waits (a program shows why
+// it does not answer).
 struct LockWait {
   std::chrono::steady_clock::time_point until = std::chrono::steady_clock::now() + kLockWait;
+  std::function<void()> meanwhile;
 };
 
 // In a folder that takes no new file (its permissions deny it) an existing

@@ -35,6 +35,8 @@ inline bool HandlesStops(qint64 pid)
 
 // What a run may have beside its folders.
 struct BoundRun {
+    // The X display it shows on, rather than Qt's offscreen platform.
+    std::string display;
     // Run in the child before the program starts (and before the
     // overrides go), such as a mount of its own; false ends the child.
     std::function<bool()> inChild;
@@ -43,7 +45,8 @@ struct BoundRun {
 // One run of the real program (the one built beside the test) on the
 // settings folder under `config`, with the environment given, bound by file
 // modes (DropFileModeOverridesForGood); in English, on Qt's offscreen
-// platform. A program still running as it goes is killed.
+// platform unless `run` names a display. A program still running as it
+// goes is killed.
 class BoundProgram {
 public:
     BoundProgram(const std::string &config, const std::string &home, const std::string &cache,
@@ -60,7 +63,12 @@ public:
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (run.display.empty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(run.display));
+        }
         process_.setProcessEnvironment(env);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(errors.empty() ? QProcess::nullDevice() : QString::fromStdString(errors));

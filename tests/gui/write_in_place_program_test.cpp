@@ -1,8 +1,8 @@
 // The real program on a settings folder that takes no new file (mode 555),
 // where it writes its settings file in place: with no folder to keep the
 // copy of the old content in, or no room on the disk for it, as two
-// instances that close together, and beside another program holding the
-// file's lock. As
+// instances that close together, and beside another instance stopped half
+// way through its write or another program holding the file's lock. As
 // root, the program runs without the capabilities that override file modes
 // (tests/platform/file_modes_bind.h), so that the folders refuse it as they
 // refuse any user.
@@ -16,6 +16,7 @@
 #include "app/string_table.h"
 #include "bound_program.h"
 #include "waits.h"
+#include "x11/x_session.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,82 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteThatAnotherProgramHoldsIsToldOnStandard
         EXPECT_NE(at, std::string::npos) << told;
         EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;
     }
+}
+
+// Another instance stopped half way through its write in place of the
+// settings file (SIGSTOP: Ctrl+Z, a debugger, a frozen session) holds the
+// file's lock. An instance started meanwhile waits for it once, showing
+// why, and after half a minute opens with its defaults and says so in a
+// box; it never writes them over the file: once the stopped instance goes
+// on, the file holds what that instance writes, the user's language,
+// theme, style-file folder and chosen styles, also after the second
+// instance has ended.
+TEST_F(ProgramInPlaceTest, AStartBesideAnInstanceStoppedHalfWayNeverWritesItsDefaultsOverTheFile)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready(), "no X session: " + x.Error());
+    ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
+    // The stored width is below the least one, so that the write changes
+    // the file's head, and long enough a style list for a write that lasts.
+    std::string content = "[Window]\nTop=40\nLeft=40\nWidth=100\nHeight=700\n[Common]\nLang=1\n"
+                          "[Settings]\nS_cnt=2\nK_cnt=1\nCfgPath=/home/user/my-styles/\nSKM_SkinName=Ocean\n"
+                          "[Venmora_Defu.cfg]\n0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
+                          "1=  2,\"Grille B\",  70.00,   2.00,   5.00, 0, 0, 0, 0\n[Venmora_Duct.cfg]\n";
+    for (int i = 0; i < 12000; ++i)
+        content += std::to_string(i) + "=" + std::to_string(i + 1) + ",\"Style " + std::to_string(i) +
+                   "\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n";
+    const std::string_view head = std::string_view(content).substr(0, 64);
+    // Stopped as soon as its write in place is under way (its copy of the
+    // old content begun, or the file changed), while it holds the file; a
+    // write through before the stop came is made again.
+    const std::string journals = cache_ + "/BRIVANE/Venmora";
+    const auto underWay = [&] {
+        std::error_code ec;
+        return !std::filesystem::is_empty(journals, ec) || !venmora::test::BeginsWith(settings_, head);
+    };
+    std::unique_ptr<BoundProgram> first;
+    for (int attempt = 0; attempt < 10 && !venmora::test::HeldByAnother(settings_); ++attempt) {
+        if (first) {
+            first->Signal(SIGCONT);
+            ASSERT_TRUE(first->Ended());
+        }
+        Settings(content);
+        first = std::make_unique<BoundProgram>(config_, base_ + "/a", cache_, std::string(), std::string());
+        ASSERT_TRUE(first->Ready());
+        first->Stop();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_wait::kDeadlineMs);
+        while (!underWay() && venmora::test::HasNotEnded(first->Pid()) && std::chrono::steady_clock::now() < deadline) {
+        }
+        first->Signal(SIGSTOP);
+    }
+    ASSERT_TRUE(venmora::test::HeldByAnother(settings_)) << "no stop came while the write was under way";
+    BoundProgram &stopped = *first;
+
+    const auto began = std::chrono::steady_clock::now();
+    const std::string errors = base_ + "/errors.txt";
+    BoundProgram second(config_, base_ + "/b", cache_, std::string(), errors, {x.Name(), {}});
+    ASSERT_TRUE(second.Ready());
+    const unsigned long notice = x.WaitForWindowTitled(second.Pid(), gui_wait::kDeadlineMs, "Venmora");
+    const auto noticed = std::chrono::steady_clock::now();
+    EXPECT_NE(notice, 0ul) << "no notice of the wait";
+    const unsigned long box = x.WaitForWindowTitled(second.Pid(), kBeyondTheWaitMs, venmora::LoadStr(1243));
+    const auto boxed = std::chrono::steady_clock::now();
+    ASSERT_NE(box, 0ul) << "no box told why the settings are not the stored ones";
+    EXPECT_FALSE(x.Shown(notice)) << "the notice stayed";
+    std::printf("the second start showed its notice after %.1f s and its box after %.1f s\n",
+                std::chrono::duration<double>(noticed - began).count(),
+                std::chrono::duration<double>(boxed - began).count());
+
+    stopped.Signal(SIGCONT);
+    EXPECT_TRUE(stopped.Ended());
+    const std::string written = ReadBytes(settings_);
+    for (const char *kept : {"Lang=1\n", "S_cnt=2\n", "K_cnt=1\n", "CfgPath=/home/user/my-styles/\n",
+                             "SKM_SkinName=Ocean\n"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept;
+    second.Stop();
+    EXPECT_TRUE(second.Ended());
+    EXPECT_EQ(ReadBytes(settings_), written) << "the second instance wrote over the file";
+    EXPECT_EQ(ReadBytes(errors).find("Venmora - "), std::string::npos) << ReadBytes(errors);
 }
 
 ino_t Inode(const std::string &path)

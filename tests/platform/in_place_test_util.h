@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -97,6 +98,16 @@ inline void KillAtItsMoment(pid_t pid, int round, int rounds, std::chrono::stead
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
+}
+
+// Whether another process holds the lock of the file at `path` that a write
+// in place takes (flock, exclusive): a shared one cannot be had now.
+inline bool HeldByAnother(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 // Another program holding the lock of the file at `path`, as `flock FILE

@@ -2,9 +2,9 @@
 // ===========================
 //
 // A module is a UTF-8 text file (a byte-order mark at the very start is
-// allowed and skipped). Lines end with LF; a CR right before the LF is part
-// of the line end, and so are the blanks and tabs an editor may leave at the
-// end of a line. Every line is one of:
+// allowed and skipped). Lines end with LF, CR LF or CR alone, as editors
+// leave them (also mixed in one file); the blanks and tabs an editor may
+// leave at the end of a line are part of the line end. Every line is one of:
 //
 //   (empty)        ignored
 //   # anything     a comment: "#" in the first column
@@ -114,12 +114,12 @@ ParsedModule ParseLanguageModule(std::string_view content)
     std::size_t pos = 0;
     while (pos < content.size()) {
         ++lineNo;
-        std::size_t end = content.find('\n', pos);
+        std::size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = content.size();
         std::string_view line = content.substr(pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        pos = end + (content.substr(end, 2) == "\r\n" ? 2 : 1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;

@@ -5,10 +5,10 @@
 #include "app/language_notice.h"
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
+#include "app/settings_start_read.h"
 #include "app/startup_steps.h"
 #include "app/string_table.h"
 #include "app/version.h"
-#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
@@ -51,9 +51,13 @@ TForm1::TForm1()
             // What the settings file has to tell before the language is
             // loaded is told in that language.
             const SettingsNoticesHeld held;
-            // A write of the settings file that an ended run left half done
-            // (in a folder where it is written in place) is settled first.
-            venmora::RecoverInterruptedWrite(venmora::GetSettingsPath());
+            // The settings file is read once for the whole start: a write
+            // of it that an ended run left half done (in a folder where it
+            // is written in place) is settled first, another program's
+            // write waited for once, and every later reader takes that read.
+            // One that cannot be read leaves the run with the defaults, and
+            // is never written over by them.
+            ReadSettingsAtStart();
             venmora::IniFile settings(venmora::GetSettingsPath());
             Lang = settings.ReadInteger("Common", "Lang", -1);
             if (Lang == -1) {
@@ -79,7 +83,7 @@ TForm1::TForm1()
             LanguageLinesNotice = venmora::PassedOverNotice(passedOver);
             // The toolkit's own buttons and file dialogs speak the language
             // whose texts are loaded.
-            venmora::widgets::UseToolkitLanguage(venmora::LoadStr(1089));
+            venmora::widgets::UseToolkitLanguage(venmora::LanguageInUse());
         }
 
         for (venmora::widgets::Edit *e :

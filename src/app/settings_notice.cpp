@@ -1,11 +1,13 @@
 #include "app/settings_notice.h"
 
 #include "app/message_format.h"
+#include "app/settings_path.h"
 #include "app/string_table.h"
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/message_box.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -17,6 +19,11 @@ namespace {
 constexpr int kMsgSettingsTooLarge = 1340;
 constexpr int kMsgNotWrittenWithoutCopy = 1341;
 constexpr int kMsgOldContentKeptAside = 1342;
+constexpr int kMsgSettingsHeldAtStart = 1344;
+constexpr int kMsgSettingsUnreadableAtStart = 1345;
+constexpr int kMsgSettingsNotSaved = 1346;
+constexpr int kMsgNotWrittenWhileHeld = 1347;
+constexpr int kMsgNotWrittenWithoutRoom = 1348;
 constexpr int kErrorCaption = 1094;
 constexpr int kWarningCaption = 1243;
 
@@ -84,12 +91,43 @@ void InstallSettingsNotices()
         Tell([path] { Show(kMsgSettingsTooLarge, {path}, kErrorCaption); });
     });
     venmora::SetInPlaceNoticeHandler([told](const venmora::InPlaceNotice &notice) {
-        if (notice.kind == venmora::InPlaceNotice::Kind::KeptAside) {
+        switch (notice.kind) {
+        case venmora::InPlaceNotice::Kind::KeptAside:
             Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
             return;
+        case venmora::InPlaceNotice::Kind::Held:
+            // Each time: the file may be free for the next write, and a
+            // write that waited half a minute for nothing must say so.
+            Tell([notice] { Show(kMsgNotWrittenWhileHeld, {notice.file}, kErrorCaption); });
+            return;
+        case venmora::InPlaceNotice::Kind::NotWritten:
+            break;
         }
         if (ToldBefore(*told, kMsgNotWrittenWithoutCopy, notice.file))
             return;
-        Tell([notice] { Show(kMsgNotWrittenWithoutCopy, {notice.file, notice.where}, kErrorCaption); });
+        // What the user can do about it: free some space, or let the folder
+        // take files.
+        const bool full = notice.cause == ENOSPC || notice.cause == EDQUOT;
+        Tell([notice, full] {
+            Show(full ? kMsgNotWrittenWithoutRoom : kMsgNotWrittenWithoutCopy, {notice.file, notice.where},
+                 kErrorCaption);
+        });
     });
+}
+
+void TellSettingsRead(venmora::IniRunRead how, const std::string &path, const std::string &why)
+{
+    if (how == venmora::IniRunRead::Held)
+        Tell([path] { Show(kMsgSettingsHeldAtStart, {path}, kWarningCaption); });
+    else if (how == venmora::IniRunRead::Unreadable)
+        Tell([path, why] { Show(kMsgSettingsUnreadableAtStart, {path, why}, kWarningCaption); });
+}
+
+bool TellSettingsNotSaved()
+{
+    const std::string path = venmora::GetSettingsPath();
+    if (!venmora::IniFile::UnreadInRun(path))
+        return false;
+    Tell([path] { Show(kMsgSettingsNotSaved, {path}, kErrorCaption); });
+    return true;
 }

@@ -10,19 +10,40 @@
 //   which folder must take that copy;
 // - a file changed after a write in place of it was cut short: it is left as
 //   it is, and the user is told where its content from before that write is
-//   kept.
+//   kept;
+// - a file another program held for the whole wait of a write: it is not
+//   written, and the user is told;
+// - a settings file the start could not read: the run takes the defaults and
+//   never writes the file, and the user is told so at the start, and again
+//   by each command that would have saved to it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+namespace venmora {
+enum class IniRunRead;
+}
+
 // From now on, the first write of the settings file refused for its size
 // shows message 1340 with the file's path (caption 1094), and the first
-// refused for want of a copy of its old content message 1341 (caption
-// 1094); later refusals of the same kind and file say nothing. Each old
-// content kept aside shows message 1342 (caption 1243). The main window's
-// construction calls it, so the user hears each once in a run.
+// refused for want of a copy of its old content message 1341, or 1348 where
+// the disk has no room for that copy (caption 1094); later refusals of the
+// same kind and file say nothing. Each old content kept aside shows message
+// 1342 (caption 1243), each write that gave up waiting for another program
+// message 1347 (caption 1094). The main window's construction calls it, so
+// the user hears each once in a run.
 void InstallSettingsNotices();
+
+// Tells why the settings file at `path` could not be read at the start
+// (`how`: Held gives message 1344, Unreadable message 1345 with `why`;
+// caption 1243), as the other notices are told; nothing for a file read.
+void TellSettingsRead(venmora::IniRunRead how, const std::string &path, const std::string &why);
+
+// When this run could not read the settings file at its start, tells the
+// user that a command's settings were not saved to it (message 1346,
+// caption 1094) and answers true; false, without a word, in any other run.
+bool TellSettingsNotSaved();
 
 // While one lives, the notices go to standard error instead of a box: the
 // program has been stopped (a signal) or the desktop session is ending, and

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "app/panel_heights.h"
 
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/shutdown.h"
 #include "platform/ini_file.h"
@@ -54,9 +55,9 @@ void WriteShutdownSettings(TForm1 &form)
         venmora::WriteIniDocument(path, settings);
     } catch (...) {
         // Settings that cannot be written are lost without a word (but for a
-        // file too large, or one written in place without a copy of its old
-        // content, of which the user hears once); the file stays as it was,
-        // and the program ends normally.
+        // file too large, one written in place without a copy of its old
+        // content, and one another program held, of which the user hears);
+        // the file stays as it was, and the program ends normally.
     }
 }
 
@@ -68,6 +69,13 @@ void TForm1::FormClose(QObject *, CloseAction &)
 
 void TForm1::RestartApplication()
 {
+    // A run that could not read the settings file stores nothing in it: the
+    // new run would not have the language or font chosen. It is not
+    // started, and the user hears why.
+    if (TellSettingsNotSaved()) {
+        CheckLanguageMenu();
+        return;
+    }
     FormDestroy(this);
     // The new instance starts from the program entry once the main window is
     // gone, after its last write of the settings file: a start here would

@@ -7,9 +7,11 @@ class TForm1;
 // and size, the chosen styles, stay on top, the style folder, the theme and
 // the language, in one replacement of the settings file. A failure is
 // dropped without a word, but for a file that is, or would become, too large
-// to be read, and one written in place without a copy of its old content
-// (see InstallSettingsNotices). Also run when the desktop session ends,
-// while the window still lives.
+// to be read, one written in place without a copy of its old content, and
+// one another program held for the whole wait (see InstallSettingsNotices).
+// A file the start could not read is not written at all: the window holds
+// the defaults, not what the file holds. Also run when the desktop session
+// ends, while the window still lives.
 void WriteShutdownSettings(TForm1 &form);
 
 // The argument the restart for a change of language or font gives the new

@@ -421,6 +421,10 @@ bool Commit(const std::string &path, const IniDocument &doc)
 // written either without losing what it holds.
 std::optional<IniDocument> SettingsAwaitingImport(const std::string &path)
 {
+    // Nor one this run could not read at its start, which it is not to
+    // look at again.
+    if (venmora::IniFile::UnreadInRun(path))
+        return std::nullopt;
     IniDocument doc;
     std::string bytes;
     if (venmora::ReadFileBytes(path, bytes)) {

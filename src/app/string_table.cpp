@@ -40,6 +40,10 @@ std::vector<std::unique_ptr<const StringEntries>> &LoadedModules()
 
 const StringEntries *g_module = nullptr;
 
+// The language of the texts in force.
+const std::string kBuiltInLanguage = "ENU";
+std::string g_language = kBuiltInLanguage;
+
 const std::string &Empty()
 {
     static const std::string empty;
@@ -75,7 +79,7 @@ const std::string &LoadStr(int id)
     return LoadStrEnglish(id);
 }
 
-bool LoadLanguageModule(const std::string &path, PassedOverLines *passedOver)
+bool LoadLanguageModule(const std::string &path, const std::string &language, PassedOverLines *passedOver)
 {
     std::optional<ParsedModule> module = ReadLanguageModule(path);
     if (!module)
@@ -98,6 +102,7 @@ bool LoadLanguageModule(const std::string &path, PassedOverLines *passedOver)
         return false;
     LoadedModules().push_back(std::make_unique<const StringEntries>(std::move(entries)));
     g_module = LoadedModules().back().get();
+    g_language = language;
     return true;
 }
 
@@ -108,7 +113,7 @@ bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid, Passe
     std::optional<PassedOverLines> firstTold;
     for (const std::string &candidate : LanguageModuleCandidates(programPath, lcid)) {
         PassedOverLines lines;
-        if (LoadLanguageModule(candidate, &lines)) {
+        if (LoadLanguageModule(candidate, LanguageAbbreviation(lcid), &lines)) {
             if (passedOver)
                 *passedOver = std::move(lines);
             return true;
@@ -124,6 +129,12 @@ bool LoadLanguageModuleForLocale(const std::string &programPath, int lcid, Passe
 void ResetToBuiltInTexts()
 {
     g_module = nullptr;
+    g_language = kBuiltInLanguage;
+}
+
+const std::string &LanguageInUse()
+{
+    return g_language;
 }
 
 bool LanguageModuleLoaded()

@@ -1,6 +1,7 @@
 // The language submenu: its check mark sits on the language whose texts are
-// loaded (entry 1089 names it), and choosing the other language records it,
-// saves the settings and restarts the program, whose new run loads it.
+// loaded (whatever the module's own entry 1089 says), and choosing the other
+// language records it, saves the settings and restarts the program, whose
+// new run loads it.
 #include "app/Main.h"
 
 #include "app/string_table.h"
@@ -12,16 +13,16 @@ constexpr int kJapaneseTag = 101;
 
 void TForm1::CheckLanguageMenu()
 {
-    if (venmora::LoadStr(1089) == "ENU")
+    if (venmora::LanguageInUse() == "ENU")
         English1->setChecked(true);
-    if (venmora::LoadStr(1089) == "JPN")
+    if (venmora::LanguageInUse() == "JPN")
         Japanese1->setChecked(true);
 }
 
 void TForm1::English1Click(QObject *Sender)
 {
     const int tag = venmora::widgets::Tag(Sender);
-    const std::string &loaded = venmora::LoadStr(1089);
+    const std::string &loaded = venmora::LanguageInUse();
     if ((tag == kEnglishTag && loaded == "ENU") || (tag == kJapaneseTag && loaded == "JPN")) {
         CheckLanguageMenu();
         return;

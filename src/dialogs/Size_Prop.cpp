@@ -11,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -154,6 +155,9 @@ void TDuctStyle::FormCreate(QObject *)
            venmora::dialogs::ScaleDesign(352, ScreenPpi(this), fs));
     const QScreen *primary = QGuiApplication::primaryScreen();
     const QRect primaryRect = primary ? primary->geometry() : QRect(0, 0, 800, 600);
+    // A first opening is centred where windows go: a panel's strip is no
+    // place for its caption or its buttons.
+    const QRect primaryWork = primary ? primary->availableGeometry() : primaryRect;
     // The layout pass measures with the density of the screen the dialog
     // opens on; it is placed once that pass has given it its size.
     QScreen *opensOn = QGuiApplication::primaryScreen();
@@ -168,7 +172,6 @@ void TDuctStyle::FormCreate(QObject *)
     GridUpdating = false;
     if (f)
         setWindowOpacity(f->windowOpacity());
-    SGN->SetDefaultColumnWidth(SGN->viewport()->width());
     LoadTexts();
     LoadStylesFromMainWindow();
     // The grid takes the row of the style just shown without showing it a
@@ -201,11 +204,11 @@ void TDuctStyle::FormCreate(QObject *)
     const QSize client = size();
     venmora::widgets::PlaceByFrame(this, [=](const QMargins &frame) {
         const QSize outer = client.grownBy(frame);
-        const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, outer, primaryRect, screens);
+        const QPoint centred = venmora::dialogs::DialogPlace(std::nullopt, outer, primaryWork, screens);
         std::optional<QPoint> stored;
         if (storedLeft || storedTop)
             stored = QPoint(storedLeft.value_or(centred.x()), storedTop.value_or(centred.y()));
-        return QRect(venmora::dialogs::DialogPlace(stored, outer, primaryRect, screens), outer);
+        return QRect(venmora::dialogs::DialogPlace(stored, outer, primaryWork, screens), outer);
     });
     // The style list has the focus when the dialog shows, so that no value
     // edit takes the texts of a display as typed.
@@ -244,6 +247,23 @@ void TDuctStyle::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool TDuctStyle::eventFilter(QObject *watched, QEvent *e)
+{
+    // Tab scrolls the body to the control it reaches; an access key, or the
+    // dialog handing the focus on, does so too, so that no key reaches a
+    // control out of sight (Down would pick a unit the user cannot see). A
+    // click needs no scroll, and one under the pressed button would take the
+    // control from under the pointer; the focus coming back with the window
+    // leaves the body where the user scrolled it.
+    if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            DialogBody->ensureWidgetVisible(static_cast<QWidget *>(watched));
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TDuctStyle::showEvent(QShowEvent *e)

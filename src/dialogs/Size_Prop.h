@@ -210,6 +210,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // A control of the scrolled body that gets the focus from the keys.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void CreateControls();
@@ -259,9 +261,10 @@ namespace venmora::dialogs {
 // Where a dialog of `size` (its outer size) opens: at the stored place,
 // moved as little as it takes for the whole dialog to lie on the one of
 // `screens` (their work areas) that shows most of it there; centred on
-// `primary` (truncating half pixels toward zero) when none is stored or
-// none of the screens shows any of it (a monitor that is gone). A dialog
-// larger than its screen keeps its top-left corner on the screen.
+// `primary` (the primary screen's work area; truncating half pixels toward
+// zero) when none is stored or none of the screens shows any of it (a
+// monitor that is gone). A dialog larger than its screen keeps its
+// top-left corner on the screen.
 QPoint DialogPlace(std::optional<QPoint> stored, QSize size, const QRect &primary,
                    const std::vector<QRect> &screens);
 } // namespace venmora::dialogs

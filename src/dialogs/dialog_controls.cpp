@@ -210,10 +210,42 @@ void StyleGrid::SetDefaultRowHeight(int height)
         verticalHeader()->setDefaultSectionSize(height);
 }
 
-void StyleGrid::SetDefaultColumnWidth(int width)
+void StyleGrid::resizeEvent(QResizeEvent *e)
 {
-    if (width > 0)
-        setColumnWidth(0, width);
+    QTableWidget::resizeEvent(e);
+    // The scroll area has laid out its viewport by now.
+    setColumnWidth(0, viewport()->width());
+}
+
+bool StyleGrid::RowIsCut(int row) const
+{
+    const QTableWidgetItem *it = item(row, 0);
+    if (!it)
+        return false;
+    // Measured as the grid's delegate draws the name: in the room the style
+    // leaves for the text, less the margin it keeps on either side.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(it);
+    option.text = it->text();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int right = std::min(text.right() - margin, viewport()->width() - 1);
+    return QFontMetrics(option.font).horizontalAdvance(it->text()) > right - (text.left() + margin) + 1;
+}
+
+bool StyleGrid::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        const QTableWidgetItem *it = itemAt(help->pos());
+        if (it && RowIsCut(it->row())) {
+            QToolTip::showText(help->globalPos(), it->text(), viewport(), visualItemRect(it));
+            return true;
+        }
+    }
+    return QTableWidget::viewportEvent(e);
 }
 
 // --- file dialogs ------------------------------------------------------------

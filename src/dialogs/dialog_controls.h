@@ -37,7 +37,10 @@ private:
     QRect TextRoom() const;
 };
 
-// A grid of one column, one row per style, each cell editable in place.
+// A grid of one column, one row per style, each cell editable in place. The
+// column is as wide as what the grid shows beside its scroll bar: a name
+// too long for it shows its start and an ellipsis, and the whole name on
+// hover.
 // OnSelectCell runs whenever the current row changes (click, keys, or code
 // moving it) with the new row; OnSetEditText runs whenever the user's edit
 // of a cell is handed over, with that cell's row and its whole text: at
@@ -63,10 +66,15 @@ public:
     std::string Cell(int row) const;
     void SetCell(int row, const std::string &text);
     void SetDefaultRowHeight(int height);
-    void SetDefaultColumnWidth(int width);
+    // Whether the name of `row` does not show whole.
+    bool RowIsCut(int row) const;
 
     SelectCellEvent OnSelectCell;
     SetEditTextEvent OnSetEditText;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     bool settingCell_ = false;

@@ -37,7 +37,8 @@ struct Columns {
     int HU = 0;           // left column of the lower row: units
     int RU = 0;           // right column of the lower row: interface
     int styleButton = 0;  // New, Rename, Delete
-    int unitList = 0;     // k: the six unit lists
+    int unitList = 0;     // k: the six unit lists; packed, those of the right column
+    int leftUnitList = 0; // the left column's: k, or packed, as wide as its units need
     int leftList = 0;     // left of the left unit lists
     int rightList = 0;    // left of the right unit lists
     int boxW = 0, boxLeft = 0;  // duct limits' value boxes
@@ -161,6 +162,38 @@ void CommandRow(int cw, const DialogTextNeeds &n, Arrangement a, Columns &c)
     }
 }
 
+// The six along the bottom of a dialog `cw` wide whose captions need more
+// room than it has: a caption that needs less than an even share has what
+// it needs, and the others share the rest alike, the row centred. False,
+// leaving `c` as it is, where every caption has its room.
+bool SharedCommandRow(int cw, const DialogTextNeeds &n, Columns &c)
+{
+    const std::array<int, 6> need = CommandNeeds(n);
+    int room = cw - 14 - 10;
+    int sum = 0;
+    for (const int w : need)
+        sum += w;
+    if (sum <= room)
+        return false;
+    std::array<int, 6> ascending = need;
+    std::sort(ascending.begin(), ascending.end());
+    int left = 6;
+    for (const int w : ascending) {
+        if (w > room / left)
+            break;
+        room -= w;
+        --left;
+    }
+    const int share = left > 0 ? std::max(0, room / left) : 0;
+    int total = 10;
+    for (std::size_t i = 0; i < need.size(); ++i) {
+        c.command[i] = std::min(need[i], share);
+        total += c.command[i];
+    }
+    c.commandLeft = T(0.5 * (cw - total));
+    return true;
+}
+
 // What the groups of each row would take to give every text its room,
 // where the texts have less: the room there is is shared out in proportion.
 struct Wants {
@@ -179,9 +212,17 @@ int LimitsWant(const DialogTextNeeds &n)
                     n.outletLabel + 16 + n.valueBox + 3 + n.outletNote + 3);
 }
 
-int UnitsWant(const DialogTextNeeds &n)
+// What a unit list of the left column needs: as much as those of the right
+// column, or, `narrower` (where texts are cut for want of room), what its
+// own units take.
+int LeftUnitNeed(const DialogTextNeeds &n, bool narrower)
 {
-    return n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3;
+    return narrower && n.leftUnitList > 0 ? n.leftUnitList : n.unitList;
+}
+
+int UnitsWant(const DialogTextNeeds &n, bool narrower)
+{
+    return n.unitLabelLeft + 4 + LeftUnitNeed(n, narrower) + 2 + n.unitLabelRight + 2 + n.unitList + 3;
 }
 
 // `face`: InterfaceNeed, for a packed arrangement; `wants`, for texts given
@@ -200,7 +241,7 @@ Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWid
         // beside the limits, the units beside the interface.
         const int style = StyleWant(n, c.styleButton, upWidth);
         const int limits = LimitsWant(n);
-        const int units = UnitsWant(n);
+        const int units = UnitsWant(n, wants != nullptr);
         const int row = cw - 2;
         if (wants) {
             c.H = T(static_cast<double>(row) * wants->style / std::max(1, wants->style + wants->limits));
@@ -213,7 +254,7 @@ Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWid
     }
     c.R = cw - 2 - c.H;
     c.RU = cw - 2 - c.HU;
-    c.unitList = T(0.25 * c.HU - 3);
+    c.unitList = c.leftUnitList = T(0.25 * c.HU - 3);
     c.leftList = T(0.5 * c.HU - c.unitList - 1);
     c.rightList = c.HU - 3 - c.unitList;
     c.boxW = T(0.2 * c.R);
@@ -224,10 +265,12 @@ Columns ColumnsFor(int cw, const DialogLayoutInput &in, Arrangement a, int upWid
     if (a == Arrangement::Design)
         return c;
 
-    // Units: each list as wide as its longest unit, each label column as
-    // its widest caption, a quarter of what is left to each.
-    const int slack = c.HU - (n.unitLabelLeft + 4 + n.unitList + 2 + n.unitLabelRight + 2 + n.unitList + 3);
+    // Units: the lists as wide as their longest unit (with texts cut, those
+    // of each column as their own), each label column as its widest
+    // caption, a quarter of what is left to each.
+    const int slack = c.HU - UnitsWant(n, wants != nullptr);
     if (slack >= 0) {
+        c.leftUnitList = LeftUnitNeed(n, wants != nullptr) + slack / 4;
         c.unitList = n.unitList + slack / 4;
         c.leftList = n.unitLabelLeft + 4 + slack / 4;
         c.rightList = c.HU - 3 - c.unitList;
@@ -255,14 +298,14 @@ bool TextsFit(const Columns &c, const DialogLayoutInput &in, int upWidth, int co
     return 3 + 3 * styleButton + 6 <= c.H - 3 &&
            gridRoom > 0 &&
            n.unitLabelLeft + 4 <= c.leftList &&
-           n.unitLabelRight + 2 <= c.rightList - 2 - c.leftList - c.unitList &&
+           n.unitLabelRight + 2 <= c.rightList - 2 - c.leftList - c.leftUnitList &&
            n.limitLabel <= c.boxLeft - 5 &&
            n.limitNote <= c.R - 3 - c.boxLeft - c.boxW &&
            n.defaultButton <= c.R - 3 - (c.boxLeft + c.boxW + 3) &&
            n.outletLabel <= c.oBoxLeft - 16 &&
            n.outletNote <= c.R - 3 - (c.oBoxLeft + c.oBoxW + 3) &&
            n.valueBox <= std::min(c.boxW, c.oBoxW) &&
-           n.unitList <= c.unitList &&
+           n.unitList <= c.unitList && LeftUnitNeed(n, true) <= c.leftUnitList &&
            n.materialList <= lists.zlistRight - lists.zlistLeft &&
            InterfaceFits(c.RU, in, comboHeight);
 }
@@ -272,15 +315,17 @@ std::vector<int *> CappedNeeds(DialogTextNeeds &n)
 {
     std::vector<int *> needs = {&n.limitLabel,   &n.limitNote,     &n.defaultButton,  &n.outletLabel, &n.outletNote,
                                 &n.unitLabelLeft, &n.unitLabelRight, &n.styleButton,   &n.moveButton,  &n.stayOnTop,
-                                &n.themeLabel,   &n.fontLabel,     &n.commandButton,  &n.unitList,    &n.languageList};
+                                &n.themeLabel,   &n.fontLabel,     &n.commandButton,  &n.languageList};
     for (int &w : n.commandButtons)
         needs.push_back(&w);
     return needs;
 }
 
-// Every text's need at most `cap` pixels, the unit and language lists' too
-// (the lists of names keep theirs: they cut their entries themselves, and
-// the material list reaches left no further than its label's whole text).
+// Every text's need at most `cap` pixels, the language list's too (the unit
+// lists keep theirs: a unit name cut short reads as any unit that starts
+// alike, "m…" for "m, mm" and "m³/h"; the lists of names keep theirs: they
+// cut their entries themselves, and the material list reaches left no
+// further than its label's whole text).
 // The value boxes keep theirs: a number being typed is never cut.
 DialogLayoutInput CappedTexts(const DialogLayoutInput &in, int cap)
 {
@@ -328,7 +373,7 @@ WidthFit FitWidth(const DialogLayoutInput &in, int widest, int designWidth, int 
     // A cap on the texts' room: the most that fits at the widest, the room
     // shared out as the texts would take it.
     const Wants wants{StyleWant(in.needs, T((in.gridWidthBefore - 6) / 3.0), upW), LimitsWant(in.needs),
-                      UnitsWant(in.needs), InterfaceNeed(names, cbh, std::max(widest, 4 * designWidth))};
+                      UnitsWant(in.needs, true), InterfaceNeed(names, cbh, std::max(widest, 4 * designWidth))};
     const auto cappedFits = [&](int cw, const DialogLayoutInput &input, int face) {
         return TextsFit(ColumnsFor(cw, input, Arrangement::Packed, upW, face, &wants), input, upW, cbh);
     };
@@ -445,15 +490,14 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["btnUP"] = {upLeft, gridTop, upW, bh};
     p["btnDN"] = {upLeft, gridTop + bh + 3, upW, bh};
     out.gridRowHeight = bh;
-    out.gridColumnWidth = gridW - 4;
 
     // Units group: two columns of three lists, labels right-justified
     // before them.
-    const int k = col.unitList;
+    const int k = col.unitList, kLeft = col.leftUnitList;
     const int leftCol = col.leftList;
     const int rightCol = col.rightList;
     const int leftLabelW = HU - 2 - leftCol;
-    const int rightLabelW = rightCol - 2 - leftCol - k;
+    const int rightLabelW = rightCol - 2 - leftCol - kLeft;
     const int g = T((lowerHeight - cbh - 3.0 * cbh) / 3);
     const int row1 = cbh - 3;
     const int row2 = row1 + g + cbh;
@@ -462,15 +506,16 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
         const char *list;
         const char *label;
         int left;
+        int width;
         int labelW;
         int top;
     } units[] = {
-        {"CB_SZ", "L_unit1", leftCol, leftLabelW, row1},  {"CB_FL", "L_unit2", rightCol, rightLabelW, row1},
-        {"CB_FV", "L_unit3", leftCol, leftLabelW, row2},  {"CB_LS", "L_unit4", rightCol, rightLabelW, row2},
-        {"CB_TM", "L_unit6", leftCol, leftLabelW, row3},  {"CB_PR", "L_unit5", rightCol, rightLabelW, row3},
+        {"CB_SZ", "L_unit1", leftCol, kLeft, leftLabelW, row1}, {"CB_FL", "L_unit2", rightCol, k, rightLabelW, row1},
+        {"CB_FV", "L_unit3", leftCol, kLeft, leftLabelW, row2}, {"CB_LS", "L_unit4", rightCol, k, rightLabelW, row2},
+        {"CB_TM", "L_unit6", leftCol, kLeft, leftLabelW, row3}, {"CB_PR", "L_unit5", rightCol, k, rightLabelW, row3},
     };
     for (const auto &u : units) {
-        p[u.list] = {u.left, u.top, k, cbh};
+        p[u.list] = {u.left, u.top, u.width, cbh};
         // Each label ends 2 pixels before its list, its bottom on the list's.
         p[u.label] = {u.left - 2 - u.labelW, u.top, u.labelW, cbh};
     }
@@ -547,8 +592,10 @@ DialogLayout LayoutSettingsDialog(const DialogLayoutInput &in)
     p["L_font1"] = {2, T(row3 + 0.5 * (cbh - lh)), nameLeft - 4, lh};
 
     // The row of six buttons along the bottom of the dialog, centred.
+    // Where their captions are cut, the room along the bottom goes to those
+    // that need it, each shown with as much as it can.
     Columns commands = col;
-    if (dw != cw)
+    if (!SharedCommandRow(dw, in.needs, commands) && dw != cw)
         CommandRow(dw, need, fit.arrangement, commands);
     const int y = bodyHeight;
     const int btnTop = T(y + 0.5 * (ch - y - bh));

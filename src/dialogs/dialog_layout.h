@@ -49,6 +49,9 @@ struct DialogTextNeeds {
     int fontList = 0;
     int rowHeight = 0;       // a row of label, value box and list
     int buttonHeight = 0;
+    // A unit list of the left column alone (length, velocity, temperature),
+    // whose units are shorter; 0: as unitList.
+    int leftUnitList = 0;
 };
 
 struct DialogLayoutInput {
@@ -78,7 +81,6 @@ struct DialogLayout {
     int contentWidth = 0;
     int contentHeight = 0;
     int gridRowHeight = 0;     // the style grid's rows
-    int gridColumnWidth = 0;   // its one column
     // Places by control name (the controls' names in the dialog), each
     // relative to its parent: the content area (the groups), a group, or
     // the dialog (the buttons along the bottom).
@@ -99,8 +101,9 @@ int ScaleDesign(int n, int ppi, int fontSize);
 // where that is still too wide the lists of names (materials, themes,
 // fonts) show their entries cut, with a mark, before any other text is.
 // Where even that is too wide, the longest texts are given less room than
-// they need, all alike, and show cut with a mark; and where they would be
-// left less than a few characters, the content keeps that width and scrolls
+// they need, all alike, and show cut with a mark (the unit lists keep
+// theirs: a unit cut short reads as another); and where they would be left
+// less than a few characters, the content keeps that width and scrolls
 // sideways. Never higher than `maxClientHeight`: the spare height between
 // the rows goes first (the style list shows fewer styles), then the content
 // scrolls up and down, the buttons along the bottom always in view.

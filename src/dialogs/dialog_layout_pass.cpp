@@ -138,9 +138,12 @@ void TDuctStyle::LayoutDialog()
                                                               venmora::VelocityUnitCount)));
     n.outletNote = LabelsNeed({L_surve2, L_aspect4});
     // A unit list asks for the width of its longest unit name: a name cut
-    // short reads as another unit.
+    // short reads as another unit. Those of the left column (length,
+    // velocity, temperature) hold shorter names, and may be narrower.
     for (const venmora::widgets::ComboBox *cb : {CB_SZ, CB_FL, CB_FV, CB_LS, CB_PR, CB_TM})
         n.unitList = std::max(n.unitList, cb->sizeHint().width());
+    for (const venmora::widgets::ComboBox *cb : {CB_SZ, CB_FV, CB_TM})
+        n.leftUnitList = std::max(n.leftUnitList, cb->sizeHint().width());
     // The closed lists of names show their current entry whole, whichever
     // the user picks: the material and language lists every entry, the theme
     // and font lists every name up to 40 average characters.
@@ -197,7 +200,6 @@ void TDuctStyle::LayoutDialog()
     DialogBody->setGeometry(body.left, body.top, body.width, body.height);
     DialogContent->setFixedSize(layout.contentWidth, layout.contentHeight);
     SGN->SetDefaultRowHeight(layout.gridRowHeight);
-    SGN->SetDefaultColumnWidth(layout.gridColumnWidth);
     gridWidth_ = layout.Of("SGN").width;
     setFixedSize(layout.clientWidth, layout.clientHeight);
     setUpdatesEnabled(true);

@@ -5,8 +5,10 @@
 
 #include "app/Main.h"
 #include "app/message_format.h"
+#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
+#include "platform/ini_file.h"
 #include "platform/widgets/message_box.h"
 #include "styles/style_commands.h"
 #include "ui/tab_support.h"
@@ -41,12 +43,19 @@ void TDuctStyle::Set_SaveClick(QObject *)
         return;
     const StyleKind kind = Kind();
     const venmora::UnitTable units = venmora::ui::Units(*Form1);
-    if (kind == StyleKind::Duct)
+    // A run that could not read the settings file keeps its styles out of
+    // it; they are still applied.
+    const bool storable = !venmora::IniFile::UnreadInRun(venmora::GetSettingsPath());
+    if (storable && kind == StyleKind::Duct)
         venmora::SaveDuctStyles(venmora::GetSettingsPath(), SectionOf(kind), DuctList(), units, CfgHeaderLines);
-    else
+    else if (storable)
         venmora::SaveDiffuserStyles(venmora::GetSettingsPath(), SectionOf(kind), DiffuserList(), units,
                                     CfgHeaderLines);
-    ApplyToMainWindow();
+    const ApplyOutcome outcome = ApplyStylesAndChoices();
+    // That is told, by the restart the choices ask for where there is one.
+    if (outcome != ApplyOutcome::Restart)
+        TellSettingsNotSaved();
+    FinishApply(outcome);
 }
 
 void TDuctStyle::BTN_StoFClick(QObject *)
@@ -87,6 +96,10 @@ void TDuctStyle::BTN_StoFClick(QObject *)
     f.CfgPath = result.cfgPath;
     if (result.message)
         Show(*result.message);
+    // The file is written; the settings file of a run that could not read
+    // it is not, which is told (by the restart, where there is one).
+    if (outcome != ApplyOutcome::Restart)
+        TellSettingsNotSaved();
     FinishApply(outcome);
 }
 

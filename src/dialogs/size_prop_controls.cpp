@@ -143,6 +143,12 @@ void TDuctStyle::CreateControls()
     for (Button *b : findChildren<Button *>())
         b->SetMarkCut(true);
 
+    // Every control of the body that can take the focus is scrolled into
+    // view as it does (eventFilter).
+    for (QWidget *w : DialogContent->findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+
     // No edit of the dialog selects its text when the focus arrives: a key
     // typed goes where the cursor is, and never replaces a limit whole.
     // Every edit holds a number: what an input method gives in full width

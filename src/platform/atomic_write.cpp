@@ -184,26 +184,20 @@ class Notices {
   std::vector<InPlaceNotice> list_;
 };
 
-// How long a writer or a reader waits for another program's write in place
-// of the same file. A write lasts a second or two at most; a writer that
-// holds the lock longer has been stopped, and the wait gives up rather than
-// hang the program.
-constexpr auto kLockWait = std::chrono::seconds(30);
-
-// Takes the flock `how` on `fd`, waiting as long as kLockWait at most. A
-// file system without such locks is written as before, unlocked. False,
-// with errno EWOULDBLOCK, when the wait ran out.
-bool Lock(int fd, int how) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+// Takes the flock `how` on `fd`, waiting until `wait` ends at most. A file
+// system without such locks is written as before, unlocked. False, with
+// errno EWOULDBLOCK, when the wait ran out.
+bool Lock(int fd, int how, const LockWait& wait) {
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
     if (::flock(fd, how | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return true;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (std::chrono::steady_clock::now() >= wait.until) {
       errno = EWOULDBLOCK;
       return false;
     }
+    if (wait.meanwhile) wait.meanwhile();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
@@ -224,12 +218,15 @@ bool StillThere(int fd, const std::string& path) {
 // The lock goes with the descriptor.
 class FileLock {
  public:
-  FileLock(const std::string& target, int flags, int how) {
+  FileLock(const std::string& target, int flags, int how, const LockWait& wait) {
     for (int attempt = 0; attempt < 5; ++attempt) {
       fd_ = (flags & O_ACCMODE) == O_RDONLY ? OpenRegularFileForReading(target)
                                              : ::open(target.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd_ < 0) return;
-      if (!Lock(fd_, how)) break;
+      if (!Lock(fd_, how, wait)) {
+        held_ = true;
+        break;
+      }
       if (StillThere(fd_, target)) return;
       ::close(fd_);
       fd_ = -1;
@@ -245,15 +242,20 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   int fd() const { return fd_; }
+  // Another program held the file for the whole wait.
+  bool held() const { return held_; }
 
  private:
   int fd_ = -1;
+  bool held_ = false;
 };
 
+// Whether a journal of `target` may be there: an emptied one, which a folder
+// that could not lose it keeps, is none.
 bool AnyJournalFor(const std::string& target) {
   for (const std::string& journal : JournalPathsFor(target)) {
     struct stat st {};
-    if (::lstat(journal.c_str(), &st) == 0) return true;
+    if (::lstat(journal.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0)) return true;
   }
   return false;
 }
@@ -263,42 +265,54 @@ bool AnyJournalFor(const std::string& target) {
 // gone). A file that holds the new content whole or the old content is
 // left so; one that holds what the write left half way gets its old content
 // back; one changed in any other way, or gone, keeps what it holds, and the
-// old content goes to a file of its own, which the user hears of. What is no
-// journal of this file whole is left as found. False while a journal of it
-// remains.
-bool SettleJournals(const std::string& target, int fd, Notices& notices) {
+// old content goes to a file of its own, which the user hears of. Each
+// journal settled is done with for good (DoneWithJournal): a journal left
+// behind would be settled again by every later look, and a change the
+// program itself made since taken for someone else's. What is no journal of
+// this file whole is left as found. False while a journal of it remains;
+// `cause` is then why (an errno value).
+bool SettleJournals(const std::string& target, int fd, Notices& notices, int& cause) {
   bool settled = true;
+  const auto fail = [&] {
+    if (settled) cause = errno ? errno : EBUSY;
+    settled = false;
+  };
   for (const std::string& path : JournalPathsFor(target)) {
     struct stat st {};
     WriteJournal kept;
     if (::lstat(path.c_str(), &st) != 0 || !ReadJournal(path, kept) || kept.target != target) continue;
     std::string now;
     const bool readable = fd >= 0 && ReadWhole(fd, now);
+    errno = 0;
     if (readable && (now == kept.next || now == kept.old)) {
-      ::unlink(path.c_str());
+      if (!DoneWithJournal(path)) fail();
     } else if (readable && LeftByTheWrite(now, kept.old, kept.next)) {
-      if (Overwrite(fd, kept.old)) {
-        ::unlink(path.c_str());
-      } else {
-        settled = false;
-      }
-    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); !aside.empty()) {
-      ::unlink(path.c_str());
+      if (!Overwrite(fd, kept.old) || !DoneWithJournal(path)) fail();
+    } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); aside.empty()) {
+      fail();
+    } else if (DoneWithJournal(path)) {
       notices.Add({InPlaceNotice::Kind::KeptAside, target, aside});
     } else {
-      settled = false;
+      fail();
+      // The journal stays, and it keeps the old content itself: a copy
+      // beside it would be one more at every later look.
+      ::unlink(aside.c_str());
     }
   }
   return settled;
 }
 
+enum class Settled { Yes, No, Held };
+
 // What a write in place left unfinished to `target` (links resolved) is
-// settled (see SettleJournals). False while it is not.
-bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
-  if (!AnyJournalFor(target)) return true;
-  const FileLock lock(target, O_RDWR, LOCK_EX);
-  if (lock.fd() < 0 && errno != ENOENT) return false;
-  return SettleJournals(target, lock.fd(), notices);
+// settled (see SettleJournals), within `wait`.
+Settled FinishInPlaceWrite(const std::string& target, Notices& notices, const LockWait& wait) {
+  if (!AnyJournalFor(target)) return Settled::Yes;
+  const FileLock lock(target, O_RDWR, LOCK_EX, wait);
+  if (lock.held()) return Settled::Held;
+  if (lock.fd() < 0 && errno != ENOENT) return Settled::No;
+  int cause = 0;
+  return SettleJournals(target, lock.fd(), notices, cause) ? Settled::Yes : Settled::No;
 }
 
 // Writes `bytes` over the file itself, for a folder that takes no new file
@@ -309,24 +323,28 @@ bool FinishInPlaceWrite(const std::string& target, Notices& notices) {
 // content back. Besides, the room for a longer content is taken before a
 // byte changes (a full disk refuses the write instead of cutting it short),
 // and a write that fails half way puts the old content back. Without a
-// journal nothing is written. False, with errno set, when the file keeps
-// its old content.
-bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices) {
-  const FileLock lock(target, O_RDWR, LOCK_EX);
+// journal nothing is written; nor where another program holds the file for
+// the whole `wait`. False, with errno set, when the file keeps its old
+// content.
+bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices, const LockWait& wait) {
+  const FileLock lock(target, O_RDWR, LOCK_EX, wait);
   const int fd = lock.fd();
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (lock.held()) notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
+    return false;
+  }
   int err = 0;
   std::string old;
   std::string journal;
   struct stat st {};
-  const auto notWritten = [&] {
+  const auto notWritten = [&](int cause) {
     const std::vector<std::string> folders = JournalFolders();
     notices.Add({InPlaceNotice::Kind::NotWritten, target,
-                 folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front()});
+                 folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front(), cause});
   };
-  if (!SettleJournals(target, fd, notices)) {
+  if (int cause = 0; !SettleJournals(target, fd, notices, cause)) {
     err = EBUSY;  // an earlier write's journal still waits: it is not replaced
-    notWritten();
+    notWritten(cause);
   } else if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
@@ -342,7 +360,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
     err = errno;  // no room: nothing written
   } else if ((journal = KeepJournal(target, old, bytes)).empty()) {
     err = errno;  // nowhere to keep the old content: nothing written
-    notWritten();
+    notWritten(err);
   } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
     // Put back what was there, as far as the disk lets it be; the journal
@@ -417,6 +435,14 @@ void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler) {
   g_noticeHandler = std::move(handler);
 }
 
+void TellHeldNotWritten(const std::string& path) {
+  std::string target;
+  if (!ResolveTarget(path, target)) target = path;
+  Notices notices;
+  notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
+  notices.Tell();
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error) {
   if (path.empty()) {
@@ -432,8 +458,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   RemoveOrphanedTemporaries(folder);
   // A write in place that was cut short is settled first: the content this
   // write replaces is the file's whole old one, and no journal outlives it.
+  // One wait for another program's write serves this and the write in
+  // place; a file held for all of it is not written.
+  const LockWait wait;
   Notices notices;
-  FinishInPlaceWrite(target, notices);
+  if (FinishInPlaceWrite(target, notices, wait) == Settled::Held) {
+    notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
+    notices.Tell();
+    SetError(error, target, EWOULDBLOCK);
+    errno = EWOULDBLOCK;
+    return false;
+  }
   notices.Tell();
 
   struct stat old {};
@@ -463,7 +498,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   // A folder that takes no new file for this user, around a file that may
   // be written: the file is written in place rather than not at all.
   if (!created && existed && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM)) {
-    const bool written = WriteInPlace(target, bytes, notices);
+    const bool written = WriteInPlace(target, bytes, notices, wait);
     err = errno;
     notices.Tell();
     if (written) return true;
@@ -494,29 +529,33 @@ bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned m
   return false;
 }
 
-bool RecoverInterruptedWrite(const std::string& path) {
+bool RecoverInterruptedWrite(const std::string& path, const LockWait& wait) {
   std::string target;
   if (path.empty() || !ResolveTarget(path, target)) return false;
   Notices notices;
-  const bool settled = FinishInPlaceWrite(target, notices);
+  const Settled settled = FinishInPlaceWrite(target, notices, wait);
   notices.Tell();
-  return settled;
+  if (settled != Settled::Yes) errno = settled == Settled::Held ? EWOULDBLOCK : EBUSY;
+  return settled == Settled::Yes;
 }
 
-bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize, std::string* error) {
+bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize, std::string* error,
+                     const LockWait& wait) {
   std::string target;
   if (path.empty() || !ResolveTarget(path, target)) return ReadRegularFile(path, bytes, maxSize, error);
+  const auto held = [&] {
+    bytes.clear();
+    if (error) *error = path + ": held by another program";
+    errno = EWOULDBLOCK;
+    return false;
+  };
   // Settled once: a journal that cannot be settled (or a writer killed once
   // more meanwhile) does not keep the read from happening.
   for (bool first = true;; first = false) {
     {
-      const FileLock lock(target, O_RDONLY, LOCK_SH);
+      const FileLock lock(target, O_RDONLY, LOCK_SH, wait);
       if (lock.fd() < 0) {
-        if (errno == EWOULDBLOCK) {
-          bytes.clear();
-          if (error) *error = path + ": being written by another program";
-          return false;
-        }
+        if (lock.held()) return held();
         // Not there, or no regular file: told as any reader tells it.
         return ReadRegularFile(path, bytes, maxSize, error);
       }
@@ -527,8 +566,9 @@ bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t ma
       }
     }
     Notices notices;
-    FinishInPlaceWrite(target, notices);
+    const Settled settled = FinishInPlaceWrite(target, notices, wait);
     notices.Tell();
+    if (settled == Settled::Held) return held();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <unordered_set>
 #include <sys/stat.h>
@@ -730,6 +731,8 @@ struct SharedRead {
   std::shared_ptr<const void> stamp;  // IniFile::FileStamp
   LegacyCodePage codePage = LegacyCodePage::Windows1252;
   IniDocument doc;
+  // The files this run could not read at its start (IniFile::ReadForRun).
+  std::set<std::string> unread;
 };
 
 SharedRead& Shared() {
@@ -743,11 +746,14 @@ const IniDocument& IniFile::Current() const {
   const FileStamp now = StampOf(path_);
   if (known_ && now == stamp_) return doc_;
   SharedRead& shared = Shared();
-  if (now.exists) {
+  {
     std::lock_guard<std::mutex> lock(shared.mutex);
-    if (shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage() &&
-        *std::static_pointer_cast<const FileStamp>(shared.stamp) == now) {
-      doc_ = shared.doc;
+    const bool unread = shared.unread.count(path_) != 0;
+    if (unread || (now.exists && shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage() &&
+                   *std::static_pointer_cast<const FileStamp>(shared.stamp) == now)) {
+      // A file the run could not read is not looked at again: it would
+      // only keep the program waiting once more for what it never gets.
+      doc_ = unread ? IniDocument() : shared.doc;
       stamp_ = now;
       known_ = true;
       return doc_;
@@ -799,9 +805,70 @@ void IniFile::Update(Change&& change) {
   IniDocument::Remember(out, doc);
 }
 
+IniRunRead IniFile::ReadForRun(const std::string& path, const std::function<void()>& whileWaiting,
+                               std::string* error) {
+  SharedRead& shared = Shared();
+  {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.unread.erase(path);
+    shared.stamp.reset();
+    shared.doc = IniDocument();
+  }
+  const auto unread = [&](IniRunRead how, std::string why) {
+    if (error) {
+      // The path goes without saying.
+      if (why.starts_with(path + ": ")) why.erase(0, path.size() + 2);
+      *error = std::move(why);
+    }
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.unread.insert(path);
+    return how;
+  };
+  // One wait serves the settling and the read.
+  LockWait wait;
+  wait.meanwhile = whileWaiting;
+  if (!RecoverInterruptedWrite(path, wait) && errno == EWOULDBLOCK) {
+    return unread(IniRunRead::Held, "held by another program");
+  }
+  // Taken before the read, as every reader takes it (Current).
+  const FileStamp stamp = StampOf(path);
+  std::string bytes, why;
+  errno = 0;  // a held file is told by EWOULDBLOCK alone
+  if (ReadSettledFile(path, bytes, kMaxTextFileSize, &why, wait)) {
+    const IniDocument doc = IniDocument::Parse(std::move(bytes), false);
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.path = path;
+    shared.stamp = std::make_shared<const FileStamp>(stamp);
+    shared.codePage = CurrentLegacyCodePage();
+    shared.doc = doc;
+    return IniRunRead::Read;
+  }
+  if (errno == EWOULDBLOCK) return unread(IniRunRead::Held, why);
+  struct stat st {};
+  // A link to a file not yet there counts as no file: its file is created.
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return IniRunRead::Missing;
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize) {
+    return IniRunRead::TooLarge;
+  }
+  return unread(IniRunRead::Unreadable, why);
+}
+
+bool IniFile::UnreadInRun(const std::string& path) {
+  SharedRead& shared = Shared();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  return shared.unread.count(path) != 0;
+}
+
 IniDocument ReadIniDocumentForChange(const std::string& path) {
+  // What the run could not read at its start, it does not write.
+  if (IniFile::UnreadInRun(path)) throw IniWriteError(path);
   std::string bytes;
+  errno = 0;  // a held file is told by EWOULDBLOCK alone
   if (ReadFileBytes(path, bytes)) return IniDocument::Parse(std::move(bytes), true);
+  if (errno == EWOULDBLOCK) {
+    TellHeldNotWritten(path);
+    throw IniWriteError(path);
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     // A link to a file not yet there gets its file.
@@ -816,6 +883,7 @@ IniDocument ReadIniDocumentForChange(const std::string& path) {
 }
 
 void WriteIniDocument(const std::string& path, const IniDocument& doc) {
+  if (IniFile::UnreadInRun(path)) throw IniWriteError(path);
   if (!WriteFileAtomically(path, CheckedBytes(path, doc))) throw IniWriteError(path);
 }
 

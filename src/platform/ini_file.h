@@ -145,19 +145,39 @@ class IniDocument {
 // The settings file at `path` as it is now, to be changed and written back
 // with WriteIniDocument: an empty document when there is no file. Throws
 // IniWriteError when there is one that cannot be read (one too large to be
-// read among them): writing it would lose what it holds.
+// read among them, one that this run could not read at its start): writing
+// it would lose what it holds. One that another program held for the whole
+// wait is told to the in-place notice handler (atomic_write.h) first.
 IniDocument ReadIniDocumentForChange(const std::string& path);
 
 // Replaces the settings file at `path` by `doc` in one atomic write. Throws
-// IniWriteError, the file left as it was, when it cannot be written or
-// when the bytes would be more than kMaxTextFileSize.
+// IniWriteError, the file left as it was, when it cannot be written, when
+// the bytes would be more than kMaxTextFileSize, or when this run could not
+// read it at its start.
 void WriteIniDocument(const std::string& path, const IniDocument& doc);
+
+// How the read of a settings file at a program's start went
+// (IniFile::ReadForRun).
+enum class IniRunRead {
+  Read,
+  // There is no file (a first start).
+  Missing,
+  // Larger than its readers take: it reads as empty and is never written
+  // (SetIniTooLargeHandler).
+  TooLarge,
+  // Another program held it for the whole wait (its write in place, or its
+  // own lock on the file).
+  Held,
+  // It is there, but could not be read.
+  Unreadable,
+};
 
 // One settings file on disk, opened for one use. The object keeps no stale
 // copy: every read sees the file as it is now (it is read again whenever it
 // changed on disk, for instance through another IniFile on the same path),
 // a missing or unreadable file reads as empty, and each write re-reads the
-// file, applies the change and replaces the file.
+// file, applies the change and replaces the file (never one that cannot be
+// read: see ReadIniDocumentForChange).
 class IniFile {
  public:
   explicit IniFile(std::string path);
@@ -189,6 +209,23 @@ class IniFile {
   // Replaces the whole section in one write: either the new keys are in
   // the file or the old ones still are.
   void ReplaceSection(std::string_view section, const IniValues& values);
+
+  // Reads the file at `path` once for a program's run, before anything else
+  // reads it: a write in place that an ended run left half done is
+  // settled, another program's write is waited for (kLockWait for all of
+  // it; `whileWaiting`, when set, is called every few milliseconds
+  // meanwhile), and the file is parsed; the IniFile objects on `path` take
+  // that parse while the file is unchanged on disk. A file there that
+  // cannot be read (Held, Unreadable; `error` says why, in the system's
+  // words) is done with for the run: every IniFile on `path` reads it as
+  // empty without looking at it again, and every write of it
+  // (WriteIniDocument, ReadIniDocumentForChange, the writers here) throws
+  // IniWriteError: what the run knows is not what the file holds, and
+  // must not replace it.
+  static IniRunRead ReadForRun(const std::string& path, const std::function<void()>& whileWaiting = {},
+                               std::string* error = nullptr);
+  // Whether this run could not read the file at `path` (ReadForRun).
+  static bool UnreadInRun(const std::string& path);
 
  private:
   // What tells one state of the file on disk from another.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,13 +139,14 @@ std::string KeepJournal(std::string_view target, std::string_view old, std::stri
   AppendNumber(head, next.size());
   AppendNumber(head, ContentHash(old));
   AppendNumber(head, ContentHash(next));
-  int err = ENOENT;  // no folder at all: no home folder
+  int err = 0;
   for (const std::string& path : JournalPathsFor(std::string(target))) {
     const std::string_view pieces[] = {head, old, next};
     if (MakeFolders(path.substr(0, path.find_last_of('/'))) && ReplaceByRename(path, pieces, 0600)) return path;
-    err = errno;
+    // The first folder is the one the user hears of.
+    if (err == 0) err = errno;
   }
-  errno = err;
+  errno = err != 0 ? err : ENOENT;  // no folder at all: no home folder
   return std::string();
 }
 
@@ -191,6 +193,19 @@ bool ReadJournal(const std::string& path, WriteJournal& journal) {
   bytes.erase(0, at + oldSize);
   journal.next = std::move(bytes);
   return true;
+}
+
+bool DoneWithJournal(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  // The file itself is the user's own and may still be written; what is
+  // no link and no pipe is emptied.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool emptied =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return emptied;
 }
 
 bool LeftByTheWrite(std::string_view now, std::string_view old, std::string_view next) {

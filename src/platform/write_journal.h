@@ -35,12 +35,17 @@ std::vector<std::string> JournalPathsFor(const std::string& target);
 // Writes the journal, flushed to disk, into the first of the folders that
 // takes it (folders made, readable by the user alone, when missing),
 // replacing any journal of the same file there. The path it was kept at;
-// "" with errno set when no folder took it: the write in place must not
-// start then.
+// "" when no folder took it, with errno telling why the first of them took
+// none: the write in place must not start then.
 std::string KeepJournal(std::string_view target, std::string_view old, std::string_view next);
 
 // Reads a journal; false when there is none or it is not one whole.
 bool ReadJournal(const std::string& path, WriteJournal& journal);
+
+// Done with the journal at `path` for good: removed, or, where its folder
+// keeps it (the folder turned read-only since), emptied, which makes it no
+// journal. False when it stays one.
+bool DoneWithJournal(const std::string& path);
 
 // Whether `now` is what a write of `next` over `old`, stopped at any point,
 // leaves: the head of `next` on the rest of `old`, the file at least as long

@@ -52,7 +52,6 @@ TEST(DialogLayout, AtTheDesignDensityAndFont)
     EXPECT_EQ(l.Of("btnDN").top, 78);
     EXPECT_EQ(l.Of("SGN"), (LayoutRect{4, 52, 263, 157}));
     EXPECT_EQ(l.gridRowHeight, 23);
-    EXPECT_EQ(l.gridColumnWidth, 259);
     for (const char *name : {"CB_SZ", "CB_FL", "CB_FV", "CB_LS", "CB_PR", "CB_TM"})
         EXPECT_EQ(l.Of(name).width, 73) << name;
     EXPECT_EQ(l.Of("CB_SZ").left, 79);
@@ -229,13 +228,14 @@ DialogLayoutInput MeasuredAt12Points()
     in.checkBoxHeight = 25;
     in.scrollBarExtent = 14;
     venmora::dialogs::DialogTextNeeds &n = in.needs;
-    n = {232, 105, 64, 0, 0, 108, 95, 74, 32, 121, 62, 41, 121, {}, 73, 112, 301, 114, 100, 97, 260, 27, 27};
+    n = {232, 105, 64, 0, 0, 108, 95, 74, 32, 121, 62, 41, 121, {}, 73, 112, 301, 114, 100, 97, 260, 27, 27, 86};
     return in;
 }
 
 // On a smaller screen the dialog stays within the room there is: the spare
 // height goes first, then the groups scroll above the buttons; the longest
-// texts get less room, all alike, before anything scrolls sideways.
+// texts get less room, all alike, before anything scrolls sideways, but the
+// unit lists keep the room their longest unit takes.
 TEST(DialogLayout, OnASmallScreenItKeepsWithinTheRoomAndScrollsWhatDoesNotFit)
 {
     struct Case {
@@ -243,7 +243,7 @@ TEST(DialogLayout, OnASmallScreenItKeepsWithinTheRoomAndScrollsWhatDoesNotFit)
         bool scrollsDown, scrollsAcross;
     } const cases[] = {
         {679, 495, false, false},   // 1024x768 scaled by 1.5
-        {529, 383, true, false},    // 800x600 scaled by 1.5
+        {529, 383, true, true},     // 800x600 scaled by 1.5: the unit lists
         {300, 200, true, true},     // less than a few characters a text
     };
     for (const Case &c : cases) {
@@ -275,6 +275,11 @@ TEST(DialogLayout, OnASmallScreenItKeepsWithinTheRoomAndScrollsWhatDoesNotFit)
         // The rows of the limits do not run into each other.
         EXPECT_GE(l.Of("L_temp").top, l.Of("L_pres").top + l.Of("L_pres").height);
         EXPECT_LE(l.Of("L_aspect1").top + l.Of("L_aspect1").height, l.Of("d_area").height);
+        // A unit cut short reads as any that starts alike.
+        for (const char *name : {"CB_SZ", "CB_FV", "CB_TM"})
+            EXPECT_GE(l.Of(name).width, in.needs.leftUnitList) << name;
+        for (const char *name : {"CB_FL", "CB_LS", "CB_PR"})
+            EXPECT_GE(l.Of(name).width, in.needs.unitList) << name;
     }
     // Where the groups fit at their least height, only the spare height
     // between the rows goes.

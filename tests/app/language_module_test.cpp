@@ -97,6 +97,26 @@ TEST(LanguageModuleParse, BlanksAndTabsAtTheEndOfALineAreNoFault)
     EXPECT_TRUE(ParseLanguageModule("\xEF\xBB\xBF# only a comment\n").entries.empty());
 }
 
+// Lines end in LF, CR LF or CR alone, as editors leave them, also mixed in
+// one file: each way gives the same entries, and a line passed over is told
+// by the number an editor shows for it.
+TEST(LanguageModuleParse, LinesEndInLfCrLfOrCrAlone)
+{
+    const std::vector<std::string> lines = {"# a header", "", "1089=JPN", "1094=a\\sb ", "1119=\\q", "1120=c"};
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        std::string content;
+        for (const std::string &line : lines)
+            content += line + end;
+        const ParsedModule module = ParseLanguageModule(content);
+        EXPECT_EQ(module.entries, (StringEntries{{1089, "JPN"}, {1094, "a b"}, {1120, "c"}})) << int(end.back());
+        EXPECT_EQ(LinesOf(module), std::vector<int>{5}) << int(end.back());
+    }
+    // A CR alone ends a line also among LF ends, and LF CR is two ends.
+    const ParsedModule mixed = ParseLanguageModule("1089=JPN\r1094=J\rN\r\n1119=\\q\n\r1120=c");
+    EXPECT_EQ(mixed.entries, (StringEntries{{1089, "JPN"}, {1094, "J"}, {1120, "c"}}));
+    EXPECT_EQ(LinesOf(mixed), (std::vector<int>{3, 4}));
+}
+
 // Each line the reader cannot take is passed over alone, with its number;
 // the lines around it are read.
 TEST(LanguageModuleParse, PassesOverEachLineItCannotTakeAndReadsTheOthers)
@@ -123,7 +143,6 @@ TEST(LanguageModuleParse, PassesOverEachLineItCannotTakeAndReadsTheOthers)
         {"backslash before a trailing blank", "1094=JPN\\ "},
         {"raw leading blank", "1094= a"},
         {"raw tab", "1094=J\tN"},
-        {"lone carriage return", "1094=J\rN"},
         {"NUL byte", std::string("1094=J\0N", 8)},
         {"invalid UTF-8 byte", "1094=\xFF"},
         {"truncated sequence", "1094=\xE3\x81"},
@@ -164,7 +183,7 @@ TEST_F(LanguageModuleTest, ABadLineCostsItsOwnEntryAlone)
     const std::string japanese = "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC";
     const std::string path = dir.file("one.JPN", "1089=JPN\n1094=" + japanese + "\n1119=\\q\n");
     PassedOverLines passedOver;
-    ASSERT_TRUE(LoadLanguageModule(path, &passedOver));
+    ASSERT_TRUE(LoadLanguageModule(path, "JPN", &passedOver));
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_EQ(LoadStr(1094), japanese);
     EXPECT_EQ(LoadStr(1119), LoadStrEnglish(1119));
@@ -176,7 +195,7 @@ TEST_F(LanguageModuleTest, ABadLineCostsItsOwnEntryAlone)
     // stay, and its lines are named all the same.
     const std::string bad = dir.file("bad.JPN", "1089=XXX\\\n1094=broken\\\n");
     PassedOverLines badLines;
-    EXPECT_FALSE(LoadLanguageModule(bad, &badLines));
+    EXPECT_FALSE(LoadLanguageModule(bad, "JPN", &badLines));
     EXPECT_EQ(LoadStr(1094), japanese);
     EXPECT_EQ(badLines.lines, (std::vector<int>{1, 2}));
 }
@@ -187,7 +206,7 @@ TEST_F(LanguageModuleTest, UnreadableFilesAreRefused)
     EXPECT_FALSE(ReadLanguageModule(dir.path() + "/missing.JPN", &error));
     EXPECT_FALSE(ReadLanguageModule(dir.path(), &error));  // a folder
     PassedOverLines passedOver;
-    EXPECT_FALSE(LoadLanguageModule(dir.path() + "/missing.JPN", &passedOver));
+    EXPECT_FALSE(LoadLanguageModule(dir.path() + "/missing.JPN", "JPN", &passedOver));
     EXPECT_EQ(passedOver.count, 0u);
     EXPECT_EQ(LoadStr(1089), "ENU");
 

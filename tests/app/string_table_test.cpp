@@ -84,7 +84,7 @@ TEST_F(StringTableTest, AModuleGivesItsTextsAndEveryEntryItLacksReadsInEnglish)
     // 1095 is given empty, which gives the user nothing: it counts as missing.
     ModuleFile module("1089=JPN\n1094=Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\n1095=\n5000=extra\n");
     const std::string &englishCaption = LoadStr(1094);
-    ASSERT_TRUE(LoadLanguageModule(module.path()));
+    ASSERT_TRUE(LoadLanguageModule(module.path(), "JPN"));
     EXPECT_TRUE(LanguageModuleLoaded());
 
     EXPECT_EQ(LoadStr(1089), "JPN");
@@ -100,7 +100,7 @@ TEST_F(StringTableTest, AModuleGivesItsTextsAndEveryEntryItLacksReadsInEnglish)
     // not in the first module's language.
     ModuleFile second("1095=big\n");
     const std::string &japaneseCaption = LoadStr(1094);
-    ASSERT_TRUE(LoadLanguageModule(second.path()));
+    ASSERT_TRUE(LoadLanguageModule(second.path(), "JPN"));
     EXPECT_EQ(LoadStr(1095), "big");
     ExpectEnglishBut({1095});
     EXPECT_EQ(japaneseCaption, "Venmora - \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC");
@@ -123,18 +123,36 @@ TEST_F(StringTableTest, AModuleWithoutASingleTextIsNotLoaded)
     };
     for (const char *content : unusable) {
         ModuleFile module(content);
-        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_FALSE(LoadLanguageModule(module.path(), "JPN")) << content;
         EXPECT_FALSE(LanguageModuleLoaded()) << content;
         ExpectEnglishBut({});
     }
     // Nor does one replace a module in force.
     ModuleFile japanese("1089=JPN\n");
-    ASSERT_TRUE(LoadLanguageModule(japanese.path()));
+    ASSERT_TRUE(LoadLanguageModule(japanese.path(), "JPN"));
     for (const char *content : unusable) {
         ModuleFile module(content);
-        EXPECT_FALSE(LoadLanguageModule(module.path())) << content;
+        EXPECT_FALSE(LoadLanguageModule(module.path(), "JPN")) << content;
         EXPECT_EQ(LoadStr(1089), "JPN") << content;
     }
+}
+
+// The language of the texts in force is the one a module was loaded as,
+// whatever its own entry 1089 holds; a module that does not load leaves the
+// language as it was, and the built-in texts are English.
+TEST_F(StringTableTest, TheLanguageInUseIsTheOneAModuleWasLoadedAs)
+{
+    EXPECT_EQ(LanguageInUse(), "ENU");
+    for (const char *entry : {"1089=JPN\n", "1089=\\q\n", "1089=\n", "", "1089=ENU\n"}) {
+        ModuleFile module(std::string(entry) + "1094=x\n");
+        ASSERT_TRUE(LoadLanguageModule(module.path(), "JPN")) << entry;
+        EXPECT_EQ(LanguageInUse(), "JPN") << entry;
+    }
+    ModuleFile unusable("1089=\n");
+    EXPECT_FALSE(LoadLanguageModule(unusable.path(), "ENU"));
+    EXPECT_EQ(LanguageInUse(), "JPN");
+    ResetToBuiltInTexts();
+    EXPECT_EQ(LanguageInUse(), "ENU");
 }
 
 TEST(MessageFormat, SubstitutesLikeTheCFormats)
@@ -214,7 +232,7 @@ TEST_F(StringTableTest, FormatStrFallsBackToEnglishWhenTheModuleTextDoesNotFit)
         "1266=%s %s %s\n"                         // one too many
         "1107=%n%s, %s, %s, %s\n"                 // foreign specifier
         "1114=%3d %%, %s\n");                     // one too few
-    ASSERT_TRUE(LoadLanguageModule(module.path()));
+    ASSERT_TRUE(LoadLanguageModule(module.path(), "JPN"));
 
     EXPECT_EQ(FormatStr(1149, {"/tmp/a.cfg"}), "\xE3\x80\x8C/tmp/a.cfg\xE3\x80\x8D");
     EXPECT_EQ(FormatStr(1148, {"/x"}), "The file \"/x\" already exists. Do you wish to overwrite it?");
@@ -297,7 +315,7 @@ TEST(ShippedJapaneseModule, TranslatesEveryEntryWithTheSameSpecifiers)
 
 TEST_F(StringTableTest, TheShippedJapaneseTextsNameEachThingOneWay)
 {
-    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath(), "JPN"));
     // Captions of the settings dialog's fields with their unit: one colon,
     // after the unit.
     for (int id : {1229, 1230, 1232, 1237, 1263, 1264}) {
@@ -342,7 +360,7 @@ TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
     ASSERT_NE(help.find("スタイルファイル"), std::string::npos);
 
     // The entries that name the settings file.
-    const int settingsFileEntries[] = {1321, 1340};
+    const int settingsFileEntries[] = {1321, 1340, 1343, 1344, 1345, 1346};
     for (const auto &[id, text] : *entries) {
         for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "：", "℃"})
             EXPECT_EQ(text.find(word), std::string::npos) << id << " says " << word << ": " << text;
@@ -354,7 +372,7 @@ TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
     for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "℃"})
         EXPECT_EQ(help.find(word), std::string::npos) << "the help says " << word;
 
-    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath(), "JPN"));
     const auto bare = [](std::string caption) { return caption.substr(0, caption.find("(&")); };
     EXPECT_NE(LoadStr(1245).find(bare(LoadStr(1261))), std::string::npos) << LoadStr(1245);
     EXPECT_NE(LoadStr(1271).find(bare(LoadStr(1262))), std::string::npos) << LoadStr(1271);
@@ -364,7 +382,7 @@ TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
 
 TEST_F(StringTableTest, ShippedJapaneseModuleLoads)
 {
-    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath()));
+    ASSERT_TRUE(LoadLanguageModule(ShippedModulePath(), "JPN"));
     EXPECT_EQ(LoadStr(1089), "JPN");
     EXPECT_NE(LoadStr(1119), LoadStrEnglish(1119));
     const std::string summary = FormatStr(1114, {75, "2.00", "m/s"});

@@ -136,7 +136,7 @@ TEST_F(AboutTest, TheTextsComeFromTheLanguageInForceAndShowAsTheyAre)
     TForm1 &f = Open();
     const std::string module = prog_ + "/texts.mod";
     WriteText(module, "1089=JPN\n100=Info\n1090=\\sA&B\n1091=Credit\n1092=http://example.org/?a=1&b=2\n");
-    ASSERT_TRUE(venmora::LoadLanguageModule(module));
+    ASSERT_TRUE(venmora::LoadLanguageModule(module, "JPN"));
     WebOpenRecorder web;
     {
         AboutVisitor visitor([&](TAboutBox *box) {

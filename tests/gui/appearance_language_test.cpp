@@ -1,13 +1,15 @@
-// The language submenu of the real window: its mark follows the texts that
-// are loaded, and choosing the other language saves the settings and asks
-// for a restart. The language of a first start, and the toolkit's own texts
-// in the loaded language.
+// The language submenu of the real window: its mark follows the language
+// whose texts are loaded, and choosing the other language saves the settings
+// and asks for a restart. The language of a first start, and the toolkit's
+// own texts in the loaded language.
+#include "dialogs/Size_Prop.h"
 #include "platform/ini_file.h"
 #include "real_boxes.h"
 #include "startup_fixture.h"
 #include "waits.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -133,20 +135,44 @@ TEST_F(LanguageTest, WithoutTheJapaneseModuleTheMarkFollowsTheTextsNotTheWish)
     ExpectTheLoopToEnd();
 }
 
-TEST_F(LanguageTest, TextsOfAnUnknownLanguageMarkNothingAndEitherItemRestarts)
+// The language marked is the one whose module was loaded, whatever the
+// module's own entry 1089 holds (a line passed over, no text, none at all,
+// another language's code): the menu and the settings dialog mark Japanese,
+// the toolkit's own buttons speak it, Japanese chosen again changes nothing
+// and English restarts into English.
+TEST_F(LanguageTest, TheMarkIsTheLanguageOfTheLoadedModuleWhateverItsEntry1089Holds)
 {
-    WriteProgramFile("venmora.JPN", "1089=DEU\n");
-    WriteSettings("", 1);
-    TForm1 &f = Start();
-    ASSERT_EQ(venmora::LoadStr(1089), "DEU");
-    ExpectMark(f, false, true);  // as construction left it
-    f.English1->setChecked(true);
-    f.CheckLanguageMenu();
-    ExpectMark(f, true, false);
-    f.English1->trigger();
-    EXPECT_EQ(f.Lang, 0);
-    EXPECT_TRUE(TForm1::RestartRequested());
-    ExpectTheLoopToEnd();
+    const std::string texts = "1119=\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88(&D)\n";  // ダクト(&D)
+    for (const char *entry : {"1089=J\\qN\n", "1089=\n", "", "1089=DEU\n", "1089=ENU\n"}) {
+        SCOPED_TRACE(entry);
+        WriteProgramFile("venmora.JPN", entry + texts);
+        WriteSettings("", 1);
+        TForm1 &f = Start();
+        ASSERT_NE(venmora::LoadStr(1119), venmora::LoadStrEnglish(1119)) << "the module was not loaded";
+        ExpectMark(f, false, true);
+        EXPECT_EQ(TDuctStyle(&f).CB_LAG->ItemIndex(), 1);
+        {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Yes);
+            EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")))
+                << box.button(QMessageBox::Yes)->text().toStdString();
+        }
+
+        f.Japanese1->trigger();
+        EXPECT_FALSE(TForm1::RestartRequested());
+        ExpectMark(f, false, true);
+        EXPECT_EQ(f.Lang, 1);
+
+        f.English1->trigger();
+        EXPECT_EQ(f.Lang, 0);
+        ExpectMark(f, true, false);
+        EXPECT_TRUE(TForm1::RestartRequested());
+        EXPECT_EQ(SavedLang(), 0);
+        ExpectTheLoopToEnd();
+        form_.reset();
+        TForm1::ClearRestartRequest();
+        venmora::ResetToBuiltInTexts();
+    }
 }
 
 // Sets environment variables for one scope and gives the old values back.

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/types.h>
@@ -33,14 +34,24 @@ inline bool HandlesStops(qint64 pid)
     return false;
 }
 
+// What a run may have beside its folders.
+struct BoundRun {
+    // The X display it shows on, rather than Qt's offscreen platform.
+    std::string display;
+    // Run in the child before the program starts (and before the
+    // overrides go), such as a mount of its own; false ends the child.
+    std::function<bool()> inChild;
+};
+
 // One run of the real program (the one built beside the test) on the
 // settings folder under `config`, with the environment given, bound by file
 // modes (DropFileModeOverridesForGood); in English, on Qt's offscreen
-// platform. A program still running as it goes is killed.
+// platform unless `run` names a display. A program still running as it
+// goes is killed.
 class BoundProgram {
 public:
     BoundProgram(const std::string &config, const std::string &home, const std::string &cache,
-             const std::string &runtime, const std::string &errors)
+             const std::string &runtime, const std::string &errors, const BoundRun &run = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
@@ -53,11 +64,18 @@ public:
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (run.display.empty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(run.display));
+        }
         process_.setProcessEnvironment(env);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(errors.empty() ? QProcess::nullDevice() : QString::fromStdString(errors));
-        process_.setChildProcessModifier([] {
+        process_.setChildProcessModifier([inChild = run.inChild] {
+            if (inChild && !inChild())
+                ::_exit(126);
             if (!venmora::test::DropFileModeOverridesForGood())
                 ::_exit(127);
             // The stop signals of the test reach the program's own handling,
@@ -90,10 +108,10 @@ public:
             ::kill(pid, signal);
     }
     void EndsWithin(int ms) { process_.waitForFinished(ms); }
-    // Ends by itself, with exit code 0.
-    bool Ended()
+    // Ends by itself, with exit code 0, within `ms`.
+    bool Ended(int ms = gui_wait::kDeadlineMs)
     {
-        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(gui_wait::kDeadlineMs)) &&
+        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(ms)) &&
                process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 

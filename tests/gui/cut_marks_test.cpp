@@ -3,7 +3,8 @@
 // and show the whole line on hover; a value box too narrow for a character
 // and the ellipsis still shows the ellipsis, on the value's line; a
 // candidate list narrower than one column scrolls sideways to its rows whole
-// and shows a row partly out of sight on hover.
+// and shows a row partly out of sight on hover. A caption cut to its room
+// keeps its access key and reads otherwise than those beside it.
 #include "tab_fixture.h"
 #include "text_look.h"
 #include "waits.h"
@@ -128,4 +129,44 @@ TEST(CandidateListTest, NarrowerThanAColumnItScrollsToWholeRowsAndShowsACutRowOn
         const QPoint at = list.visualItemRect(list.item(row)).topLeft() + QPoint(3, 3);
         EXPECT_EQ(ToolTipOf(list.viewport(), at), row == 0 ? QString() : list.item(row)->text()) << row;
     }
+}
+
+TEST(CaptionCutTest, KeepsItsKeyAndReadsOtherwiseThanItsNeighbours)
+{
+    using venmora::widgets::CaptionInRoom;
+    const QFontMetrics fm(QApplication::font());
+    const QStringList commands = {"Save to &File", "&Load from File", "&Save", "&Apply", "&Cancel", "&Help"};
+    const QStringList japanese = {QStringLiteral("ファイルに保存(&F)"), QStringLiteral("ファイルから読込(&L)"),
+                                  QStringLiteral("保存(&S)"), QStringLiteral("キャンセル(&C)")};
+    // Each caption in the room its expected cut takes (as drawn, without
+    // the key's mark).
+    const struct {
+        QString caption;
+        QStringList beside;
+        QString shown;
+    } cases[] = {
+        // The end goes, as ever, where that keeps the key and reads apart.
+        {"&Load from File", commands, QStringLiteral("&Load fro…")},
+        {"Temperature", {}, QStringLiteral("Temp…")},
+        {QStringLiteral("キャンセル(&C)"), japanese, QStringLiteral("キャン…(&C)")},
+        // The key's letter stays: a stretch in the middle goes.
+        {"Save to &File", commands, QStringLiteral("Save…&File")},
+        // The start it shares with its neighbour goes, and then some.
+        {QStringLiteral("ファイルに保存(&F)"), japanese, QStringLiteral("…に保存(&F)")},
+        {QStringLiteral("ファイルから読込(&L)"), japanese, QStringLiteral("…読込(&L)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QString drawn = c.shown;
+        drawn.remove(QLatin1Char('&'));
+        EXPECT_EQ(CaptionInRoom(c.caption, fm, fm.horizontalAdvance(drawn), c.beside).toStdString(),
+                  c.shown.toStdString());
+        // With room for the whole caption it shows whole.
+        QString whole = c.caption;
+        whole.remove(QLatin1Char('&'));
+        EXPECT_EQ(CaptionInRoom(c.caption, fm, fm.horizontalAdvance(whole), c.beside).toStdString(),
+                  c.caption.toStdString());
+    }
+    // Room for no character: the mark alone.
+    EXPECT_EQ(CaptionInRoom("Save to &File", fm, 1, commands).toStdString(), "\u2026");
 }

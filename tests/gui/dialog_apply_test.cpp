@@ -9,12 +9,14 @@
 #include "app/message_format.h"
 #include "platform/env_var.h"
 #include "platform/file_modes_bind.h"
+#include "platform/in_place_test_util.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/widgets/menu.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,6 +334,104 @@ TEST_F(ApplyTest, ASaveThatCannotBeStoredIsToldNotTakenAsDone)
     EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, gui_wait::kDeadlineMs))
         << "the keys did not go back to the main window";
+}
+
+// Another program holds the settings file's lock as Save stores the styles,
+// as `flock settings.ini sleep 600` holds it: the Save waits half a minute
+// for it, stores nothing and says so in the program's box, and the styles
+// are still applied.
+TEST_F(ApplyTest, ASaveWhileAnotherProgramHoldsTheFileIsToldNotTakenAsDone)
+{
+    TForm1 &f = OpenWith();
+    const std::string before = venmora::test::ReadBytes(settings_);
+    TDuctStyle &d = Dialog(f, 0);
+    Click(d.DelBTN);  // Standard
+    venmora::test::LockHolder holder(settings_);
+    ASSERT_TRUE(holder.Held());
+    {
+        real_boxes::RealBoxes boxes;
+        Click(d.Set_Save);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, Str(1094));
+        EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1347, {settings_}));
+    }
+    holder.Release();
+    EXPECT_EQ(venmora::test::ReadBytes(settings_), before) << "the settings file was changed";
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(f.DuctStyleNames, (std::vector<std::string>{"Inch", "Quiet"}));
+}
+
+// A settings file the start cannot read, held by another program for the
+// whole wait (its own lock on the file) or unreadable: the window opens with
+// the defaults and says why in one box, and the run never writes the file,
+// also once it could: Save and Save to File say so in their box (the style
+// file is still written, the styles applied), a new language is not taken
+// up by a restart that could not keep it, and the end of the run stores
+// nothing.
+TEST_F(ApplyTest, ASettingsFileTheStartCannotReadIsNeverWrittenAndThatIsTold)
+{
+    const std::string stored = "[Common]\nLang=0\n[Settings]\nCfgPath=/stored/\n" +
+                               Section("Venmora_Duct.cfg", kDucts) + Section("Venmora_Defu.cfg", kOutlets);
+    const struct {
+        const char *what;
+        bool held;
+    } cases[] = {{"held for the whole wait", true}, {"unreadable", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(settings_, stored);
+        boxes_.clear();
+        {
+            std::optional<venmora::test::LockHolder> holder;
+            std::optional<venmora::test::FileModesBind> bound;
+            if (c.held) {
+                holder.emplace(settings_);
+                ASSERT_TRUE(holder->Held());
+            } else {
+                bound.emplace();
+                ASSERT_EQ(::chmod(settings_.c_str(), 0), 0);
+            }
+            Start();
+            ::chmod(settings_.c_str(), 0644);
+        }
+        TForm1 &f = *form_;
+        f.show();
+        ASSERT_TRUE(gui_wait::Exposed(&f));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].caption, Str(1243));
+        EXPECT_EQ(boxes_[0].text, c.held ? venmora::FormatStr(1344, {settings_})
+                                         : venmora::FormatStr(1345, {settings_, "Permission denied"}));
+        EXPECT_EQ(f.DuctStyleNames[1], "Low-velocity supply") << "not the defaults";
+        EXPECT_NE(f.CfgPath, "/stored/");
+        const std::vector<std::string> notSaved = {venmora::FormatStr(1346, {settings_})};
+
+        const std::size_t defaults = f.DuctStyleNames.size();
+        TDuctStyle &save = Dialog(f, 0);
+        Click(save.DelBTN);
+        boxes_.clear();
+        Click(save.Set_Save);
+        EXPECT_EQ(Texts(), notSaved) << "Save";
+        EXPECT_TRUE(boxes_.empty() || boxes_[0].caption == Str(1094));
+        EXPECT_EQ(save.result(), QDialog::Accepted);
+        EXPECT_EQ(f.DuctStyleNames.size(), defaults - 1) << "the styles were not applied";
+
+        TDuctStyle &toFile = Dialog(f, 0);
+        chosenFile_ = dir_.filePath(QString::fromLatin1(c.held ? "held.cfg" : "unreadable.cfg")).toStdString();
+        boxes_.clear();
+        Click(toFile.BTN_StoF);
+        EXPECT_EQ(Texts(), notSaved) << "Save to File";
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(*chosenFile_)));
+
+        TDuctStyle &language = Dialog(f, 1);
+        Pick(language.CB_LAG, 1);
+        boxes_.clear();
+        Click(language.Set_Btn);
+        EXPECT_EQ(Texts(), notSaved) << "a new language";
+        EXPECT_FALSE(TForm1::RestartRequested());
+
+        dialog_.reset();
+        form_.reset();
+        EXPECT_EQ(venmora::test::ReadBytes(settings_), stored) << "the settings file was written";
+    }
 }
 
 TEST_F(ApplyTest, SaveWithANewLanguageStoresTheListBeforeTheRestart)

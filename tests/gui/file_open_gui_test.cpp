@@ -4,6 +4,7 @@
 // each is treated as a file that cannot be read.
 #include "dialog_fixture.h"
 
+#include "app/message_format.h"
 #include "platform/fifo_release.h"
 #include "ui/tab_support.h"
 
@@ -58,12 +59,13 @@ TEST_F(FifoTest, LoadFromFileRefusesAPipeOrAFolderWithItsMessageAtOnce)
 
 TEST_F(FifoTest, ASettingsFileThatIsAPipeOpensTheWindowWithTheDefaults)
 {
-    // The window opens at once with the default styles, and nothing is
-    // shown: the file reads as one without keys and cannot be written.
+    // The window opens at once with the default styles, and says why: the
+    // file reads as one without keys and is not written.
     MakeFifo(settings_);
     TForm1 &f = Start();
     EXPECT_FALSE(AReaderWaited());
-    EXPECT_TRUE(boxes_.empty());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, venmora::FormatStr(1345, {settings_, "is not a regular file"}));
     EXPECT_TRUE(errors_.empty());
     ASSERT_GT(f.DuctStyleNames.size(), 3u);
     EXPECT_EQ(f.DuctStyleNames.front(), "Standard");

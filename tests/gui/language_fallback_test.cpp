@@ -1,7 +1,7 @@
 // The main window with Japanese asked for and a language module beside the
 // program that gives few texts or none: the window shows English for every
 // text the module does not give, and a module without a single text is as
-// good as none.
+// good as none. A module is read line by line whatever its line ends.
 #include "startup_fixture.h"
 
 #include "platform/widgets/controls.h"
@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -133,6 +134,36 @@ TEST_F(LanguageFallbackTest, TrailingBlanksCostNothingAndABadLineOnlyItsOwnEntry
     // In Japanese, the module's own words.
     EXPECT_NE(boxes_[0].text.find("\xE8\xA1\x8C"), std::string::npos) << boxes_[0].text;  // 行
     EXPECT_NE(boxes_[0].caption, venmora::LoadStrEnglish(1094));
+}
+
+// The shipped module as an editor that ends lines with CR alone (or CR LF)
+// leaves it: read line by line, the window reads Japanese as with the module
+// untouched, without a word; a bad line in it is told by its number.
+TEST_F(LanguageFallbackTest, LinesEndingInACarriageReturnAreReadAsLines)
+{
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora.JPN"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString shipped = QString::fromUtf8(file.readAll());
+    ASSERT_FALSE(shipped.contains(QLatin1Char('\r')));
+    const auto japanese = TextsWith(shipped.toStdString());
+    ASSERT_NE(japanese.at("TS_1"), venmora::LoadStrEnglish(1119));
+    const QStringList lines = shipped.split(QLatin1Char('\n'));
+    const int lineOf1120 = static_cast<int>(lines.indexOf(QRegularExpression(QStringLiteral("^1120=.*")))) + 1;
+    ASSERT_GT(lineOf1120, 0);
+    for (const char *end : {"\r", "\r\n"}) {
+        SCOPED_TRACE(end[1] ? "CR LF" : "CR");
+        boxes_.clear();
+        EXPECT_EQ(TextsWith(lines.join(QLatin1String(end)).toStdString()), japanese);
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front().text;
+
+        QStringList damaged = lines;
+        damaged[lineOf1120 - 1] = QStringLiteral("1120=\\q");
+        auto expected = japanese;
+        expected["TS_2"] = venmora::LoadStrEnglish(1120);
+        EXPECT_EQ(TextsWith(damaged.join(QLatin1String(end)).toStdString()), expected);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_TRUE(boxes_[0].text.ends_with(": " + std::to_string(lineOf1120))) << boxes_[0].text;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // interface language, the settings written at shut-down, the restart and the
 // program entry.
 #include "platform/env_var.h"
+#include "platform/in_place_test_util.h"
 #include "platform/test_temp_dir.h"
 #include "startup_fixture.h"
 #include "real_boxes.h"
@@ -25,8 +26,10 @@
 
 #include <QApplication>
 #include <QFileDevice>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -540,6 +543,52 @@ TEST_F(MainWindowTest, AStartUndoesAKilledWriteButNeverWhatWasWrittenSince)
         EXPECT_EQ(venmora::LoadStr(1089), lang ? "JPN" : "ENU");
         QFile::remove(QString::fromStdString(keptPath));
     }
+}
+
+// Another program holds the settings file as the window is made (its write
+// in place under way, or its own lock on the file): the start waits for it
+// once, saying why in a notice of its own, without a button, once the wait
+// lasts a moment, and reads the file as soon as it is free. The window has
+// the stored settings, the notice is gone, and nothing more is told.
+TEST_F(MainWindowTest, AStartWaitsOnceForASettingsFileAnotherProgramHoldsAndSaysWhy)
+{
+    UseProgramFolder(false);
+    WriteFile(settingsPath_, "[Common]\nLang=0\n[Settings]\nCfgPath=/stored/\n[Venmora_Duct.cfg]\n0=" +
+                                 std::string(startup_test::kDuctStandard) + "\n[Venmora_Defu.cfg]\n0=" +
+                                 startup_test::kDefuGrille + "\n");
+    venmora::test::LockHolder holder(settingsPath_);
+    ASSERT_TRUE(holder.Held());
+    std::vector<std::string> notices;
+    int buttons = -1;
+    QElapsedTimer held;
+    held.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *notice = qobject_cast<QMessageBox *>(w);
+            if (notice && notice->isVisible()) {
+                notices.push_back(notice->text().toStdString());
+                buttons = static_cast<int>(notice->buttons().size());
+                holder.Release();
+            }
+        }
+        // The file goes free in any case, notice or none.
+        if (held.elapsed() > 5000)
+            holder.Release();
+    });
+    watch.start(20);
+    {
+        const auto form = TForm1::Create();
+        watch.stop();
+        EXPECT_EQ(form->CfgPath, "/stored/");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QMessageBox *>(w) && w->isVisible()) << "the notice stayed";
+    }
+    ASSERT_FALSE(notices.empty()) << "no notice of the wait";
+    EXPECT_EQ(notices.front(), venmora::FormatStr(1343, {settingsPath_}));
+    EXPECT_EQ(buttons, 0);
+    EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? std::string() : messages_.front());
+    EXPECT_TRUE(errorBoxes_.empty());
 }
 
 TEST_F(MainWindowTest, RestartSavesFirstAndLeavesTheStartToTheEnd)

@@ -19,9 +19,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,14 +137,14 @@ struct Cut {
     }
 };
 
-// A control that shows its text cut with a mark, and the whole text on
-// hover.
+// A control that shows its text cut with a mark (where the text is cut: at
+// its end, its start or in its middle), and the whole text on hover.
 inline bool MarksItsCut(const QWidget *w)
 {
     if (auto *l = dynamic_cast<const venmora::widgets::Label *>(w))
-        return l->IsCut() && l->ShownText().endsWith(QChar(0x2026));
+        return l->IsCut() && l->ShownText().contains(QChar(0x2026));
     if (auto *b = dynamic_cast<const venmora::widgets::Button *>(w))
-        return b->IsCut() && b->ShownText().endsWith(QChar(0x2026));
+        return b->IsCut() && b->ShownText().contains(QChar(0x2026));
     if (auto *c = dynamic_cast<const venmora::dialogs::CheckBox *>(w))
         return c->IsCut();
     if (auto *c = dynamic_cast<const venmora::widgets::ComboBox *>(w))
@@ -212,6 +215,37 @@ inline std::vector<Cut> CutTexts(const QWidget *window, Marks marks = Marks::Wan
         }
     }
     return cuts;
+}
+
+// The rows of a style grid whose name, as the grid draws it, runs past what
+// the grid shows: the grid cuts a name with a mark where it is wider than
+// the room its column gives the text, and what lies beyond the grid's
+// client area (under its scroll bar) is cut without one.
+inline std::vector<std::string> RowsCutWithoutMark(const venmora::dialogs::StyleGrid *grid)
+{
+    std::vector<std::string> rows;
+    const QStyle *style = grid->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem *it = grid->item(row, 0);
+        if (!it)
+            continue;
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.widget = grid;
+        option.font = grid->font();
+        option.rect = grid->visualItemRect(it);
+        option.text = it->text();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+        const int room = text.width() - 2 * margin;
+        const int drawn = std::min(QFontMetrics(option.font).horizontalAdvance(it->text()), room);
+        const int end = text.left() + margin + drawn;
+        if (end > grid->viewport()->width())
+            rows.push_back("\"" + it->text().toStdString() + "\" ends at " + std::to_string(end) + " of " +
+                           std::to_string(grid->viewport()->width()));
+    }
+    return rows;
 }
 
 } // namespace text_fit

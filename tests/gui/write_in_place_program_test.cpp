@@ -1,9 +1,11 @@
 // The real program on a settings folder that takes no new file (mode 555),
 // where it writes its settings file in place: with no folder to keep the
-// copy of the old content in, and as two instances that close together.
-// As root, the program runs without the capabilities that override file
-// modes (tests/platform/file_modes_bind.h), so that the folders refuse it
-// as they refuse any user.
+// copy of the old content in, or no room on the disk for it, as two
+// instances that close together, and beside another instance stopped half
+// way through its write or another program holding the file's lock. As
+// root, the program runs without the capabilities that override file modes
+// (tests/platform/file_modes_bind.h), so that the folders refuse it as they
+// refuse any user.
 #include "platform/atomic_write.h"
 #include "platform/env_var.h"
 #include "platform/file_modes_bind.h"
@@ -14,6 +16,7 @@
 #include "app/string_table.h"
 #include "bound_program.h"
 #include "waits.h"
+#include "x11/x_session.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +29,26 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using bound_program::BoundProgram;
+
+// A deadline for what comes once a wait for another program's write (half
+// a minute) has run out: an end that must come, not a speed goal.
+constexpr int kBeyondTheWaitMs = 120000;
 using venmora::test::ReadBytes;
 using venmora::test::WriteBytes;
 
@@ -125,6 +138,213 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnS
             EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;
         }
     }
+}
+
+// Mounts a file system of its own over `folder`, in a mount namespace of
+// the calling process's own, and fills it, so that no file with content
+// fits in it any more; BRIVANE/Venmora is made in it first. For a child
+// about to become the program: nothing outside it sees the mount. False
+// where no such namespace can be had.
+bool FullDiskAt(const std::string &folder)
+{
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else {
+        // A user's own namespace, the user mapped onto itself.
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        const auto put = [](const char *file, const std::string &text) {
+            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+            !put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+            return false;
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=700") != 0)
+        return false;
+    const std::string inner = folder + "/BRIVANE";
+    if (::mkdir(inner.c_str(), 0700) != 0 || ::mkdir((inner + "/Venmora").c_str(), 0700) != 0)
+        return false;
+    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    static const char zeros[4096] = {};
+    while (::write(fd, zeros, sizeof zeros) > 0) {
+    }
+    ::close(fd);
+    return true;
+}
+
+// Whether FullDiskAt works here, tried in a child of its own.
+bool FullDiskPossible(const std::string &folder)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(FullDiskAt(folder) ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The disk of the cache folder is full (a file system of its own, filled):
+// the shut-down write, which has no room for its copy of the old content,
+// stores nothing and says so naming what to do about it, some space to
+// free, not a folder to make writable.
+TEST_F(ProgramInPlaceTest, AFullDiskIsToldAsADiskWithoutRoom)
+{
+    ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
+    if (!FullDiskPossible(cache_))
+        GTEST_SKIP() << "no mount namespace of its own here for a full disk";
+    const std::string content = "[Common]\nLang=0\n[Settings]\nCfgPath=/tmp/\n";
+    Settings(content);
+    const std::string errors = base_ + "/errors.txt";
+    {
+        bound_program::BoundRun run;
+        run.inChild = [cache = cache_] { return FullDiskAt(cache); };
+        BoundProgram program(config_, home_, cache_, std::string(), errors, run);
+        ASSERT_TRUE(program.Ready());
+        program.Stop();
+        EXPECT_TRUE(program.Ended());
+    }
+    EXPECT_EQ(ReadBytes(settings_), content) << "the settings file was changed";
+    const std::string told = ReadBytes(errors);
+    const std::string folder = cache_ + "/BRIVANE/Venmora";
+    EXPECT_NE(told.find(venmora::LoadStr(1094) + ": " + venmora::FormatStr(1348, {settings_, folder}) + "\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find(venmora::FormatStr(1341, {settings_, folder})), std::string::npos) << told;
+}
+
+// Another program holds the settings file's lock when the program is
+// stopped, as `flock settings.ini sleep 600` holds it: the shut-down write
+// waits half a minute for it, gives up, stores nothing and says so on
+// standard error, once, where the folder takes new files and where it does
+// not; the program ends normally. Both run side by side.
+TEST_F(ProgramInPlaceTest, AShutDownWriteThatAnotherProgramHoldsIsToldOnStandardError)
+{
+    ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
+    // No language yet: the start writes the one it chose, and is through
+    // with the file once that is there.
+    const std::string content = "[Settings]\nCfgPath=/tmp/\n";
+    Settings(content);
+    const std::string openConfig = base_ + "/open-config";
+    const std::string openSettings = openConfig + "/BRIVANE/Venmora/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(openConfig + "/BRIVANE/Venmora")));
+    WriteBytes(openSettings, content);
+    const struct {
+        std::string config, settings, errors;
+    } cases[] = {{config_, settings_, base_ + "/errors-in-place.txt"},
+                 {openConfig, openSettings, base_ + "/errors-open.txt"}};
+    std::vector<std::unique_ptr<BoundProgram>> programs;
+    std::vector<std::unique_ptr<venmora::test::LockHolder>> holders;
+    std::vector<std::string> started;
+    for (const auto &c : cases) {
+        programs.push_back(std::make_unique<BoundProgram>(c.config, home_, cache_, std::string(), c.errors));
+        ASSERT_TRUE(programs.back()->Ready());
+    }
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadBytes(c.settings).find("Lang=0") != std::string::npos; },
+                                    gui_wait::kDeadlineMs));
+        started.push_back(ReadBytes(c.settings));
+        holders.push_back(std::make_unique<venmora::test::LockHolder>(c.settings));
+        ASSERT_TRUE(holders.back()->Held());
+    }
+    for (const auto &program : programs)
+        program->Stop();
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(cases[i].config);
+        EXPECT_TRUE(programs[i]->Ended(kBeyondTheWaitMs));
+        EXPECT_EQ(ReadBytes(cases[i].settings), started[i]) << "the settings file was changed";
+        const std::string told = ReadBytes(cases[i].errors);
+        const std::string text = venmora::LoadStr(1094) + ": " + venmora::FormatStr(1347, {cases[i].settings}) + "\n";
+        const std::size_t at = told.find(text);
+        EXPECT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;
+    }
+}
+
+// Another instance stopped half way through its write in place of the
+// settings file (SIGSTOP: Ctrl+Z, a debugger, a frozen session) holds the
+// file's lock. An instance started meanwhile waits for it once, showing
+// why, and after half a minute opens with its defaults and says so in a
+// box; it never writes them over the file: once the stopped instance goes
+// on, the file holds what that instance writes, the user's language,
+// theme, style-file folder and chosen styles, also after the second
+// instance has ended.
+TEST_F(ProgramInPlaceTest, AStartBesideAnInstanceStoppedHalfWayNeverWritesItsDefaultsOverTheFile)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready(), "no X session: " + x.Error());
+    ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
+    // The stored width is below the least one, so that the write changes
+    // the file's head, and long enough a style list for a write that lasts.
+    std::string content = "[Window]\nTop=40\nLeft=40\nWidth=100\nHeight=700\n[Common]\nLang=1\n"
+                          "[Settings]\nS_cnt=2\nK_cnt=1\nCfgPath=/home/user/my-styles/\nSKM_SkinName=Ocean\n"
+                          "[Venmora_Defu.cfg]\n0=  1,\"Grille A\",  75.00,   2.50,   6.00, 0, 0, 0, 0\n"
+                          "1=  2,\"Grille B\",  70.00,   2.00,   5.00, 0, 0, 0, 0\n[Venmora_Duct.cfg]\n";
+    for (int i = 0; i < 12000; ++i)
+        content += std::to_string(i) + "=" + std::to_string(i + 1) + ",\"Style " + std::to_string(i) +
+                   "\",  2,  10.00,   1.00,   4.00,   0.15,101.32500,  20.00, 0.00, 0, 0, 0, 0, 0, 0\n";
+    const std::string_view head = std::string_view(content).substr(0, 64);
+    // Stopped as soon as its write in place is under way (its copy of the
+    // old content begun, or the file changed), while it holds the file; a
+    // write through before the stop came is made again.
+    const std::string journals = cache_ + "/BRIVANE/Venmora";
+    const auto underWay = [&] {
+        std::error_code ec;
+        return !std::filesystem::is_empty(journals, ec) || !venmora::test::BeginsWith(settings_, head);
+    };
+    std::unique_ptr<BoundProgram> first;
+    for (int attempt = 0; attempt < 10 && !venmora::test::HeldByAnother(settings_); ++attempt) {
+        if (first) {
+            first->Signal(SIGCONT);
+            ASSERT_TRUE(first->Ended());
+        }
+        Settings(content);
+        first = std::make_unique<BoundProgram>(config_, base_ + "/a", cache_, std::string(), std::string());
+        ASSERT_TRUE(first->Ready());
+        first->Stop();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_wait::kDeadlineMs);
+        while (!underWay() && venmora::test::HasNotEnded(first->Pid()) && std::chrono::steady_clock::now() < deadline) {
+        }
+        first->Signal(SIGSTOP);
+    }
+    ASSERT_TRUE(venmora::test::HeldByAnother(settings_)) << "no stop came while the write was under way";
+    BoundProgram &stopped = *first;
+
+    const auto began = std::chrono::steady_clock::now();
+    const std::string errors = base_ + "/errors.txt";
+    BoundProgram second(config_, base_ + "/b", cache_, std::string(), errors, {x.Name(), {}});
+    ASSERT_TRUE(second.Ready());
+    const unsigned long notice = x.WaitForWindowTitled(second.Pid(), gui_wait::kDeadlineMs, "Venmora");
+    const auto noticed = std::chrono::steady_clock::now();
+    EXPECT_NE(notice, 0ul) << "no notice of the wait";
+    const unsigned long box = x.WaitForWindowTitled(second.Pid(), kBeyondTheWaitMs, venmora::LoadStr(1243));
+    const auto boxed = std::chrono::steady_clock::now();
+    ASSERT_NE(box, 0ul) << "no box told why the settings are not the stored ones";
+    EXPECT_FALSE(x.Shown(notice)) << "the notice stayed";
+    std::printf("the second start showed its notice after %.1f s and its box after %.1f s\n",
+                std::chrono::duration<double>(noticed - began).count(),
+                std::chrono::duration<double>(boxed - began).count());
+
+    stopped.Signal(SIGCONT);
+    EXPECT_TRUE(stopped.Ended());
+    const std::string written = ReadBytes(settings_);
+    for (const char *kept : {"Lang=1\n", "S_cnt=2\n", "K_cnt=1\n", "CfgPath=/home/user/my-styles/\n",
+                             "SKM_SkinName=Ocean\n"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept;
+    second.Stop();
+    EXPECT_TRUE(second.Ended());
+    EXPECT_EQ(ReadBytes(settings_), written) << "the second instance wrote over the file";
+    EXPECT_EQ(ReadBytes(errors).find("Venmora - "), std::string::npos) << ReadBytes(errors);
 }
 
 ino_t Inode(const std::string &path)

@@ -65,6 +65,7 @@ class ReleaseCounter : public QObject, public QAbstractNativeEventFilter {
 public:
     std::atomic<int> keys{0};
     std::atomic<int> buttons{0};
+    std::atomic<int> wheels{0};
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -81,6 +82,9 @@ protected:
         // counts it once.
         if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QWindow *>(watched))
             ++buttons;
+        // A notch of the wheel comes as one event, also from its buttons.
+        if (event->type() == QEvent::Wheel && qobject_cast<QWindow *>(watched))
+            ++wheels;
         return false;
     }
 };
@@ -240,6 +244,14 @@ bool Script::ClickInOneGo(QPoint global, int button)
     const QPoint at = OnServer(global);
     session_->ClickInOneGo(at.x(), at.y(), button);
     return WaitForReleases(counter_->buttons, before);
+}
+
+bool Script::Wheel(QPoint global, bool up)
+{
+    const int before = counter_->wheels.load();
+    const QPoint at = OnServer(global);
+    session_->Click(at.x(), at.y(), up ? 4 : 5);
+    return WaitForReleases(counter_->wheels, before);
 }
 
 bool Script::Click(QWidget *w, int button)

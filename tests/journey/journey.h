@@ -101,6 +101,9 @@ public:
     bool ClickAt(QPoint global, int button = 1);
     // The move there and the click sent together (XSession::ClickInOneGo).
     bool ClickInOneGo(QPoint global, int button = 1);
+    // One notch of the mouse wheel (the server's buttons 4 and 5: up and
+    // down) with the pointer moved to `global` first.
+    bool Wheel(QPoint global, bool up);
     // The pointer onto a widget's middle (where the focus follows the
     // pointer, that window gets the keys).
     void MoveOnto(QWidget *w);

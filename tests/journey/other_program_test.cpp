@@ -3,11 +3,23 @@
 // program. The keys go where the user looks: to this program's window as
 // soon as it is the one that gets them (access keys included, before any
 // click), to the other program when the pointer rests on it as a dialog of
-// this one closes, and after a dialog the focus is back where it was.
+// this one closes, to a modal window when the pointer comes back beside it,
+// to the window clicked after a drag out of the other program, and after a
+// dialog the focus is back where it was.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
+#include "appearance/BriAbout.h"
+#include "dialogs/Style_name.h"
+#include "x11/text_source.h"
+
+#include <QKeySequence>
 #include <QMessageBox>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace journey;
 using xtest::Manager;
@@ -65,6 +77,46 @@ protected:
     static bool KeysFollowThePointer(Script &s) { return s.X().WindowManager() != Manager::Openbox; }
 
     static QPoint MiddleOf(const xtest::Rect &r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+    // The other program's window of `source`, shown at `where` and framed.
+    static unsigned long ShowSource(Script &s, xtest::TextSource &source, const xtest::Rect &where)
+    {
+        const unsigned long shown = source.Show(where.x, where.y, where.width, where.height);
+        s.Need(shown != 0, "the other program's window did not show");
+        s.Need(WaitUntilSeen([&] { return s.X().Managed(shown); }), "the other program's window was not framed");
+        return shown;
+    }
+
+    // Waits until `seen` holds, asked on the script's thread (what it asks
+    // of the X server goes through the script's own connection).
+    static bool WaitUntilSeen(const std::function<bool()> &seen)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs());
+        while (!seen()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // A point of window `blocked` beside modal window `modal`: inside its
+    // own area (no frame), outside the modal window's frame, and where Qt
+    // sees it on top.
+    static QPoint Beside(Script &s, QWidget *blocked, QWidget *modal)
+    {
+        const QPoint at = s.Gui([blocked, modal] {
+            const QRect area = blocked->geometry().adjusted(12, 12, -12, -12);
+            for (const QPoint &p : {area.bottomRight(), area.bottomLeft(), area.topRight(), area.topLeft(),
+                                    QPoint(area.center().x(), area.bottom()), QPoint(area.right(), area.center().y())})
+                if (!modal->frameGeometry().contains(p) && QApplication::widgetAt(p) &&
+                    QApplication::widgetAt(p)->window() == blocked)
+                    return p;
+            return QPoint(-1, -1);
+        });
+        s.Need(at.x() >= 0, "no point of " + NameOf(blocked) + " lies beside " + NameOf(modal));
+        return at;
+    }
 };
 
 // Closed with its access key while the pointer rests on it above another
@@ -345,6 +397,197 @@ TEST_F(OtherProgramTest, TheFocusComesBackWhereItWasEachTimeTheSettingsDialogClo
             s.Need(s.WaitFor([] { return Script::ModalWidget() == nullptr; }), "Cancel did not close the dialog");
             s.Need(ExpectFocus(s, f.Set_Button1, "Cancel"), "the focus is not back on the settings button");
         }
+    });
+}
+
+// A modal window open (the about box over the main window, the range
+// message over the settings dialog, the name dialog over it), the pointer
+// moved onto the other program and then back onto the window beside the
+// modal one, which the modal one keeps from the user: the keys the user
+// types then reach the modal window, under every window manager and none.
+TEST_F(OtherProgramTest, BackBesideAModalWindowTheKeysReachIt)
+{
+    JOURNEY_NEED_SESSION();
+    struct Case {
+        const char *what;
+        // Opens the modal window over its opener, both in place; the
+        // modal window.
+        std::function<QWidget *(Script &, TForm1 &, TDuctStyle *&)> open;
+        // What the user types into it, and whether it took that.
+        std::function<void(Script &)> type;
+        std::function<bool(TForm1 &, TDuctStyle *)> took;
+    };
+    const std::vector<Case> cases = {
+        {"the about box over the main window",
+         [](Script &s, TForm1 &f, TDuctStyle *&) -> QWidget * {
+             s.Need(s.Click(f.L_fl, 3), "the right click on the main window did not arrive");
+             s.Need(s.WaitFor([&f] { return f.PopM->isVisible(); }), "the pop-up menu did not open");
+             s.Need(s.ClickAt(s.Gui([&f] { return f.PopM->mapToGlobal(f.PopM->actionGeometry(f.about).center()); })),
+                    "the click on About did not arrive");
+             return s.WaitForModal<TAboutBox>();
+         },
+         [](Script &s) { s.X().Key("Escape"); },
+         [](TForm1 &, TDuctStyle *) { return AboutBox == nullptr; }},
+        {"the range message over the settings dialog",
+         [](Script &s, TForm1 &f, TDuctStyle *&d) -> QWidget * {
+             d = &OpenSettingsWithClick(s, f.Set_Button1);
+             s.Need(s.Click(d->E_temp), "the click on the temperature did not arrive");
+             s.Need(ExpectFocus(s, d->E_temp, "the click on the temperature"), "the temperature has not the keys");
+             s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+             s.X().Type("-150");
+             return s.WaitForModal<QMessageBox>();
+         },
+         [](Script &s) { s.X().Key("Return"); },
+         [](TForm1 &, TDuctStyle *d) { return Script::ModalWidget() == d && d->E_temp->Text() == "-100"; }},
+        {"the name dialog over the settings dialog",
+         [](Script &s, TForm1 &f, TDuctStyle *&d) -> QWidget * {
+             d = &OpenSettingsWithClick(s, f.Set_Button1);
+             s.Need(s.Click(d->NewBTN), "the click on New did not arrive");
+             return s.WaitForModal<TDuctStyle2>();
+         },
+         [](Script &s) {
+             s.X().Key("Control+a");
+             s.X().Type("Moved");
+             s.X().Key("Alt+o");
+         },
+         [](TForm1 &, TDuctStyle *d) {
+             return Script::ModalWidget() == d && d->SGN->Cell(d->SelIndex) == "Moved";
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=250\nCfgLeft=600\n");
+        Script s;
+        s.Run([&] {
+            const xtest::Rect where{1040, 880, 230, 130};
+            unsigned long other = 0;
+            TForm1 &f = StartBesideOther(s, where, other);
+            TDuctStyle *d = nullptr;
+            QWidget *modal = c.open(s, f, d);
+            s.Need(modal != nullptr, "the modal window did not open: " + s.ModalReport());
+            WaitUntilPlaced(s, modal);
+            const std::string name = s.Gui([modal] { return NameOf(modal); });
+            QWidget *blocked = d ? static_cast<QWidget *>(d) : &f;
+            const QPoint beside = Beside(s, blocked, modal);
+            s.MoveTo(MiddleOf(where));
+            if (KeysFollowThePointer(s))
+                s.Need(s.WaitForKeysTo(other), "the keys did not follow the pointer onto the other program; X focus " +
+                                                   s.XFocusName());
+            s.MoveTo(beside);
+            EXPECT_TRUE(s.WaitForKeys(modal))
+                << "the keys do not reach " << name << ": " << s.Gui([] { return Script::DescribeWindows(); })
+                << ", X focus " << s.XFocusName();
+            c.type(s);
+            EXPECT_TRUE(s.WaitFor([&] { return c.took(f, d); }))
+                << name << " did not take the keys: " << s.Gui([] { return Script::DescribeWindows(); })
+                << (d ? ", the style is named \"" + s.Gui([d] { return d->SGN->Cell(d->SelIndex); }) + "\"" : "")
+                << ", X focus " << s.XFocusName();
+            EXPECT_EQ(s.X().KeysOfOther(other), "");
+        });
+    }
+}
+
+// Text dragged out of another program's window with the pointer, as a user
+// drags (that program holds the pointer and the keyboard until the button
+// is released, so the program's windows hear nothing of the pointer's way
+// back), and dropped on a box of the settings dialog. The dialog counts as
+// active only while the keys reach it, and a click into another box gives
+// it the keys: what is typed there reaches it, and the other program gets
+// none of it, round after round.
+TEST_F(OtherProgramTest, AfterADropFromAnotherProgramAClickIntoTheDialogTakesTheKeys)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\nCfgTop=20\nCfgLeft=20\n");
+    xtest::TextSource other(Session()->Name());
+    ASSERT_TRUE(other.Ready()) << "the other program could not connect";
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
+        const QRect frame = s.Gui([&d] { return d.frameGeometry(); });
+        const xtest::Rect where{std::min(frame.right() + 40, 1280 - 240), 700, 220, 140};
+        ShowSource(s, other, where);
+        s.Need(!frame.intersects(QRect(where.x, where.y, where.width, where.height)),
+               "the other program's window lies over the dialog");
+        const unsigned long dialog = s.Gui([&d] { return static_cast<unsigned long>(d.winId()); });
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // A value pasted into a box from its menu, a style picked, the
+            // aspect box emptied.
+            s.Need(other.Offer("CLIPBOARD", "95"), "the other program did not get the clipboard");
+            s.Need(s.Click(d.E_pres), "the click on the pressure did not arrive");
+            s.Need(ExpectFocus(s, d.E_pres, "the click on the pressure"), "the pressure box has not the keys");
+            s.Need(s.Key("Control+a"), "Ctrl+A did not arrive");
+            ChooseFromContextMenu(s, d.E_pres, QKeySequence::Paste);
+            s.Need(s.WaitFor([&d] { return d.E_pres->Text() == "95"; }), "the paste did not arrive");
+            SelectStyle(s, d, round % 2);
+            s.Need(s.Click(d.MASP), "the click on the aspect did not arrive");
+            s.Need(ExpectFocus(s, d.MASP, "the click on the aspect"), "the aspect box has not the keys");
+            s.Need(s.Key("Control+a") && s.Key("BackSpace"), "the keys that empty the aspect box did not arrive");
+
+            // Dragged in a hand's move of some tenths of a second.
+            other.ArmDrag("7");
+            const QPoint from = MiddleOf(where);
+            const QPoint to = s.Middle(d.MASP);
+            s.MoveTo(from);
+            s.X().Press(1);
+            for (int step = 1; step <= 10; ++step) {
+                s.MoveTo(from + (to - from) * step / 10);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            s.Need(other.WaitUntilTaken(DeadlineMs()), "the aspect box does not take the dragged text");
+            s.X().Release(1);
+            s.Need(other.WaitForDrop(DeadlineMs()) == xtest::TextSource::Drop::Taken, "the drop was not taken");
+            s.Need(s.WaitFor([&d] { return d.MASP->Text() == "7"; }), "the dropped text is not in the aspect box");
+            EXPECT_TRUE(WaitUntilSeen([&] {
+                return s.X().KeysGoTo(dialog) || !s.Gui([&d] { return d.isActiveWindow(); });
+            })) << "the dialog counts as active while the keys go elsewhere; X focus " << s.XFocusName();
+
+            s.Need(s.Click(d.E_pres), "the click on the pressure did not arrive");
+            s.X().Key("Control+a");
+            s.X().Type("97");
+            const bool typed = s.WaitFor([&] { return d.E_pres->Text() == "97" || !other.KeysTyped().empty(); }) &&
+                               s.Gui([&d] { return d.E_pres->Text() == "97"; });
+            s.Need(typed, "the keys typed after the click went elsewhere: the pressure box reads \"" +
+                              s.Gui([&d] { return d.E_pres->Text(); }) + "\", the other program got \"" +
+                              other.KeysTyped() + "\"; " + s.Gui([] { return Script::DescribeWindows(); }) +
+                              ", X focus " + s.XFocusName());
+        }
+        EXPECT_EQ(other.KeysTyped(), "");
+    });
+}
+
+// Another program takes the keys while this one lags behind the user (a
+// busy machine: the program reads what happened only after the user has
+// clicked into it again). The click still gives the program the keys,
+// though it reads the loss of the keys and the click at one go.
+TEST_F(OtherProgramTest, AClickReadLateStillTakesTheKeysBackFromAnotherProgram)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, where, other);
+        const QPoint at = s.Middle(f.Q1);
+        std::atomic<bool> lagging{false}, goOn{false};
+        s.Post([&] {
+            lagging = true;
+            while (!goOn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        while (!lagging)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.X().GiveKeysToOther(other);
+        s.X().Click(at.x(), at.y());
+        goOn = true;
+        EXPECT_TRUE(s.WaitForKeys(f.Q1)) << "the click did not take the keys back: X focus " << s.XFocusName()
+                                         << ", " << s.Gui([] { return Script::DescribeWindows(); });
+        s.X().Type("12");
+        EXPECT_TRUE(s.WaitFor([&f] { return f.Q1->Text() == "12"; }))
+            << "the flow box reads \"" << s.Gui([&f] { return f.Q1->Text(); }) << "\"";
+        EXPECT_EQ(s.X().KeysOfOther(other), "");
     });
 }
 

@@ -1,17 +1,20 @@
 // For the tests that stop a writer of a file written in place at chosen
 // moments of its write: the writers are child processes of the test, killed
 // or stopped while the file changes, and the moments are told by the file's
-// head and by the time a whole write takes.
+// head and by the time a whole write takes; and for those where another
+// program holds the file's lock.
 #pragma once
 
 #include "platform/atomic_write.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -96,5 +99,56 @@ inline void KillAtItsMoment(pid_t pid, int round, int rounds, std::chrono::stead
   int status = 0;
   ::waitpid(pid, &status, 0);
 }
+
+// Whether another process holds the lock of the file at `path` that a write
+// in place takes (flock, exclusive): a shared one cannot be had now.
+inline bool HeldByAnother(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// Another program holding the lock of the file at `path`, as `flock FILE
+// sleep 600` does: a child process of the test that opens the file, takes
+// its exclusive lock and keeps it until Release (or the holder's end).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+      (void)!::write(ready[1], &held, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = '0';
+    if (pid_ > 0 && ::read(ready[0], &held, 1) != 1) held = '0';
+    ::close(ready[0]);
+    held_ = held == '1';
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  // The lock is taken.
+  bool Held() const { return held_ && pid_ > 0; }
+  // The holder ends, and its lock with it.
+  void Release() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace venmora::test

@@ -328,6 +328,87 @@ TEST_F(InPlaceTest, ANoteAddedAfterAKilledWriteInPlaceIsNeverUndone) {
               kRounds, journals, lost);
 }
 
+// A write in place killed half way (kill -9) leaves its journal, and the
+// cache folder that keeps it turns read-only before the next start, so that
+// the journal cannot be removed; the session has a runtime folder of the
+// user's own. The journal is settled once, at the first look: what the file
+// holds after that, the program's own writes among it, is read and written
+// by four more starts (the settling and three readers) and stops with no
+// notice and no copy of the old content. Where the user changed the file
+// before that first look, the old content is kept aside once and told once.
+TEST_F(InPlaceTest, AJournalItsFolderCannotLoseIsSettledOnce) {
+  const test::FileModesBind bound;
+  const std::string old = SettingsOf(40000, "old value"), next = SettingsOf(40000, "new value");
+  const std::string_view oldHead = std::string_view(old).substr(0, 64);
+  const std::string runtime = dir_.File("run");
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  const EnvVar run("XDG_RUNTIME_DIR", runtime.c_str());
+  const std::string journals = cache_ + "/BRIVANE/Venmora";
+  const auto kept = [&] {
+    std::vector<std::string> found;
+    for (const std::string& folder : {journals, runtime + "/BRIVANE/Venmora"}) {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.path().filename().string().starts_with("settings.ini.before-")) found.push_back(e.path().string());
+      }
+    }
+    return found;
+  };
+  const struct {
+    const char* what;
+    bool edited;
+  } cases[] = {{"the file as the kill left it", false}, {"a note the user added before the next start", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(journals.c_str(), 0700);
+    std::filesystem::remove_all(journals);
+    std::filesystem::remove_all(runtime + "/BRIVANE");
+    const auto whole = InPlaceFolderWith(old, next);
+    ASSERT_TRUE(whole.has_value());
+    // Killed just as the file begins to change, until a kill leaves the
+    // journal (a writer through before the kill leaves none).
+    std::string journal;
+    for (int attempt = 0; attempt < 20 && journal.empty(); ++attempt) {
+      ASSERT_TRUE(WriteFileAtomically(file_, old));
+      const pid_t writer = test::Writer([&] { WriteFileAtomically(file_, next); });
+      ASSERT_GT(writer, 0);
+      test::KillAtItsMoment(writer, 1, 2, *whole, file_, oldHead);
+      const std::vector<std::string> left = CacheFiles("in-place-");
+      if (!left.empty()) journal = left.front();
+    }
+    ASSERT_FALSE(journal.empty()) << "no kill came while the write was under way";
+    ASSERT_EQ(::chmod(journals.c_str(), 0500), 0);
+    if (c.edited) {
+      const std::string note = "[UserNotes]\nnote=mine\n";
+      const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, note.data(), note.size()), static_cast<ssize_t>(note.size()));
+      ::close(fd);
+    }
+    notices_.clear();
+    for (int start = 0; start < 4; ++start) {
+      RecoverInterruptedWrite(file_);
+      for (int reader = 0; reader < 3; ++reader) {
+        std::string bytes;
+        EXPECT_TRUE(ReadSettledFile(file_, bytes, std::size_t{64} << 20));
+      }
+      // The stop writes what this run makes of the file: something else
+      // each time.
+      EXPECT_TRUE(WriteFileAtomically(file_, SettingsOf(100 + start, "own value")));
+    }
+    EXPECT_EQ(notices_.size(), c.edited ? 1u : 0u);
+    const std::vector<std::string> copies = kept();
+    ASSERT_EQ(copies.size(), c.edited ? 1u : 0u);
+    if (c.edited) {
+      EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::KeptAside);
+      EXPECT_EQ(notices_[0].where, copies[0]);
+      EXPECT_EQ(ReadBytes(copies[0]), old);
+    }
+    EXPECT_EQ(ReadBytes(journal), "") << "the journal is no journal any more";
+  }
+  ::chmod(journals.c_str(), 0700);
+}
+
 // Two programs that close together write the same settings file in place:
 // each, stopped by SIGTERM (as a logout stops them), reads the file, sets
 // its own value and writes the file back, as the program's shut-down does;

@@ -2,9 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -161,6 +163,26 @@ void TextSource::Handle(XEvent &e)
         Answer(e);
         return;
     }
+    if (shown_ && e.xany.window == shown_) {
+        if (e.type == KeyPress) {
+            char text[8] = {};
+            KeySym sym = 0;
+            const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+            const std::lock_guard lock(mutex_);
+            keys_.append(text, static_cast<std::size_t>(std::max(n, 0)));
+        } else if (e.type == ButtonPress && e.xbutton.button == Button1) {
+            // As a program clicked asks for the keys.
+            XSetInputFocus(display_, shown_, RevertToPointerRoot, e.xbutton.time);
+            if (!armed_.empty())
+                DragStarted(e);
+        } else if (e.type == MotionNotify && dragging_) {
+            DragMoved(e.xmotion.x_root, e.xmotion.y_root, e.xmotion.time);
+        } else if (e.type == ButtonRelease && e.xbutton.button == Button1 && dragging_) {
+            DragMoved(e.xbutton.x_root, e.xbutton.y_root, e.xbutton.time);
+            DragReleased(e.xbutton.time);
+        }
+        return;
+    }
     if (e.type != ClientMessage || target_ == 0 || static_cast<unsigned long>(e.xclient.data.l[0]) != target_)
         return;
     const auto ended = [this](Drop how) {
@@ -168,7 +190,25 @@ void TextSource::Handle(XEvent &e)
         drop_ = how;
         changed_.notify_all();
     };
-    if (e.xclient.message_type == AtomNamed(display_, "XdndStatus") && !dropSent_) {
+    if (e.xclient.message_type == AtomNamed(display_, "XdndStatus") && byPointer_) {
+        const bool takes = e.xclient.data.l[1] & 1;
+        statusDue_ = false;
+        {
+            const std::lock_guard lock(mutex_);
+            taken_ = takes;
+            changed_.notify_all();
+        }
+        if (released_) {
+            released_ = false;
+            if (takes) {
+                SendToTarget("XdndDrop", 0, static_cast<long>(releaseTime_), 0, 0);
+                dropSent_ = true;
+            } else {
+                SendToTarget("XdndLeave", 0, 0, 0, 0);
+                ended(Drop::Refused);
+            }
+        }
+    } else if (e.xclient.message_type == AtomNamed(display_, "XdndStatus") && !dropSent_) {
         // One position was sent: the window's answer to it decides.
         if (e.xclient.data.l[1] & 1) {
             SendToTarget("XdndDrop", 0, CurrentTime, 0, 0);
@@ -182,6 +222,161 @@ void TextSource::Handle(XEvent &e)
     }
 }
 
+unsigned long TextSource::Show(int x, int y, int width, int height)
+{
+    unsigned long shown = 0;
+    OnThread([&] {
+        Display *d = display_;
+        const int screen = DefaultScreen(d);
+        const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                             static_cast<unsigned>(height), 0, BlackPixel(d, screen),
+                                             WhitePixel(d, screen));
+        XStoreName(d, w, "Another program");
+        // Placed where asked, and taking keyboard input.
+        XSizeHints size{};
+        size.flags = USPosition | USSize;
+        size.x = x;
+        size.y = y;
+        size.width = width;
+        size.height = height;
+        XSetWMNormalHints(d, w, &size);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(d, w, &hints);
+        XSelectInput(d, w, KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask);
+        XMapRaised(d, w);
+        XSync(d, False);
+        shown_ = w;
+        shown = w;
+    });
+    return shown;
+}
+
+std::string TextSource::KeysTyped()
+{
+    // What the server has sent so far comes into the queue, and the thread
+    // reads the queue before it runs the next task.
+    OnThread([this] { XSync(display_, False); });
+    OnThread([] {});
+    const std::lock_guard lock(mutex_);
+    return keys_;
+}
+
+void TextSource::ArmDrag(const std::string &text)
+{
+    OnThread([&] { armed_ = text; });
+}
+
+void TextSource::DragStarted(const XEvent &press)
+{
+    Display *d = display_;
+    dragged_ = armed_;
+    armed_.clear();
+    byPointer_ = true;
+    dragging_ = true;
+    released_ = false;
+    statusDue_ = false;
+    dropSent_ = false;
+    target_ = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        drop_ = Drop::Going;
+        taken_ = false;
+    }
+    XSetSelectionOwner(d, AtomNamed(d, "XdndSelection"), window_, press.xbutton.time);
+    // The press's own grab of the pointer, made the drag's, and the keyboard
+    // for the Esc that would cancel it.
+    XGrabPointer(d, shown_, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                 press.xbutton.time);
+    XGrabKeyboard(d, shown_, False, GrabModeAsync, GrabModeAsync, press.xbutton.time);
+    XFlush(d);
+}
+
+unsigned long TextSource::DropTargetAt(int x, int y)
+{
+    Display *d = display_;
+    const Window root = DefaultRootWindow(d);
+    const Atom aware = AtomNamed(d, "XdndAware");
+    int wx = 0, wy = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, root, root, x, y, &wx, &wy, &child);
+    for (int depth = 0; child && child != shown_ && depth < 16; ++depth) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, child, aware, 0, 1, False, AnyPropertyType, &type, &format, &items, &after,
+                               &data) == Success && data) {
+            XFree(data);
+            if (type != None)
+                return child;
+        }
+        const Window w = child;
+        child = 0;
+        XTranslateCoordinates(d, root, w, x, y, &wx, &wy, &child);
+    }
+    return 0;
+}
+
+void TextSource::DragMoved(int x, int y, unsigned long time)
+{
+    const unsigned long target = DropTargetAt(x, y);
+    if (target != target_) {
+        if (target_)
+            SendToTarget("XdndLeave", 0, 0, 0, 0);
+        target_ = target;
+        statusDue_ = false;
+        {
+            const std::lock_guard lock(mutex_);
+            taken_ = false;
+        }
+        if (target_)
+            SendToTarget("XdndEnter", kXdndVersion << 24, static_cast<long>(AtomNamed(display_, kTextTargets[0])),
+                         static_cast<long>(AtomNamed(display_, kTextTargets[1])),
+                         static_cast<long>(AtomNamed(display_, kTextTargets[2])));
+    }
+    if (!target_)
+        return;
+    SendToTarget("XdndPosition", 0, (static_cast<long>(x) << 16) | (y & 0xffff), static_cast<long>(time),
+                 static_cast<long>(AtomNamed(display_, "XdndActionCopy")));
+    statusDue_ = true;
+}
+
+void TextSource::DragReleased(unsigned long time)
+{
+    Display *d = display_;
+    dragging_ = false;
+    releaseTime_ = time;
+    bool takes = false;
+    {
+        const std::lock_guard lock(mutex_);
+        takes = taken_;
+    }
+    if (target_ && statusDue_) {
+        // Dropped once the window has answered for the last place.
+        released_ = true;
+    } else if (target_ && takes) {
+        SendToTarget("XdndDrop", 0, static_cast<long>(time), 0, 0);
+        dropSent_ = true;
+    } else {
+        if (target_)
+            SendToTarget("XdndLeave", 0, 0, 0, 0);
+        const std::lock_guard lock(mutex_);
+        drop_ = Drop::Refused;
+        changed_.notify_all();
+    }
+    XUngrabKeyboard(d, time);
+    XUngrabPointer(d, time);
+    XFlush(d);
+}
+
+bool TextSource::WaitUntilTaken(int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return taken_; });
+}
+
 void TextSource::StartDrop(unsigned long target, int x, int y, const std::string &text)
 {
     {
@@ -191,6 +386,7 @@ void TextSource::StartDrop(unsigned long target, int x, int y, const std::string
     OnThread([&] {
         dragged_ = text;
         target_ = target;
+        byPointer_ = false;
         dropSent_ = false;
         XSetSelectionOwner(display_, AtomNamed(display_, "XdndSelection"), window_, CurrentTime);
         SendToTarget("XdndEnter", kXdndVersion << 24, static_cast<long>(AtomNamed(display_, kTextTargets[0])),

@@ -724,6 +724,15 @@ void XSession::ClickOther(unsigned long other)
     XSync(d, False);
 }
 
+void XSession::GiveKeysToOther(unsigned long other)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XSetInputFocus(d, other, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+}
+
 void XSession::CollectOtherKeys()
 {
     Display *d = Connection();
@@ -781,6 +790,24 @@ void XSession::Click(int x, int y, int button)
     // seen the pointer enter the window below.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(d, False);
+}
+
+void XSession::Press(int button)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(d, False);
+}
+
+void XSession::Release(int button)
+{
+    Display *d = Connection();
+    if (!d)
+        return;
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
     XSync(d, False);
 }

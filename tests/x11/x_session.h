@@ -170,6 +170,10 @@ public:
     // taken in the pointer's arrival (and the focus the window manager gives
     // for it).
     void ClickInOneGo(int x, int y, int button = 1);
+    // A press, or a release, of `button` where the pointer is: a drag is a
+    // press, moves (MovePointer) and a release.
+    void Press(int button);
+    void Release(int button);
     // One key with modifiers, by X keysym names joined with "+":
     // "Return", "Tab", "Shift+Tab", "Down", "Control+a", "Alt+d".
     bool Key(const std::string &combo);
@@ -197,6 +201,9 @@ public:
     unsigned long OpenOtherWindow(const Rect &where, int timeoutMs);
     // A click into the other window, which then asks for the keys.
     void ClickOther(unsigned long other);
+    // The other window asks for the keys by itself, as a program does that
+    // takes them without a click; the pointer stays where it is.
+    void GiveKeysToOther(unsigned long other);
     // The text of the keys the other window has been given so far.
     std::string KeysOfOther(unsigned long other);
     // The text on the clipboard (the CLIPBOARD selection as UTF-8), asked

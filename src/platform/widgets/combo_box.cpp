@@ -1,7 +1,7 @@
 // The drop-down list of the program's windows: a pick raises OnChange, the
-// list's width is set before it opens, and an entry that does not show
-// whole, in the closed box or in the opened list, shows its start and an
-// ellipsis.
+// list's width is set before it opens, an entry that does not show whole, in
+// the closed box or in the opened list, shows its start and an ellipsis, and
+// the wheel picks only where the user has put the focus.
 #include "platform/widgets/controls.h"
 
 #include "platform/widgets/event_guard.h"
@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -56,11 +59,75 @@ protected:
     }
 };
 
+// Where the wheel's notches went: each notch is seen as it reaches its
+// window, before any control, and a list that takes one says so. The trail
+// ends where the user aims anew: the pointer moved or a button pressed.
+class WheelTrail : public QObject {
+public:
+    static WheelTrail &Instance()
+    {
+        static QPointer<WheelTrail> trail;
+        if (!trail) {
+            trail = new WheelTrail(qApp);
+            qApp->installEventFilter(trail);
+        }
+        return *trail;
+    }
+
+    // Whether the notch now on its way to `list` goes on from the one
+    // before it, which went elsewhere with the pointer where it is now: the
+    // list has come under the pointer by that notch's scrolling, not by the
+    // user's aim.
+    bool GoesOnElsewhere(const QWidget *list) const
+    {
+        return previous_.seen && previous_.at == current_.at && previous_.takenBy != list;
+    }
+    void TakenBy(const QWidget *list) { current_.takenBy = list; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::Wheel:
+            previous_ = current_;
+            current_ = Notch{static_cast<QWheelEvent *>(event)->globalPosition(), nullptr, true};
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent *>(event)->globalPosition() != current_.at)
+                current_.seen = false;
+            break;
+        case QEvent::MouseButtonPress:
+            current_.seen = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    struct Notch {
+        QPointF at;
+        QPointer<const QWidget> takenBy;
+        bool seen = false;
+    };
+    Notch previous_;
+    Notch current_;
+};
+
 } // namespace
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    // The wheel gives no list the focus: over a list, a notch is the
+    // pointer passing by unless the user put the focus there.
+    setFocusPolicy(Qt::StrongFocus);
+    WheelTrail::Instance();
     connect(this, &QComboBox::activated, this, [this] {
         picking_ = true;
         Fire(OnChange, this);
@@ -188,6 +255,17 @@ void ComboBox::keyPressEvent(QKeyEvent *e)
         return;
     }
     QComboBox::keyPressEvent(e);
+}
+
+void ComboBox::wheelEvent(QWheelEvent *e)
+{
+    WheelTrail &trail = WheelTrail::Instance();
+    if (!hasFocus() || trail.GoesOnElsewhere(this)) {
+        e->ignore();
+        return;
+    }
+    trail.TakenBy(this);
+    QComboBox::wheelEvent(e);
 }
 
 bool ComboBox::event(QEvent *e)

@@ -829,20 +829,6 @@ Button::Button(QWidget *parent) : QPushButton(parent)
 std::string Button::Caption() const { return S(text()); }
 void Button::SetCaption(const std::string &caption) { setText(Q(caption)); }
 
-bool CaptionIsCut(const QString &caption, const QFontMetrics &fm, int room)
-{
-    const QString whole = Q(StripAccelChars(S(caption)));
-    return !whole.isEmpty() && fm.horizontalAdvance(whole) > room;
-}
-
-QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room)
-{
-    if (fm.horizontalAdvance(Q(StripAccelChars(S(caption)))) <= room)
-        return caption;
-    const QString shown = fm.elidedText(caption, Qt::ElideRight, std::max(0, room), Qt::TextShowMnemonic);
-    return shown.isEmpty() || shown == QStringLiteral("&") ? QString(QChar(0x2026)) : shown;
-}
-
 void Button::SetMarkCut(bool on)
 {
     markCut_ = on;
@@ -858,9 +844,19 @@ QRect Button::TextRoom() const
 
 bool Button::IsCut() const { return CaptionIsCut(text(), fontMetrics(), TextRoom().width()); }
 
+QStringList Button::NeighbourCaptions() const
+{
+    QStringList captions;
+    if (const QWidget *container = parentWidget())
+        for (const QObject *o : container->children())
+            if (auto *b = qobject_cast<const QPushButton *>(o); b && b != this && b->isVisibleTo(container))
+                captions << b->text();
+    return captions;
+}
+
 QString Button::ShownText() const
 {
-    return markCut_ ? CaptionInRoom(text(), fontMetrics(), TextRoom().width()) : text();
+    return markCut_ ? CaptionInRoom(text(), fontMetrics(), TextRoom().width(), NeighbourCaptions()) : text();
 }
 
 void Button::paintEvent(QPaintEvent *e)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/widgets/align.h"
+#include "platform/widgets/caption_cut.h"
 #include "platform/widgets/events.h"
 
 #include <QColor>
@@ -185,6 +186,13 @@ private:
 // picks an entry (mouse, keys or wheel), never when code sets ItemIndex. A
 // letter typed picks the next entry it starts, but not with Alt held: such
 // a key is left to the window.
+//
+// The wheel picks only in a list that has the focus, which the wheel never
+// gives it: a notch over any other list passes on to what lies under it (a
+// scrolled window scrolls), so a pointer merely passing over a list changes
+// nothing. Nor does a list that the wheel's own scrolling has brought under a
+// pointer at rest: the notches go on where the one before them went until
+// the pointer moves.
 class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget *parent = nullptr);
@@ -224,6 +232,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
     bool event(QEvent *e) override;
 
 private:
@@ -353,22 +362,15 @@ private:
     bool inkFromText_ = false;
 };
 
-// Whether `caption`, its access-key marks aside, is wider than `room`
-// pixels of `fm`'s font.
-bool CaptionIsCut(const QString &caption, const QFontMetrics &fm, int room);
-// A caption as it shows in `room` pixels of `fm`'s font: whole, or its
-// start and an ellipsis (the ellipsis alone where no character fits); an
-// access-key mark ("&") stays with its letter.
-QString CaptionInRoom(const QString &caption, const QFontMetrics &fm, int room);
-
 class Button : public QPushButton {
 public:
     explicit Button(QWidget *parent = nullptr);
     std::string Caption() const;
     void SetCaption(const std::string &caption);
-    // Marked cuts (off by default), as a label's: a caption wider than the
-    // room the button gives it shows its start and an ellipsis, and the
-    // whole caption as its tool tip.
+    // Marked cuts (off by default): a caption wider than the room the
+    // button gives it shows cut with an ellipsis, its access key kept and
+    // told apart from the buttons beside it (CaptionInRoom), and the whole
+    // caption as its tool tip.
     void SetMarkCut(bool on);
     bool IsCut() const;
     QString ShownText() const;
@@ -381,6 +383,8 @@ protected:
 
 private:
     QRect TextRoom() const;
+    // The captions of the other buttons shown in the same container.
+    QStringList NeighbourCaptions() const;
     bool markCut_ = false;
 };
 

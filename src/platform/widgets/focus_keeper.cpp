@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -98,6 +99,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWindowType())
+            Clicked(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event)->timestamp());
+#endif
         if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous() ||
             !watched->isWidgetType())
             return false;
@@ -202,7 +207,7 @@ private:
             focus->detail = XCB_NOTIFY_DETAIL_NONLINEAR;
     }
 
-    static void PointerCrossed(xcb_generic_event_t *event)
+    void PointerCrossed(xcb_generic_event_t *event)
     {
         const auto *cross = reinterpret_cast<const xcb_enter_notify_event_t *>(event);
         constexpr uint8_t kFocusMark = 0x01;
@@ -210,16 +215,25 @@ private:
             cross->detail == XCB_NOTIFY_DETAIL_INFERIOR)
             return;
         QWidget *w = QWidget::find(cross->event);
-        if (!w || !w->isWindow() || Blocked(w))
+        if (!w || !w->isWindow())
             return;
         const bool enter = (cross->response_type & 0x7f) == XCB_ENTER_NOTIFY;
+        if (Blocked(w)) {
+            if (enter)
+                KeysToModal(cross->time);
+            return;
+        }
         if (!enter) {
-            // A window given the focus itself keeps the keys as the pointer
-            // leaves it.
+            // A window of the program given the keys by name keeps them as
+            // the pointer leaves it. Anywhere else they have left this
+            // window: with the pointer, to no window, or to the window of
+            // another program that has taken them since the pointer left
+            // (twm gives them to the window the pointer enters, a program
+            // clicked asks for them), and Qt, told of none of these, would
+            // go on counting the window active; a click into it would then
+            // not ask for the keys, which would stay with that program.
             xcb_connection_t *c = Connection();
-            const Reply<xcb_get_input_focus_reply_t> focus(
-                c ? xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr) : nullptr, &std::free);
-            if (!focus || (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != cross->root))
+            if (!c || HeldByName(c))
                 return;
         }
         // Qt reads crossings from the input extension and passes over this
@@ -397,6 +411,51 @@ private:
         // pointer again.
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
                             XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    // The user has clicked into `window` of the program. Qt asks for the
+    // keys on a click only for a window it does not count as having them,
+    // and it goes on counting a window as having them for a tenth of a
+    // second after they have left it, in case they come back. A program
+    // that lags behind the user (a busy machine) reads the loss of the keys
+    // and the click at one go, and the click would ask for nothing: the keys
+    // would stay with the program that took them. Where they are with
+    // another program's window, or with none, they are asked for here, with
+    // the click's time.
+    void Clicked(QWindow *window, quint64 time)
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || QApplication::activePopupWidget())
+            return;
+        QWidget *w = QWidget::find(window->winId());
+        if (!w || !w->isWindow() || w->windowType() == Qt::Popup || Blocked(w))
+            return;
+        const xcb_window_t f = FocusWindow(c);
+        if (f == XCB_INPUT_FOCUS_POINTER_ROOT || f == Root(c) || QWidget::find(f))
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->internalWinId()),
+                            static_cast<xcb_timestamp_t>(time));
+        xcb_flush(c);
+    }
+
+    // The pointer has come onto a window of the program that a modal window
+    // keeps from the user while the keys follow the pointer: the server
+    // would give them to that window, and Qt drops what a blocked window
+    // gets. They go to the modal window, as a window manager that hands the
+    // keys to the window entered has them go (the toolkit passes them on to
+    // the modal window). `time`: the crossing's, so that a window manager's
+    // own move for the same crossing still wins.
+    void KeysToModal(xcb_timestamp_t time)
+    {
+        xcb_connection_t *c = Connection();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!c || !modal || !modal->isVisible() || !modal->internalWinId() || QApplication::activePopupWidget())
+            return;
+        const xcb_window_t f = FocusWindow(c);
+        if (f != XCB_INPUT_FOCUS_POINTER_ROOT && f != Root(c))
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(modal->internalWinId()), time);
         xcb_flush(c);
     }
 #endif

@@ -16,6 +16,11 @@
 // opened a dialog the user has just closed, is asked to be active; never
 // while the pointer rests on another program's window, whose keys stay its
 // own.
+//
+// Keys that follow the pointer onto a window a modal window keeps from the
+// user would be dropped: they go to the modal window. A click into a window
+// of the program gives it the keys, also where Qt still counts the window
+// as having them (it does so for a moment after they have left it).
 #pragma once
 
 namespace venmora::widgets {

@@ -24,13 +24,16 @@ namespace {
 
 // Controls that a wheel step would set to another choice (a list's entry, a
 // tab, a number): in the window the wheel browses the flow histories, and a
-// step that only passes over such a control must change nothing.
+// step that only passes over such a control must change nothing. A list
+// that the user has put the focus on takes the wheel, as lists do.
 bool WheelChangesChoice(const QWidget *w)
 {
     if (qobject_cast<const QScrollBar *>(w))
         return false;
-    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QTabBar *>(w) ||
-           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w);
+    if (qobject_cast<const QComboBox *>(w))
+        return !w->hasFocus();
+    return qobject_cast<const QTabBar *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // A top-level window with the window events the program's windows use:
 // resize, close, mouse wheel (seen by the window first, whatever control is
-// under the mouse or has the focus; a step over a drop-down list, a tab bar or
-// a number control stops there, so the wheel never changes a choice, and no
-// control takes the focus from the wheel), the enter events of its controls, a
-// pop-up menu on a right click, and a change of the screen's density.
+// under the mouse or has the focus; a step over a tab bar, a number control or
+// a drop-down list without the focus stops there, so the wheel changes no
+// choice the user has not put the focus on, and no control takes the focus
+// from the wheel), the enter events of its controls, a pop-up menu on a right
+// click, and a change of the screen's density.
 #pragma once
 
 #include "platform/widgets/controls.h"

@@ -221,13 +221,17 @@ TEST_F(RegistryTest, HugeInputIsBoundedAndReadInTimeProportionalToIt) {
   EXPECT_LT(growth, test::kMaxGrowthBySixteen);
   // Past it, a line costs the reader no more memory however long it is: one
   // of 64 MiB takes what one of 16 MiB does, where a line held whole takes
-  // its own size and more.
+  // its own size and more. And what the reader allocates for it, counted
+  // rather than timed, is a few times the line it keeps (about 31 MiB
+  // here), where a line grown by copies of what it holds allocates it again
+  // for each piece read (over 500 MiB).
   const std::string twice = withLineOf(2 * kKeptLine), eightTimes = withLineOf(8 * kKeptLine);
   const std::size_t held = test::AllocationsOf([&] { read(twice); }).bytes;
   const std::size_t heldOfEightTimes = test::AllocationsOf([&] { read(eightTimes); }).bytes;
   RecordProperty("mib_past_the_kept_line",
                  std::to_string(held >> 20) + " and " + std::to_string(heldOfEightTimes >> 20));
   EXPECT_LT(heldOfEightTimes, held + kKeptLine / 2) << held << " bytes for a line of 16 MiB";
+  EXPECT_LT(held, 16 * kKeptLine) << "bytes allocated for a line of 16 MiB";
   // A file over the limit is not read at all (sparse: no disk space used).
   const std::string path = dir_.File("user.reg");
   WriteBytes(path, Hive("[Software\\\\Brivane\\\\Venmora]\n"));

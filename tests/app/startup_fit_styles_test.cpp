@@ -2,16 +2,21 @@
 // each set of numbers once, and no more than a bound of styles swept however
 // long the list, the ones whose numbers run to the ends among them.
 #include "app/startup_fit_styles.h"
+#include "platform/cpu_time.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace venmora::startup;
 
 namespace {
+
+// The most styles of a kind a list holds.
+constexpr int kLongestList = 16384;
 
 bool Has(const std::vector<int> &v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -84,6 +89,49 @@ TEST(FitStyles, MoreSetsOfUnitsThanTheBoundStillKeepTheEnds)
     EXPECT_EQ(swept.size(), 24u);
     for (const int must : {7, 1500, 1800})
         EXPECT_TRUE(Has(swept, must)) << must;
+}
+
+TEST(FitStyles, EqualStylesAreFoundAtALookEach)
+{
+    // Each style is looked up among those before it by its hash, never
+    // compared with each of them: the longest list of distinct styles costs
+    // the search about what a list as long of one style again and again
+    // does, each found at its first look, where a comparison with every
+    // earlier style costs the distinct ones tens to hundreds of times as
+    // much. Against that plain list rather than by growth: a list sixteen
+    // times as long leaves the caches the shorter one sits in, and costs
+    // even the hashed search forty times as much; and a start with the
+    // longest list spends more on reading it than on the search.
+    struct Lists {
+        std::vector<StyleNumbers> numbers;
+        std::vector<std::vector<int>> units;
+    };
+    const auto lists = [](bool distinct) {
+        Lists l;
+        for (int i = 0; i < kLongestList; ++i) {
+            const int n = distinct ? i : 0;
+            l.numbers.push_back({5.0 + n * 0.001, 1.0 + (n % 89) * 0.01, 4, 0.15, 101.325, 20, 0, double(n % 3)});
+            l.units.push_back({n % 7, n, 0, 0, 0});
+        }
+        return l;
+    };
+    const Lists distinct = lists(true), same = lists(false);
+    struct Search {
+        const char *what;
+        std::size_t (*run)(const Lists &);
+    } const searches[] = {
+        {"numbers", [](const Lists &l) { return DistinctStyles(l.numbers).size(); }},
+        {"units", [](const Lists &l) { return GroupByCaptions(l.units).first.size(); }},
+    };
+    for (const Search &s : searches) {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ(s.run(distinct), std::size_t{kLongestList});
+        ASSERT_EQ(s.run(same), 1u);
+        const double cost = venmora::test::CpuRatio([&] { s.run(same); }, [&] { s.run(distinct); },
+                                                    venmora::test::kMaxCostOverPlain);
+        RecordProperty(std::string("cpu_over_one_style_again_") + s.what, std::to_string(cost));
+        EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
+    }
 }
 
 } // namespace

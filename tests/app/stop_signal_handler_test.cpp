@@ -3,6 +3,7 @@
 // writes its settings), while a repeat of one kind after a while ends a
 // program that is stuck.
 #include "app/stop_signals.h"
+#include "platform/child_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,13 @@ std::string Describe(const std::vector<int> &sequence)
 // signals of `sequence` one after the other, in a child of its own so that
 // the actions and the signals stay there. The child never runs its event
 // loop, as a program busy in a handler does not; it exits with 0 when no
-// signal ended it.
+// signal ended it. It starts with the stop signals at their defaults, as a
+// program started from a terminal does, whatever the test was started with.
 int ChildEndingWith(const std::vector<int> &sequence, bool hangUpIgnored = false)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        venmora::test::DefaultSignalActions({SIGTERM, SIGHUP, SIGINT});
         if (hangUpIgnored)
             ::signal(SIGHUP, SIG_IGN);
         int argc = 1;

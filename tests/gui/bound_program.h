@@ -4,6 +4,7 @@
 // logout stops it.
 #pragma once
 
+#include "platform/child_signals.h"
 #include "platform/file_modes_bind.h"
 #include "waits.h"
 
@@ -77,8 +78,9 @@ public:
                 ::_exit(126);
             if (!venmora::test::DropFileModeOverridesForGood())
                 ::_exit(127);
-            // The stop signal of the test reaches the program's own handling.
-            ::signal(SIGTERM, SIG_DFL);
+            // The stop signals of the test reach the program's own handling,
+            // whatever the test was started with.
+            venmora::test::DefaultSignalActions();
         });
         process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/venmora"), {});
     }

@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "waits.h"
 
+#include "platform/child_signals.h"
 #include "platform/cpu_time.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
@@ -88,7 +89,7 @@ ProgramRun RunProgramWith(const std::string &ductFile)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("LANG", "en_US.UTF-8", 1);
         ::unsetenv("LC_ALL");
-        ::signal(SIGTERM, SIG_DFL);
+        venmora::test::DefaultSignalActions();
         ::execl(programPath.c_str(), programPath.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
     }

@@ -5,6 +5,7 @@
 
 #include "waits.h"
 
+#include "platform/child_signals.h"
 #include "platform/test_temp_dir.h"
 
 #include <QCoreApplication>
@@ -103,26 +104,20 @@ public:
             if (::pipe(pipeFds) != 0)
                 return false;
             ::close(pipeFds[0]);
-            const int writeEnd = pipeFds[1];
-            process_.setChildProcessModifier([writeEnd] {
+        }
+        const int writeEnd = pipeFds[1];
+        process_.setChildProcessModifier([writeEnd] {
+            // The program keeps a stop signal ignored that it was started
+            // with ignored (as nohup does), and a broken pipe ignored would
+            // spare it the one it meets here: the test may itself run so.
+            venmora::test::DefaultSignalActions();
+            if (writeEnd >= 0) {
                 ::dup2(writeEnd, 1);
                 ::dup2(writeEnd, 2);
                 ::close(writeEnd);
-            });
-        }
-        // The program keeps a stop signal ignored that it was started with
-        // ignored (as nohup does): the test may itself run so.
-        struct sigaction dflt {}, saved[3];
-        dflt.sa_handler = SIG_DFL;
-        const int stops[] = {SIGTERM, SIGHUP, SIGINT};
-        for (int i = 0; i < 3; ++i)
-            ::sigaction(stops[i], nullptr, &saved[i]);
-        for (int i = 0; i < 3; ++i)
-            if (saved[i].sa_handler == SIG_IGN)
-                ::sigaction(stops[i], &dflt, nullptr);
+            }
+        });
         process_.start(program, arguments);
-        for (int i = 0; i < 3; ++i)
-            ::sigaction(stops[i], &saved[i], nullptr);
         if (pipeFds[1] >= 0)
             ::close(pipeFds[1]);
         return process_.waitForStarted();

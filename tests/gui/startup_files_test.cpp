@@ -2,6 +2,7 @@
 // the real shut-down: lines in other encodings, a file in UTF-16, style
 // lists that cannot be lists, and how often the file is parsed.
 #include "app/message_format.h"
+#include "platform/allocation_count.h"
 #include "platform/code_page_scope.h"
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -120,6 +123,27 @@ TEST_F(StartupTest, StyleListsOfCommasAreToldToTheUser)
         venmora::test::kMaxCostOverPlain);
     RecordProperty("cpu_over_a_plain_start", std::to_string(cost));
     EXPECT_LT(cost, venmora::test::kMaxCostOverPlain);
+    // Counted rather than timed, which holds on a loaded machine as on an
+    // idle one: what the start allocates beyond a plain start's, the least
+    // of a few of each, is what reading, parsing and keeping the line's
+    // bytes take, a few times its size, where a string made for each of its
+    // fields takes 32 bytes for each comma, kept wherever it is.
+    const auto allocated = [&](const std::string &settings) {
+        std::size_t least = SIZE_MAX;
+        for (int run = 0; run < 3; ++run) {
+            WriteSettings(settings);
+            least = std::min(least, venmora::test::AllocationsOf([&] { Start(); }).bytes);
+            form_.reset();
+        }
+        return least;
+    };
+    const std::size_t plainBytes = allocated(""), commaBytes = allocated(commas);
+    const double perComma = (static_cast<double>(commaBytes) - static_cast<double>(plainBytes)) /
+                            static_cast<double>(venmora::kMaxStyleListFields);
+    RecordProperty("bytes_for_each_comma", std::to_string(perComma));
+    std::printf("[ commas ] %zu bytes for a plain start, %zu with the commas: %.2f bytes a comma\n", plainBytes,
+                commaBytes, perComma);
+    EXPECT_LT(perComma, 8);
     boxes_.clear();
     WriteSettings(commas);
     TForm1 &f = Start();

@@ -266,9 +266,11 @@ TEST_F(StartupFitTest, AFirstStartWithThousandsOfStylesCostsAboutWhatALaterStart
     // tens of times a later start.
     constexpr double kMaxFirstOverLater = 10;
     // About one and a half here: a style adds its key and its numbers to the
-    // fit, against what its reading and its list entries cost any start; a
-    // search for equal styles that compares each with those before it costs
-    // six and more.
+    // fit, against what its reading and its list entries cost any start. A
+    // search for equal styles that compares each with those before it shows
+    // too little here beside a later start's own growth, at the most styles
+    // a list holds: that search is timed by itself, against a list as long
+    // of one style again (FitStyles.EqualStylesAreFoundAtALookEach).
     constexpr double kMaxFirstGrowthOverLater = 3;
     for (const auto &s : starts)
         s();  // warm: each start's first run pays for its first file of the size

@@ -76,10 +76,16 @@ inline double CpuSecondsOf(const std::function<void()>& work) {
 // microseconds is left to the floor rather than run thousands of times.
 inline constexpr int kMostRuns = 200;
 
-// The CPU seconds of `runs` runs of `once`, each giving its own.
-inline double CpuSecondsOfRuns(int runs, const std::function<double()>& once) {
+// The CPU seconds of `runs` runs of `once`, each giving its own. Runs that
+// together pass `enough` seconds end there, the sum taken on to all of them:
+// work already past its bound needs no more runs to fail, and a fault that
+// costs seconds a run does not take hundreds of them.
+inline double CpuSecondsOfRuns(int runs, const std::function<double()>& once, double enough = 1e300) {
   double seconds = 0;
-  for (int run = 0; run < runs; ++run) seconds += once();
+  for (int run = 0; run < runs; ++run) {
+    seconds += once();
+    if (seconds > enough) return seconds * runs / (run + 1);
+  }
   return seconds;
 }
 
@@ -110,7 +116,8 @@ inline double LeastCpuRatio(const std::function<double()>& reference, const std:
   double least = 1e300, leastWork = 1e300, ratio = 0;
   for (int round = 0; round < kRounds; ++round) {
     least = std::min(least, CpuSecondsOfRuns(runs, reference));
-    leastWork = std::min(leastWork, CpuSecondsOfRuns(runs, work));
+    const double enough = bound * std::max(least, kLeastReferenceCpuSeconds);
+    leastWork = std::min(leastWork, CpuSecondsOfRuns(runs, work, enough));
     ratio = leastWork / std::max(least, kLeastReferenceCpuSeconds);
     if (ratio < bound) break;
   }

@@ -295,41 +295,61 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
 
 // Many sections of one name (a file grown by a faulty writer): erasing,
 // replacing and listing them is one pass over the file, not one per
-// section: 50,000 of them take at most a few times four times what 12,500
-// take.
+// section. Replacing or erasing 12,500 of them costs no more than it does
+// in a file of as many sections, each of its own name (less: fewer lines
+// are kept), where a pass for each costs tens of times as much: timed
+// against that plain file of the same size, since a file four times as
+// large leaves the caches and takes a single pass six to eight times as
+// long. Listing 50,000 of them, which reads only the section lines, takes
+// about sixteen times what 3,125 take, where a pass for each takes 256
+// times.
 TEST(IniDocument, DuplicateSectionsCostOnePass) {
-  const auto withDuplicates = [](int count) {
+  // `count` sections named "Dup", or one of them and the others each of
+  // its own name.
+  const auto withSections = [](int count, bool oneName) {
     std::string bytes = "[Keep]\nk=1\n";
-    for (int i = 0; i < count; ++i) bytes += "[Dup]\nk=" + std::to_string(i) + "\n";
+    for (int i = 0; i < count; ++i) {
+      bytes += (oneName || i == 0 ? std::string("[Dup]") : "[D" + std::to_string(i) + "]") + "\nk=" +
+               std::to_string(i) + "\n";
+    }
     bytes += "[Tail]\nt=2\n";
     return IniDocument::Parse(bytes);
   };
-  const IniDocument quarter = withDuplicates(12500), whole = withDuplicates(50000);
+  const IniDocument sixteenth = withSections(3125, true), whole = withSections(50000, true),
+                    duplicates = withSections(12500, true), plain = withSections(12500, false);
   // Each step on a copy of the document, made before the clock starts.
-  const auto growth = [&](const char* name, const std::function<void(IniDocument&)>& step) {
-    const auto timed = [&](const IniDocument& doc) {
-      return [&step, &doc] {
-        IniDocument copy = doc;
-        const double t0 = test::ThreadCpuSeconds();
-        step(copy);
-        return test::ThreadCpuSeconds() - t0;
-      };
+  const auto timed = [](const IniDocument& doc, const std::function<void(IniDocument&)>& step) {
+    return [&step, &doc] {
+      IniDocument copy = doc;
+      const double t0 = test::ThreadCpuSeconds();
+      step(copy);
+      return test::ThreadCpuSeconds() - t0;
     };
-    const double ratio = test::LeastCpuRatio(timed(quarter), timed(whole), test::kMaxGrowthByFour);
-    RecordProperty(std::string("cpu_growth_") + name, std::to_string(ratio));
-    EXPECT_LT(ratio, test::kMaxGrowthByFour) << name;
   };
-  growth("list", [](IniDocument& doc) {
-    EXPECT_EQ(doc.ReadSections(), (std::vector<std::string>{"Keep", "Dup", "Tail"}));
-  });
-  growth("replace", [](IniDocument& doc) {
-    doc.ReplaceSection("dup", {{"k", "new"}});
-    EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Dup]\nk=new\n[Tail]\nt=2\n");
-  });
-  growth("erase", [](IniDocument& doc) {
-    doc.EraseSection("DUP");
-    EXPECT_EQ(doc.Serialize(), "[Keep]\nk=1\n[Tail]\nt=2\n");
-  });
+  const auto list = [](IniDocument& doc) {
+    const std::vector<std::string> names = doc.ReadSections();
+    EXPECT_EQ(names.front(), "Keep");
+    EXPECT_EQ(names.back(), "Tail");
+  };
+  const double growth = test::LeastCpuRatio(timed(sixteenth, list), timed(whole, list), test::kMaxGrowthBySixteen);
+  RecordProperty("cpu_growth_list", std::to_string(growth));
+  EXPECT_LT(growth, test::kMaxGrowthBySixteen) << "list";
+  EXPECT_EQ(whole.ReadSections(), (std::vector<std::string>{"Keep", "Dup", "Tail"}));
+
+  const auto overPlain = [&](const char* name, const std::function<void(IniDocument&)>& step,
+                             const std::string& left) {
+    const double cost = test::LeastCpuRatio(timed(plain, step), timed(duplicates, step), test::kMaxCostOverPlain);
+    RecordProperty(std::string("cpu_over_plain_") + name, std::to_string(cost));
+    EXPECT_LT(cost, test::kMaxCostOverPlain) << name;
+    IniDocument copy = duplicates;
+    step(copy);
+    EXPECT_EQ(copy.Serialize(), left) << name;
+  };
+  overPlain(
+      "replace", [](IniDocument& doc) { doc.ReplaceSection("dup", {{"k", "new"}}); },
+      "[Keep]\nk=1\n[Dup]\nk=new\n[Tail]\nt=2\n");
+  overPlain(
+      "erase", [](IniDocument& doc) { doc.EraseSection("DUP"); }, "[Keep]\nk=1\n[Tail]\nt=2\n");
 }
 
 // A file the program did not write, with a line in Latin-1, one in CP932

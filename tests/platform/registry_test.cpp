@@ -1,6 +1,7 @@
 // Reading an older version's settings from a Wine prefix's user.reg.
 #include "platform/registry.h"
 
+#include "allocation_count.h"
 #include "cpu_time.h"
 #include "test_temp_dir.h"
 
@@ -192,8 +193,10 @@ TEST_F(RegistryTest, MalformedInputReadsAsAbsent) {
 }
 
 TEST_F(RegistryTest, HugeInputIsBoundedAndReadInTimeProportionalToIt) {
-  // A line far longer than any setting, then the values after it; and one
-  // a quarter as long, whose reading the long one's is measured against.
+  // A line far longer than any setting, then a value after it. The reader
+  // keeps a line of up to 8 MiB, which the parser then refuses at its first
+  // bytes (no hex); past that it passes the line over: what is timed is the
+  // reading of the line.
   const auto withLineOf = [&](std::size_t bytes) {
     std::string big = Hive("[Software\\\\Brivane\\\\Venmora]\n\"Blob\"=hex:");
     big.append(bytes, 'a');
@@ -202,16 +205,33 @@ TEST_F(RegistryTest, HugeInputIsBoundedAndReadInTimeProportionalToIt) {
     WriteBytes(path, big);
     return path;
   };
-  const std::string quarter = withLineOf(5u << 20), whole = withLineOf(20u << 20);
+  constexpr std::size_t kKeptLine = 8u << 20;
   const auto read = [](const std::string& path) {
     RegistryKey reg(path);
     EXPECT_TRUE(reg.OpenKeyReadOnly(kKey));
     EXPECT_FALSE(reg.ValueExists("Blob"));
     EXPECT_EQ(reg.ReadInteger("Top"), 4);
   };
-  const double growth = test::CpuRatio([&] { read(quarter); }, [&] { read(whole); }, test::kMaxGrowthByFour);
+  // Lines it keeps, one sixteen times the other: a line grown by copies of
+  // what it holds takes hundreds of times the shorter one's time, a reader
+  // of each byte once about sixteen.
+  const std::string sixteenth = withLineOf(kKeptLine / 17), whole = withLineOf(16 * (kKeptLine / 17));
+  const double growth = test::CpuRatio([&] { read(sixteenth); }, [&] { read(whole); }, test::kMaxGrowthBySixteen);
   RecordProperty("cpu_growth", std::to_string(growth));
-  EXPECT_LT(growth, test::kMaxGrowthByFour);
+  EXPECT_LT(growth, test::kMaxGrowthBySixteen);
+  // Past it, a line costs the reader no more memory however long it is: one
+  // of 64 MiB takes what one of 16 MiB does, where a line held whole takes
+  // its own size and more. And what the reader allocates for it, counted
+  // rather than timed, is a few times the line it keeps (about 31 MiB
+  // here), where a line grown by copies of what it holds allocates it again
+  // for each piece read (over 500 MiB).
+  const std::string twice = withLineOf(2 * kKeptLine), eightTimes = withLineOf(8 * kKeptLine);
+  const std::size_t held = test::AllocationsOf([&] { read(twice); }).bytes;
+  const std::size_t heldOfEightTimes = test::AllocationsOf([&] { read(eightTimes); }).bytes;
+  RecordProperty("mib_past_the_kept_line",
+                 std::to_string(held >> 20) + " and " + std::to_string(heldOfEightTimes >> 20));
+  EXPECT_LT(heldOfEightTimes, held + kKeptLine / 2) << held << " bytes for a line of 16 MiB";
+  EXPECT_LT(held, 16 * kKeptLine) << "bytes allocated for a line of 16 MiB";
   // A file over the limit is not read at all (sparse: no disk space used).
   const std::string path = dir_.File("user.reg");
   WriteBytes(path, Hive("[Software\\\\Brivane\\\\Venmora]\n"));

@@ -11,7 +11,15 @@
 // times the CPU time of the one before (platform/cpu_time.h). The steps are
 // of sixteen because a step of four may cross from sizes the caches hold to
 // sizes they do not, and cost a linear writer six times the smaller size:
-// too near the ten that such a step may take.
+// too near the ten that such a step may take. Where growth hides a fault,
+// the whole input is also read against a plain one of the same size and
+// kind, in the same run, and may take at most kMaxCostOverPlain times as
+// long: past a cap on the input (a module's ids stop at 65,535, so a search
+// among the ids read so far costs each line no more past the first
+// sixteenth), or where a sixteenth of the input costs mostly what any read
+// costs (a pass over the file for each of 50,000 duplicate sections shows
+// as sixty times a sixteenth of them, and as twenty times one section of as
+// many lines).
 #include "app/language_module.h"
 #include "platform/child_report.h"
 #include "platform/cpu_time.h"
@@ -31,6 +39,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -59,6 +68,7 @@ namespace venmora {
 namespace {
 
 using test::kLeastReferenceCpuSeconds;
+using test::kMaxCostOverPlain;
 using test::kMaxGrowthBySixteen;
 using test::kRounds;
 using test::ReadBytes;
@@ -222,6 +232,10 @@ struct HostileCase {
   // The reader's work grows with its input: read at each of kScales. Else
   // refused whatever the file holds, within a deadline.
   bool grows;
+  // The row whose whole input is a plain one of the same size and kind,
+  // where what this row adds should cost next to nothing: read whole, this
+  // row may take at most kMaxCostOverPlain times as long as that row does.
+  const char* plain = nullptr;
 };
 
 std::size_t Scaled(std::size_t size, double scale) {
@@ -374,6 +388,18 @@ std::string LegacyImportReads(const std::string& path, double scale) {
   return Expect(lines[0] > Scaled(400000, scale) && lines[1] == 1, "the style lists were not read whole");
 }
 
+// A file of a [Window] section and the duct list (over many sections or
+// one): its sections listed, the list replaced by one line, then erased.
+std::string ListReplacedAndErased(const std::string& path) {
+  IniFile ini(path);
+  const bool listed = ini.ReadSections().size() == 2;
+  ini.ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}});
+  const bool one = IniFile(path).ReadSections().size() == 2 &&
+                   ReadBytes(path) == "[Window]\nTop=7\n[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
+  ini.EraseSection("Venmora_Duct.cfg");
+  return Expect(listed && one && ReadBytes(path) == "[Window]\nTop=7\n", "the sections were not replaced or erased");
+}
+
 const std::vector<HostileCase>& Cases() {
   static const std::vector<HostileCase> cases = {
       // A named pipe with no writer: opened without waiting and refused as
@@ -492,7 +518,19 @@ const std::vector<HostileCase>& Cases() {
          return kMaxTextFileSize;
        },
        [](const TempDir& d, double) { return ImportRefused(d.File("lines.cfg")); }, true},
-      // A file grown by a writer that appended its section again and again.
+      // A style list of 50,000 lines in one section: listed, replaced and
+      // erased.
+      {"50,000 lines in one section",
+       [](const TempDir& d, double scale) {
+         std::string s = "[Window]\nTop=7\n[Venmora_Duct.cfg]\n";
+         for (std::size_t i = 0; i < Scaled(50000, scale); ++i) s += std::to_string(i) + "=" + kDuctLine + "\n";
+         WriteBytes(d.File("settings.ini"), s);
+         return s.size();
+       },
+       [](const TempDir& d, double) { return ListReplacedAndErased(d.File("settings.ini")); }, true},
+      // A file grown by a writer that appended its section again and again:
+      // each step one pass over the file, whatever the count, as for the
+      // lines of one section.
       {"50,000 duplicate sections",
        [](const TempDir& d, double scale) {
          std::string s = "[Window]\nTop=7\n";
@@ -501,18 +539,8 @@ const std::vector<HostileCase>& Cases() {
          WriteBytes(d.File("settings.ini"), s);
          return s.size();
        },
-       [](const TempDir& d, double) {
-         const std::string path = d.File("settings.ini");
-         IniFile ini(path);
-         const bool listed = ini.ReadSections().size() == 2;
-         ini.ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}});
-         const bool one = IniFile(path).ReadSections().size() == 2 &&
-                          ReadBytes(path) == "[Window]\nTop=7\n[Venmora_Duct.cfg]\n0=" + std::string(kDuctLine) + "\n";
-         ini.EraseSection("Venmora_Duct.cfg");
-         return Expect(listed && one && ReadBytes(path) == "[Window]\nTop=7\n",
-                       "the sections were not replaced or erased");
-       },
-       true},
+       [](const TempDir& d, double) { return ListReplacedAndErased(d.File("settings.ini")); }, true,
+       "50,000 lines in one section"},
       {"largest accepted settings file",
        [](const TempDir& d, double scale) {
          WriteBytes(d.File("settings.ini"), SettingsFileOfKeys(Scaled(kMaxTextFileSize, scale)));
@@ -586,7 +614,8 @@ const std::vector<HostileCase>& Cases() {
        true},
       // Every id the module may give, again and again, with the blanks and
       // tabs an editor leaves: the first of each id read, the others passed
-      // over.
+      // over, each found given before at no more cost than a line that is
+      // passed over for its text.
       {"4 MiB module of every id again, trailing blanks",
        [](const TempDir& d, double scale) {
          std::string s;
@@ -604,7 +633,7 @@ const std::vector<HostileCase>& Cases() {
                               [](const auto& e) { return std::string_view("text").starts_with(e.second); });
          });
        },
-       true},
+       true, "4 MiB module of lines that cannot be read"},
       // One entry of 4 MiB: its text, taken whole.
       {"4 MiB module of one entry",
        [](const TempDir& d, double scale) {
@@ -674,8 +703,11 @@ const HostileCase kLargestUserReg = {
     },
     [](const TempDir& d, double scale) { return LegacyImportReads(d.File("user.reg"), scale); }, true};
 
+const HostileCase& CaseNamed(std::string_view name);
+
 // Reads the case's input, at each of kScales if it grows, and checks what
-// was read, the growth of the CPU time and the memory of the whole input.
+// was read, the growth of the CPU time (and its cost over its plain row's)
+// and the memory of the whole input.
 void ReadWithinBounds(const HostileCase& c) {
   SCOPED_TRACE(c.name);
   const std::vector<double> scales =
@@ -687,10 +719,29 @@ void ReadWithinBounds(const HostileCase& c) {
     size = c.make(*dirs.back(), scale);
     ASSERT_GT(size, 0u) << "the input could not be made at " << scale << " of its size";
   }
+  // Each read of an input on one made for it: a reader may change what it
+  // reads (a list replaced, a file written), and a round read again.
+  std::vector<bool> readBefore(scales.size(), false);
   const auto readAt = [&](std::size_t i, double cpuLimit) {
+    if (readBefore[i]) {
+      dirs[i] = std::make_unique<TempDir>();
+      c.make(*dirs[i], scales[i]);
+    }
+    readBefore[i] = true;
     return RunInChild([&] { return c.read(*dirs[i], scales[i]); }, cpuLimit,
                       c.grows ? WallSecondsFor(cpuLimit) : kRefusedWallSeconds);
   };
+  // The plain row's whole input, read in a child as this row's is.
+  const HostileCase* plain = c.plain ? &CaseNamed(c.plain) : nullptr;
+  const auto readPlain = [&] {
+    const TempDir plainDir;
+    plain->make(plainDir, 1.0);
+    const ChildRun p = RunInChild([&] { return plain->read(plainDir, 1.0); }, kSmallestInputCpuSeconds,
+                                  WallSecondsFor(kSmallestInputCpuSeconds));
+    EXPECT_TRUE(p.passed) << "the plain row " << plain->name << ": " << p.failure;
+    return p.cpuSeconds;
+  };
+  double plainSeconds = 0;
   std::vector<double> taken, limits;  // CPU seconds at each scale, and what they were allowed
   ChildRun run, idle;
   for (std::size_t i = 0; i < scales.size(); ++i) {
@@ -702,19 +753,34 @@ void ReadWithinBounds(const HostileCase& c) {
       run = readAt(i, limits.back());
       ASSERT_TRUE(run.finished) << "not done within " << limits.back() << " s at " << scales[i] << " of its size";
     } else {
+      const bool againstPlain = plain && scales[i] == 1;
       double reference = taken.back();
+      if (againstPlain) plainSeconds = readPlain();
       for (int round = 1;; ++round) {
-        limits.push_back(kMaxGrowthBySixteen * std::max(reference, kLeastReferenceCpuSeconds));
+        double limit = kMaxGrowthBySixteen * std::max(reference, kLeastReferenceCpuSeconds);
+        if (againstPlain) {
+          limit = std::min(limit, kMaxCostOverPlain * std::max(plainSeconds, kLeastReferenceCpuSeconds));
+        }
+        limits.push_back(limit);
         run = readAt(i, limits.back());
         if (run.finished || round == kRounds) break;
         std::printf("[ hostile ] %s at %g of its size: over %.3f s in round %d\n", c.name, scales[i],
                     limits.back(), round);
-        // The smaller input once more, on the machine as loaded as it is now.
+        // The smaller and the plain input once more, on the machine as
+        // loaded as it is now.
         limits.pop_back();
         reference = readAt(i - 1, limits.back()).cpuSeconds;
+        if (againstPlain) plainSeconds = readPlain();
       }
-      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, over " << kMaxGrowthBySixteen << " times the "
-                                << reference << " s of a sixteenth of that, in each of " << kRounds << " rounds";
+      char over[160];
+      std::snprintf(over, sizeof over, "over %g times the %.3f s of a sixteenth of that%s", kMaxGrowthBySixteen,
+                    reference, againstPlain ? " or" : "");
+      if (againstPlain) {
+        std::snprintf(over + std::strlen(over), sizeof over - std::strlen(over),
+                      " over %g times the %.3f s of the plain row", kMaxCostOverPlain, plainSeconds);
+      }
+      ASSERT_TRUE(run.finished) << "at " << scales[i] << " of its size, " << over << ", in each of " << kRounds
+                                << " rounds";
     }
     EXPECT_TRUE(run.passed) << "at " << scales[i] << " of its size: " << run.failure;
     taken.push_back(run.cpuSeconds);
@@ -731,12 +797,24 @@ void ReadWithinBounds(const HostileCase& c) {
       figures += figure;
     }
   }
+  if (plain) {
+    std::snprintf(figure, sizeof figure, " (x%.2f of plain, x%.0f)",
+                  taken.back() / std::max(plainSeconds, kLeastReferenceCpuSeconds), kMaxCostOverPlain);
+    figures += figure;
+  }
   std::printf("[ hostile ] %-48s %7.1f MiB, CPU s:%s\n", c.name, usedMiB, figures.c_str());
   // A small multiple of the file's size, over a few megabytes of lists and
   // buffers.
   if (kMeasureMemory) {
     EXPECT_LT(usedMiB, 8.0 * static_cast<double>(size) / kMiB + 16) << "MiB";
   }
+}
+
+const HostileCase& CaseNamed(std::string_view name) {
+  const auto& cases = Cases();
+  const auto found = std::find_if(cases.begin(), cases.end(), [&](const HostileCase& c) { return c.name == name; });
+  if (found == cases.end()) std::abort();  // a row names a plain row that the table lacks
+  return *found;
 }
 
 TEST(HostileInput, RefusedOrReadInBoundedTimeAndMemory) {

@@ -1,5 +1,6 @@
 #include "styles/style_storage.h"
 
+#include "platform/allocation_count.h"
 #include "platform/ini_file.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -172,36 +174,54 @@ TEST(ConfigListSection, EmptyValuesAndMissingFilesGiveNothing) {
 
 // A list of one field more than a list may have, in a section over two
 // keys or on a line of a style file: refused for its count alone, the
-// fields held before left as they were, not even their room grown, as no
-// string is made for a field of a list found too long (a line of millions
-// of commas); one field fewer is taken whole.
+// fields held before left as they were, not even their room grown; one
+// field fewer is taken whole. No string is made for a field of a list found
+// too long (a line of millions of commas), in the caller's list or in one of
+// the reader's own: what the reader allocates is counted, a few blocks and
+// a few times the file's bytes, where a string for each field takes 32
+// bytes of a list for any field and a block of its own for a field longer
+// than a string holds in itself.
 TEST(ConfigListSection, AListOneFieldTooLongIsRefusedWithoutAStringForEachField) {
   TempDir dir;
-  const auto fieldsOfX = [](std::size_t n) {
-    std::string s = "x";
-    for (std::size_t i = 1; i < n; ++i) s += ",x";
-    return s;
-  };
-  const std::size_t half = kMaxStyleListFields / 2;
-  for (const std::size_t over : {0, 1}) {
-    SCOPED_TRACE(over ? "one field over" : "at the limit");
-    WriteBytes(dir.File("settings.ini"),
-               "[Venmora_Duct.cfg]\n0=" + fieldsOfX(half) + "\n1=" + fieldsOfX(half + over) + "\n");
-    WriteBytes(dir.File("list.cfg"), "; a comment\r\n" + fieldsOfX(2 * half + over) + "\r\n");
-    for (const bool fromSettings : {true, false}) {
-      SCOPED_TRACE(fromSettings ? "section" : "style file");
-      Fields fields;
-      std::vector<StyleMessage> messages;
-      const bool got = LoadConfigList(fromSettings ? "Venmora_Duct.cfg" : dir.File("list.cfg"), fields, fromSettings,
-                                      dir.File("settings.ini"), messages);
-      EXPECT_EQ(got, over == 0);
-      EXPECT_EQ(fields.size(), over ? 0 : kMaxStyleListFields);
-      if (over) {
-        EXPECT_EQ(fields.capacity(), 0u);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].id, fromSettings ? kMsgStyleListTooLarge : kMsgNeedFiles);
-      } else {
-        EXPECT_TRUE(messages.empty());
+  const std::pair<const char*, std::string> shapes[] = {
+      {"empty fields", ""}, {"short fields", "x"}, {"long fields", "a_field_longer_than_a_string_holds"}};
+  for (const auto& [shape, field] : shapes) {
+    SCOPED_TRACE(shape);
+    const auto fieldsOf = [&field](std::size_t n) {
+      std::string s = field;
+      for (std::size_t i = 1; i < n; ++i) (s += ',') += field;
+      return s;
+    };
+    const std::size_t half = kMaxStyleListFields / 2;
+    for (const std::size_t over : {0, 1}) {
+      SCOPED_TRACE(over ? "one field over" : "at the limit");
+      WriteBytes(dir.File("settings.ini"),
+                 "[Venmora_Duct.cfg]\n0=" + fieldsOf(half) + "\n1=" + fieldsOf(half + over) + "\n");
+      WriteBytes(dir.File("list.cfg"), "; a comment\r\n" + fieldsOf(2 * half + over) + "\r\n");
+      for (const bool fromSettings : {true, false}) {
+        SCOPED_TRACE(fromSettings ? "section" : "style file");
+        const std::size_t fileBytes = ReadBytes(dir.File(fromSettings ? "settings.ini" : "list.cfg")).size();
+        Fields fields;
+        std::vector<StyleMessage> messages;
+        bool got = false;
+        const test::Allocations made = test::AllocationsOf([&] {
+          got = LoadConfigList(fromSettings ? "Venmora_Duct.cfg" : dir.File("list.cfg"), fields, fromSettings,
+                               dir.File("settings.ini"), messages);
+        });
+        EXPECT_EQ(got, over == 0);
+        EXPECT_EQ(fields.size(), over ? 0 : kMaxStyleListFields);
+        if (over) {
+          EXPECT_EQ(fields.capacity(), 0u);
+          ASSERT_EQ(messages.size(), 1u);
+          EXPECT_EQ(messages[0].id, fromSettings ? kMsgStyleListTooLarge : kMsgNeedFiles);
+          std::printf("[ refused ] %s, %s: %zu blocks, %.2f times the file's %zu bytes\n", shape,
+                      fromSettings ? "section" : "style file", made.blocks,
+                      static_cast<double>(made.bytes) / static_cast<double>(fileBytes), fileBytes);
+          EXPECT_LT(made.blocks, kMaxStyleListFields / 64);
+          EXPECT_LT(made.bytes, 4 * fileBytes);
+        } else {
+          EXPECT_TRUE(messages.empty());
+        }
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "platform/child_signals.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -56,6 +58,9 @@ Program::Program(const Environment &env, const std::string &path, const std::vec
     if (pid_ != 0)
         return;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The stop signals a test sends reach the program's own handling,
+    // whatever the test was started with.
+    venmora::test::DefaultSignalActions();
     if (addressSpaceBytes > 0) {
         const rlimit limit{static_cast<rlim_t>(addressSpaceBytes), static_cast<rlim_t>(addressSpaceBytes)};
         setrlimit(RLIMIT_AS, &limit);

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +51,6 @@ std::ostream &operator<<(std::ostream &out, const Placement &p)
 // One start of the program: from its launch to the end of its run.
 struct StartRecord {
     bool windowShown = false;
-    double secondsToWindow = 0;
     Rect frame;       // the window as the user sees it, frame included
     ProgramEnd end;
 };
@@ -97,7 +95,6 @@ protected:
     StartRecord StartAndClose(long long addressSpaceBytes = 0)
     {
         StartRecord run;
-        const auto launched = std::chrono::steady_clock::now();
         Program program({{"DISPLAY", session_->Name()},
                          {"QT_QPA_PLATFORM", "xcb"},
                          {"XDG_CONFIG_HOME", home_},
@@ -106,10 +103,8 @@ protected:
                          {"LC_ALL", ""},
                          {"QT_FONT_DPI", ""}},
                         addressSpaceBytes);
-        // How long the window took is measured apart.
         const unsigned long window = session_->WaitForWindow(program.Pid(), kDeadlineMs);
         run.windowShown = window != 0;
-        run.secondsToWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
         if (window) {
             run.frame = session_->WaitForSteadyFrame(window, 300, kDeadlineMs);
             session_->Close(window);
@@ -222,11 +217,15 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
     };
     // Xvfb's screen; twm keeps no part of it for panels.
     const Rect screen{0, 0, 1280, 1024};
-    // "At once" is as soon and as cheaply, a few times over, as a window
-    // that fills the screen by a plain stored size: its time to the window
-    // and its CPU time, each against a plain start of the same round, just
-    // before it, on the machine as loaded as it is then, the least of each
-    // over the rounds.
+    // "At once" is as cheaply, a few times over, as a window that fills the
+    // screen by a plain stored size: its CPU time against a plain start of
+    // the same round, just before it, on the machine as loaded as it is
+    // then, the least of each over the rounds; and within a small part of
+    // the memory a runaway window takes. A window that is not held to the
+    // screen costs tens of times the CPU time and gigabytes, yet comes as
+    // soon as a plain one: the time on the clock to the window tells
+    // nothing of it, and on a loaded machine only how the cores were
+    // shared.
     const auto plain = [&] {
         WriteSettings("Top=0\nLeft=0\nWidth=1280\nHeight=1024\n");
         return StartAndClose();
@@ -238,8 +237,7 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StartRecord run, reference;
-        double toWindow = 0, cpu = 0;
-        double leastToWindow = 1e300, leastCpu = 1e300, leastPlainToWindow = 1e300, leastPlainCpu = 1e300;
+        double cpu = 0, leastCpu = 1e300, leastPlainCpu = 1e300;
         for (int round = 1;; ++round) {
             reference = plain();
             ASSERT_TRUE(reference.windowShown);
@@ -247,16 +245,12 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
             // A runaway window reached 1.6 GB; a normal start needs a fraction.
             run = StartAndClose(4LL << 30);
             ASSERT_TRUE(run.windowShown);
-            leastPlainToWindow = std::min(leastPlainToWindow, reference.secondsToWindow);
             leastPlainCpu = std::min(leastPlainCpu, reference.end.cpuSeconds);
-            leastToWindow = std::min(leastToWindow, run.secondsToWindow);
             leastCpu = std::min(leastCpu, run.end.cpuSeconds);
-            toWindow = leastToWindow / leastPlainToWindow;
             cpu = leastCpu / std::max(leastPlainCpu, venmora::test::kLeastReferenceCpuSeconds);
-            if ((toWindow < kMaxCostOverPlain && cpu < kMaxCostOverPlain) || round == kRounds)
+            if (cpu < kMaxCostOverPlain || round == kRounds)
                 break;
         }
-        EXPECT_LT(toWindow, kMaxCostOverPlain) << leastToWindow << " s to the window against " << leastPlainToWindow;
         EXPECT_LT(cpu, kMaxCostOverPlain) << leastCpu << " s of CPU time against " << leastPlainCpu;
         EXPECT_TRUE(run.end.exited);
         EXPECT_LT(run.end.maxRssKb, 400 * 1024);
@@ -271,7 +265,6 @@ TEST_F(WindowPlacementTest, AnyStoredSizeOpensAtOnceWithinTheScreen)
         EXPECT_LE(written.values[4], screen.height);
         EXPECT_GE(written.values[5], 1);
         EXPECT_LE(written.values[5], screen.height);
-        RecordProperty(std::string("to_window_over_plain_") + std::to_string(&c - cases), std::to_string(toWindow));
         RecordProperty(std::string("cpu_over_plain_") + std::to_string(&c - cases), std::to_string(cpu));
         RecordProperty(std::string("max_rss_kb_") + std::to_string(&c - cases), static_cast<int>(run.end.maxRssKb));
     }

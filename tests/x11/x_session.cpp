@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "platform/child_signals.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -75,6 +77,8 @@ pid_t Spawn(const std::vector<std::string> &argv, const std::string &display, in
     if (pid != 0)
         return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Stopped by SIGTERM, whatever the test was started with.
+    venmora::test::DefaultSignalActions();
     const int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
     dup2(devnull, 1);

@@ -394,10 +394,13 @@ public:
     void CheckLanguageMenu();
 
     // ---- Shut-down and restart (src/app/shutdown.cpp) --------------------
-    // Writes the settings (FormDestroy), then has the program end; the new
-    // instance is started once this one has written its settings for the
-    // last time (at the end of the program). Returns to its caller.
-    void RestartApplication();
+    // Writes the settings (as FormDestroy does), then has the program end;
+    // the new instance is started once this one has written its settings
+    // for the last time (at the end of the program). Returns to its caller:
+    // false, the program going on as it was, when the settings could not be
+    // stored (which the settings store tells), since the new run would not
+    // have the language or font chosen.
+    bool RestartApplication();
     // True after RestartApplication: the program entry starts the new
     // instance when the main window is gone.
     static bool RestartRequested();

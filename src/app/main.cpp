@@ -3,9 +3,11 @@
 
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
+#include "app/settings_start_read.h"
 #include "app/shutdown.h"
 #include "app/startup_steps.h"
 #include "app/stop_signals.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/event_guard.h"
 
 #include <QApplication>
@@ -38,10 +40,15 @@ int main(int argc, char **argv)
         stopped = true;
         QCoreApplication::exit(0);
     });
-    venmora::OnSessionSave(app, [&form] {
+    // The save of an ending session and the end of the program that follows
+    // are one action: a write that failed is told once.
+    std::shared_ptr<venmora::SettingsAction::State> sessionEnd;
+    venmora::OnSessionSave(app, [&form, &sessionEnd] {
         // The session may end without a word from the user: the save asks
-        // nothing of them.
+        // nothing of them, nor does the end of the program that follows.
         const SettingsNoticeWithoutBox noBox;
+        const venmora::SettingsAction action(sessionEnd);
+        sessionEnd = action.Shared();
         if (form)
             WriteShutdownSettings(*form);
     });
@@ -49,6 +56,10 @@ int main(int argc, char **argv)
         QCoreApplication::arguments().contains(QString::fromLatin1(kRestartArgument)));
     try {
         form = TForm1::Create();
+    } catch (const StartGivenUp &) {
+        // Stopped while the start waited for the settings file: nothing was
+        // read, and nothing is written.
+        return 0;
     } catch (...) {
         // The half-built window is gone; the program ends without a window.
         venmora::widgets::ShowException(std::current_exception());
@@ -62,12 +73,13 @@ int main(int argc, char **argv)
     // After a stop nobody answers a box: what the last write has to say
     // goes to standard error, and the program ends.
     std::optional<SettingsNoticeWithoutBox> noBox;
+    if (stopped || sessionEnd)
+        noBox.emplace();
+    const venmora::SettingsAction action(sessionEnd);
     // The handlers that ran when the signal came are through: the window
     // closes as the user would close it.
-    if (stopped) {
-        noBox.emplace();
+    if (stopped)
         form->close();
-    }
 
     // Destroying the window writes the settings for the last time; only then
     // may a new instance start and read them.

@@ -10,6 +10,7 @@
 #include "app/string_table.h"
 #include "app/version.h"
 #include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/system_locale.h"
@@ -58,19 +59,27 @@ TForm1::TForm1()
             // One that cannot be read leaves the run with the defaults, and
             // is never written over by them.
             ReadSettingsAtStart();
-            venmora::IniFile settings(venmora::GetSettingsPath());
-            Lang = settings.ReadInteger("Common", "Lang", -1);
+            const std::string path = venmora::GetSettingsPath();
+            Lang = venmora::IniFile(path).ReadInteger("Common", "Lang", -1);
             if (Lang == -1) {
                 // A first start speaks the language the user chose in an
                 // earlier version, whose settings the start-up is about to
                 // carry over; else the system's.
                 Lang = LegacyLanguage().value_or(venmora::platform::SystemDefaultLcid() == 1041 ? 1 : 0);
-                try {
-                    settings.WriteInteger("Common", "Lang", Lang);
-                } catch (const std::exception &) {
-                    // A settings folder that cannot be written must not keep
-                    // the program from starting: the choice holds for this
-                    // run, and the next start chooses again.
+                // A choice that cannot be stored holds for this run (the
+                // user hears why), and the next start chooses again. A run
+                // that could not read the file stores nothing in it, and
+                // has said so.
+                if (!venmora::IniFile::UnreadInRun(path)) {
+                    const int lang = Lang;
+                    venmora::ChangeSettings(path, [lang](venmora::IniDocument &doc) {
+                        // Another instance may have stored one meanwhile.
+                        int stored = 0;
+                        if (venmora::ParseIniInteger(doc.ReadString("Common", "Lang", ""), stored))
+                            return false;
+                        doc.WriteString("Common", "Lang", std::to_string(lang));
+                        return true;
+                    });
                 }
             }
             if (Lang == 0)

@@ -210,7 +210,11 @@ std::optional<std::vector<std::string>> FormatSpecifiers(std::string_view format
 
 std::string FormatStr(int id, std::initializer_list<FormatArg> args)
 {
-    const std::span<const FormatArg> list(args.begin(), args.size());
+    return FormatStr(id, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::string FormatStr(int id, std::span<const FormatArg> list)
+{
     const std::string &text = LoadStr(id);
     if (std::optional<std::string> s = Render(text, list, true))
         return *s;

@@ -53,6 +53,7 @@ private:
 
 // Entry id of the string table in force formatted with args (see above).
 std::string FormatStr(int id, std::initializer_list<FormatArg> args);
+std::string FormatStr(int id, std::span<const FormatArg> args);
 
 // format filled with args when every specifier is understood and meets an
 // argument of its kind and no argument is left over; otherwise empty.

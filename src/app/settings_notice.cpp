@@ -1,16 +1,17 @@
 #include "app/settings_notice.h"
 
 #include "app/message_format.h"
-#include "app/settings_path.h"
+#include "app/settings_wait.h"
 #include "app/string_table.h"
 #include "platform/atomic_write.h"
-#include "platform/ini_file.h"
+#include "platform/settings_store.h"
+#include "platform/text_file.h"
 #include "platform/widgets/message_box.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <functional>
-#include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,12 @@ constexpr int kMsgSettingsUnreadableAtStart = 1345;
 constexpr int kMsgSettingsNotSaved = 1346;
 constexpr int kMsgNotWrittenWhileHeld = 1347;
 constexpr int kMsgNotWrittenWithoutRoom = 1348;
+constexpr int kMsgReadOnly = 1351;
+constexpr int kMsgFolderTakesNoFile = 1352;
+constexpr int kMsgDiskFull = 1353;
+constexpr int kMsgNotWritten = 1354;
+constexpr int kMsgNotWrittenUnread = 1355;
+constexpr int kMsgNotRead = 1356;
 constexpr int kErrorCaption = 1094;
 constexpr int kWarningCaption = 1243;
 
@@ -32,7 +39,7 @@ int g_held = 0;
 // A notice waiting while the notices are held: it is worded when told.
 std::vector<std::function<void()>> g_waiting;
 
-void Show(int id, std::initializer_list<venmora::FormatArg> args, int caption)
+void Show(int id, std::span<const venmora::FormatArg> args, int caption)
 {
     const std::string text = venmora::FormatStr(id, args);
     if (g_withoutBox) {
@@ -43,6 +50,11 @@ void Show(int id, std::initializer_list<venmora::FormatArg> args, int caption)
     venmora::widgets::MessageBox(text, venmora::LoadStr(caption));
 }
 
+void Show(int id, std::initializer_list<venmora::FormatArg> args, int caption)
+{
+    Show(id, std::span<const venmora::FormatArg>(args.begin(), args.size()), caption);
+}
+
 void Tell(std::function<void()> notice)
 {
     if (g_held > 0)
@@ -51,11 +63,50 @@ void Tell(std::function<void()> notice)
         notice();
 }
 
-// Whether `path` has been told of under `kind` in this run; it counts as
-// told from now on.
-bool ToldBefore(std::set<std::pair<int, std::string>> &told, int kind, const std::string &path)
+// The message of a fault, with its arguments and caption.
+struct Worded {
+    int id;
+    std::vector<venmora::FormatArg> args;
+    int caption = kErrorCaption;
+};
+
+Worded WordingOf(const venmora::SettingsFault &fault)
 {
-    return !told.emplace(kind, path).second;
+    using Kind = venmora::SettingsFault::Kind;
+    const std::string &file = fault.file;
+    if (fault.atStart)
+        return fault.kind == Kind::Held ? Worded{kMsgSettingsHeldAtStart, {file}, kWarningCaption}
+                                        : Worded{kMsgSettingsUnreadableAtStart, {file, fault.why}, kWarningCaption};
+    switch (fault.kind) {
+    case Kind::Held:
+        if (fault.write)
+            return {kMsgNotWrittenWhileHeld, {file}};
+        return {kMsgNotRead, {file, fault.why.empty() ? std::string("held by another program") : fault.why},
+                kWarningCaption};
+    case Kind::NotRead:
+        if (fault.write)
+            return {kMsgNotWrittenUnread, {file, fault.why}};
+        return {kMsgNotRead, {file, fault.why}, kWarningCaption};
+    case Kind::UnreadAtStart:
+        return {kMsgSettingsNotSaved, {file}};
+    case Kind::TooLarge:
+        return {kMsgSettingsTooLarge, {file}};
+    case Kind::ReadOnly:
+        return {kMsgReadOnly, {file}};
+    case Kind::NoNewFile:
+        return {kMsgFolderTakesNoFile, {file}};
+    case Kind::NoRoom:
+        return {kMsgDiskFull, {file}};
+    case Kind::NoCopy: {
+        // What the user can do about it: free some space, or let the folder
+        // take files.
+        const bool full = fault.cause == ENOSPC || fault.cause == EDQUOT;
+        return {full ? kMsgNotWrittenWithoutRoom : kMsgNotWrittenWithoutCopy, {file, fault.where}};
+    }
+    case Kind::Failed:
+        break;
+    }
+    return {kMsgNotWritten, {file, fault.why}};
 }
 
 } // namespace
@@ -80,54 +131,19 @@ SettingsNoticesHeld::~SettingsNoticesHeld()
     }
 }
 
+void DropHeldSettingsNotices() { g_waiting.clear(); }
+
 void InstallSettingsNotices()
 {
-    auto told = std::make_shared<std::set<std::pair<int, std::string>>>();
-    venmora::SetIniTooLargeHandler([told](const std::string &path) {
-        // Once in the run, whichever file: the message tells what every
-        // later write of it meets too.
-        if (ToldBefore(*told, kMsgSettingsTooLarge, std::string()))
-            return;
-        Tell([path] { Show(kMsgSettingsTooLarge, {path}, kErrorCaption); });
-    });
-    venmora::SetInPlaceNoticeHandler([told](const venmora::InPlaceNotice &notice) {
-        switch (notice.kind) {
-        case venmora::InPlaceNotice::Kind::KeptAside:
-            Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
-            return;
-        case venmora::InPlaceNotice::Kind::Held:
-            // Each time: the file may be free for the next write, and a
-            // write that waited half a minute for nothing must say so.
-            Tell([notice] { Show(kMsgNotWrittenWhileHeld, {notice.file}, kErrorCaption); });
-            return;
-        case venmora::InPlaceNotice::Kind::NotWritten:
-            break;
-        }
-        if (ToldBefore(*told, kMsgNotWrittenWithoutCopy, notice.file))
-            return;
-        // What the user can do about it: free some space, or let the folder
-        // take files.
-        const bool full = notice.cause == ENOSPC || notice.cause == EDQUOT;
-        Tell([notice, full] {
-            Show(full ? kMsgNotWrittenWithoutRoom : kMsgNotWrittenWithoutCopy, {notice.file, notice.where},
-                 kErrorCaption);
+    venmora::SetSettingsFaultHandler([](const venmora::SettingsFault &fault) {
+        // Worded when told, in the language loaded by then.
+        Tell([fault] {
+            const Worded w = WordingOf(fault);
+            Show(w.id, w.args, w.caption);
         });
     });
-}
-
-void TellSettingsRead(venmora::IniRunRead how, const std::string &path, const std::string &why)
-{
-    if (how == venmora::IniRunRead::Held)
-        Tell([path] { Show(kMsgSettingsHeldAtStart, {path}, kWarningCaption); });
-    else if (how == venmora::IniRunRead::Unreadable)
-        Tell([path, why] { Show(kMsgSettingsUnreadableAtStart, {path, why}, kWarningCaption); });
-}
-
-bool TellSettingsNotSaved()
-{
-    const std::string path = venmora::GetSettingsPath();
-    if (!venmora::IniFile::UnreadInRun(path))
-        return false;
-    Tell([path] { Show(kMsgSettingsNotSaved, {path}, kErrorCaption); });
-    return true;
+    venmora::SetInPlaceNoticeHandler([](const venmora::InPlaceNotice &notice) {
+        Tell([notice] { Show(kMsgOldContentKeptAside, {notice.file, notice.where}, kWarningCaption); });
+    });
+    InstallSettingsWaitNotice();
 }

@@ -8,6 +8,7 @@
 #include "app/settings_path.h"
 #include "app/shutdown.h"
 #include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/align.h"
 
 #include <QCoreApplication>
@@ -24,41 +25,46 @@ void TForm1::FormDestroy(QObject *)
     venmora::platform::RestoreFpEnvironment(SavedFpuCW);
 }
 
-void WriteShutdownSettings(TForm1 &form)
+bool WriteShutdownSettings(TForm1 &form, bool final)
 {
-    try {
-        // All keys go to the file in one replacement: a crash or a restart
-        // leaves either the old file or the new one, and the end of the
-        // program pays for one flush to disk instead of one per key.
-        const std::string path = venmora::GetSettingsPath();
-        // A file that is there but cannot be read is not replaced by the few
-        // keys written here.
-        venmora::IniDocument settings = venmora::ReadIniDocumentForChange(path);
+    const std::string path = venmora::GetSettingsPath();
+    if (final && venmora::IniFile::UnreadInRun(path))
+        return false;
+    const QRect bounds = venmora::widgets::OuterBounds(&form);
+    const int values[] = {bounds.y(),
+                          bounds.x(),
+                          bounds.width(),
+                          bounds.height(),
+                          venmora::startup::PanelHeightToStore(*form.d_pro),
+                          venmora::startup::PanelHeightToStore(*form.h_pro),
+                          form.DuctStyleIndex,
+                          form.DiffuserStyleIndex,
+                          form.Lang};
+    const bool onTop = form.topview->isChecked();
+    const std::string cfgPath = form.CfgPath;
+    const std::string skin = form.SKM->Active ? form.SKM->SkinName : std::string();
+    // All keys go to the file in one change: a crash or a restart leaves
+    // either the old file or the new one, and the end of the program pays
+    // for one flush to disk instead of one per key. Refused, like a failed
+    // write, when the file would grow past what its readers take.
+    return venmora::ChangeSettings(path, [&](venmora::IniDocument &settings) {
         const auto integer = [&settings](const char *section, const char *key, int value) {
             settings.WriteString(section, key, std::to_string(value));
         };
-        const QRect bounds = venmora::widgets::OuterBounds(&form);
-        integer("Window", "Top", bounds.y());
-        integer("Window", "Left", bounds.x());
-        integer("Window", "Width", bounds.width());
-        integer("Window", "Height", bounds.height());
-        integer("Window", "D_prop", venmora::startup::PanelHeightToStore(*form.d_pro));
-        integer("Window", "H_prop", venmora::startup::PanelHeightToStore(*form.h_pro));
-        integer("Settings", "S_cnt", form.DuctStyleIndex);
-        integer("Settings", "K_cnt", form.DiffuserStyleIndex);
-        settings.WriteString("Settings", "S_TOP", form.topview->isChecked() ? "1" : "0");
-        settings.WriteString("Settings", "CfgPath", form.CfgPath);
-        settings.WriteString("Settings", "SKM_SkinName", form.SKM->Active ? form.SKM->SkinName : std::string());
-        integer("Common", "Lang", form.Lang);
-        // Refused, like a failed write, when the file would grow past what
-        // its readers take.
-        venmora::WriteIniDocument(path, settings);
-    } catch (...) {
-        // Settings that cannot be written are lost without a word (but for a
-        // file too large, one written in place without a copy of its old
-        // content, and one another program held, of which the user hears);
-        // the file stays as it was, and the program ends normally.
-    }
+        integer("Window", "Top", values[0]);
+        integer("Window", "Left", values[1]);
+        integer("Window", "Width", values[2]);
+        integer("Window", "Height", values[3]);
+        integer("Window", "D_prop", values[4]);
+        integer("Window", "H_prop", values[5]);
+        integer("Settings", "S_cnt", values[6]);
+        integer("Settings", "K_cnt", values[7]);
+        settings.WriteString("Settings", "S_TOP", onTop ? "1" : "0");
+        settings.WriteString("Settings", "CfgPath", cfgPath);
+        settings.WriteString("Settings", "SKM_SkinName", skin);
+        integer("Common", "Lang", values[8]);
+        return true;
+    });
 }
 
 void TForm1::FormClose(QObject *, CloseAction &)
@@ -67,16 +73,14 @@ void TForm1::FormClose(QObject *, CloseAction &)
     DiffuserFlowHistory.reset();
 }
 
-void TForm1::RestartApplication()
+bool TForm1::RestartApplication()
 {
-    // A run that could not read the settings file stores nothing in it: the
-    // new run would not have the language or font chosen. It is not
-    // started, and the user hears why.
-    if (TellSettingsNotSaved()) {
-        CheckLanguageMenu();
-        return;
-    }
-    FormDestroy(this);
+    // The new run must start with the language or font chosen: a choice
+    // that could not be stored (the store says why; a run that could not
+    // read the file says so too) restarts nothing.
+    if (!WriteShutdownSettings(*this, false))
+        return false;
+    venmora::platform::RestoreFpEnvironment(SavedFpuCW);
     // The new instance starts from the program entry once the main window is
     // gone, after its last write of the settings file: a start here would
     // race the writes that the caller still has to make.
@@ -85,6 +89,7 @@ void TForm1::RestartApplication()
     // own ending) are through, as a request to terminate does.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool TForm1::RestartRequested() { return g_restartRequested; }

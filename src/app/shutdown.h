@@ -5,14 +5,15 @@ class TForm1;
 
 // The settings part of the main window's destroy handler: the window's place
 // and size, the chosen styles, stay on top, the style folder, the theme and
-// the language, in one replacement of the settings file. A failure is
-// dropped without a word, but for a file that is, or would become, too large
-// to be read, one written in place without a copy of its old content, and
-// one another program held for the whole wait (see InstallSettingsNotices).
-// A file the start could not read is not written at all: the window holds
-// the defaults, not what the file holds. Also run when the desktop session
-// ends, while the window still lives.
-void WriteShutdownSettings(TForm1 &form);
+// the language, in one change of the settings file; every other key stays
+// as the file holds it then. True when they are stored; a failure is told
+// by the settings store (settings_notice.h). A run that could not read the
+// file at its start writes nothing to it: the window holds the defaults,
+// not what the file holds. `final` for the end of the program, which says
+// nothing of that (the start did); a restart's write is told that it was
+// not stored. Also run when the desktop session ends, while the window
+// still lives.
+bool WriteShutdownSettings(TForm1 &form, bool final = true);
 
 // The argument the restart for a change of language or font gives the new
 // instance: that start raises the properties panels to the new font. It is

@@ -25,6 +25,7 @@
 #include "app/string_table.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
+#include "platform/settings_store.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 #include "styles/style_reader.h"
@@ -404,46 +405,19 @@ private:
     std::string scratch_;
 };
 
-bool Commit(const std::string &path, const IniDocument &doc)
+// Whether the import is still to come: the settings file, as the start
+// read it, has no [Window] yet. A run that could not read the file imports
+// nothing: it writes nothing to it.
+bool ImportAwaited(const std::string &path)
 {
-    // A file that cannot be written, or would be too large to be read,
-    // stays as it is; nothing is shown but what the writer tells.
-    try {
-        venmora::WriteIniDocument(path, doc);
-        return true;
-    } catch (const venmora::IniWriteError &) {
-        return false;
-    }
-}
-
-// The settings file as it stands, when the import is still to come: it has
-// no [Window] yet. A settings file that exists but cannot be read cannot be
-// written either without losing what it holds.
-std::optional<IniDocument> SettingsAwaitingImport(const std::string &path)
-{
-    // Nor one this run could not read at its start, which it is not to
-    // look at again.
-    if (venmora::IniFile::UnreadInRun(path))
-        return std::nullopt;
-    IniDocument doc;
-    std::string bytes;
-    if (venmora::ReadFileBytes(path, bytes)) {
-        doc = IniDocument::Parse(bytes);
-    } else {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 || errno != ENOENT)
-            return std::nullopt;
-    }
-    if (doc.SectionExists("Window"))
-        return std::nullopt;
-    return doc;
+    return !venmora::IniFile::UnreadInRun(path) && !venmora::IniFile(path).SectionExists("Window");
 }
 
 } // namespace
 
 std::optional<int> LegacyLanguage()
 {
-    if (!SettingsAwaitingImport(venmora::GetSettingsPath()))
+    if (!ImportAwaited(venmora::GetSettingsPath()))
         return std::nullopt;
     RegistryKey reg(LegacyKeys());
     if (!reg.OpenKeyReadOnly(LegacyKeyPath()) || !reg.ValueExists("Lang"))
@@ -465,10 +439,8 @@ LegacyImport ImportRegistrySettings()
     // The settings file first: once it has [Window] nothing is imported, and
     // the registry file (which may be large) is not even opened.
     const std::string path = venmora::GetSettingsPath();
-    std::optional<IniDocument> awaiting = SettingsAwaitingImport(path);
-    if (!awaiting)
+    if (!ImportAwaited(path))
         return result;
-    IniDocument &doc = *awaiting;
 
     // The read goes with this call, whichever way it ends.
     const std::shared_ptr<const RegistryKeys> keys = LegacyKeys();
@@ -486,29 +458,39 @@ LegacyImport ImportRegistrySettings()
     }
     legacy.CfgPath = FolderInPrefix(legacy.CfgPath, PrefixFolder());
 
-    WriteSettings(doc, legacy);
-    // What the lists may take of the file: the rest of its size once the
-    // settings are in and the old lists are gone.
-    IniDocument settingsOnly = doc;
-    settingsOnly.EraseSection(kDuctList);
-    settingsOnly.EraseSection(kDefuList);
-    const std::size_t written = settingsOnly.Serialize().size();
-    std::size_t room = venmora::kMaxTextFileSize > written ? venmora::kMaxTextFileSize - written : 0;
+    // One change of the file: another instance starting at the same time
+    // either imported first, and this one finds [Window], or finds this
+    // one's import.
     std::vector<std::pair<std::string, std::size_t>> cut;
-    for (const char *list : {kDuctList, kDefuList}) {
-        ListSection section(list, room);
-        try {
-            // Lines past what the list takes are not even read.
-            ReadLegacyList(keys, list, [&section](const std::string &line) { return section.Take(line); });
-        } catch (...) {
-            // A style line stored as something other than text ends the
-            // import; the lists after it are left as they are.
-            break;
+    bool written = false;
+    const bool stored = venmora::ChangeSettings(path, [&](IniDocument &doc) {
+        if (doc.SectionExists("Window"))
+            return false;
+        WriteSettings(doc, legacy);
+        // What the lists may take of the file: the rest of its size once the
+        // settings are in and the old lists are gone.
+        IniDocument settingsOnly = doc;
+        settingsOnly.EraseSection(kDuctList);
+        settingsOnly.EraseSection(kDefuList);
+        const std::size_t size = settingsOnly.Serialize().size();
+        std::size_t room = venmora::kMaxTextFileSize > size ? venmora::kMaxTextFileSize - size : 0;
+        for (const char *list : {kDuctList, kDefuList}) {
+            ListSection section(list, room);
+            try {
+                // Lines past what the list takes are not even read.
+                ReadLegacyList(keys, list, [&section](const std::string &line) { return section.Take(line); });
+            } catch (...) {
+                // A style line stored as something other than text ends the
+                // import; the lists after it are left as they are.
+                break;
+            }
+            if (const std::optional<std::size_t> kept = section.WriteTo(doc, room))
+                cut.emplace_back(list, *kept);
         }
-        if (const std::optional<std::size_t> kept = section.WriteTo(doc, room))
-            cut.emplace_back(list, *kept);
-    }
-    result.imported = Commit(path, doc);
+        written = true;
+        return true;
+    });
+    result.imported = stored && written;
     if (result.imported)
         result.cutLists = std::move(cut);
     return result;

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "app/startup_sources.h"
 #include "app/startup_steps.h"
+#include "platform/file_open.h"
 #include "platform/ini_file.h"
 
 #include <QDir>
@@ -39,7 +40,9 @@ void ReadSettingsSection(TForm1 &form, const IniFile &settings)
         form.DuctStyleIndex = settings.ReadInteger("Settings", "S_cnt", 0);
         form.DiffuserStyleIndex = settings.ReadInteger("Settings", "K_cnt", 0);
         form.CfgPath = settings.ReadString("Settings", "CfgPath", "");
-        if (form.CfgPath.empty())
+        // A folder of /proc or /sys is no place to start a file dialog in:
+        // some of its files block whoever reads them.
+        if (form.CfgPath.empty() || venmora::IsPseudoFileSystemFolder(form.CfgPath))
             form.CfgPath = DocumentsFolderOr(form.ProgramDir);
         const std::string skin = settings.ReadString("Settings", "SKM_SkinName", "");
         if (!skin.empty())

@@ -101,6 +101,15 @@ void InstallStopSignals(std::function<void()> stop)
     }
 }
 
+bool StopSignalCame()
+{
+    for (const auto &came : g_firstCame) {
+        if (came.load() != 0)
+            return true;
+    }
+    return false;
+}
+
 void OnSessionSave(QGuiApplication &app, std::function<void()> save)
 {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,

@@ -24,6 +24,10 @@ inline constexpr long long kStuckAfterMs = 1000;
 // once, after the application object exists.
 void InstallStopSignals(std::function<void()> stop);
 
+// Whether a stop signal has come since InstallStopSignals: safe to ask
+// anywhere, also while the program waits outside its event loop.
+bool StopSignalCame();
+
 // The session manager's request to save (end of the session): `save` runs.
 void OnSessionSave(QGuiApplication &app, std::function<void()> save);
 

@@ -22,8 +22,8 @@ int TForm1::CheckTextFile(const std::string &Path)
 void TForm1::SaveConfigList(const std::string &Name, const StringList &Lines, bool ToSettings)
 {
     if (ToSettings) {
-        // A settings file that cannot be written keeps its section; nothing
-        // is said.
+        // A settings file that cannot be written keeps its section; the
+        // settings store says why.
         venmora::SaveConfigListToSection(venmora::GetSettingsPath(), Name, Lines);
         return;
     }

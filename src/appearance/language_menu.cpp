@@ -27,6 +27,7 @@ void TForm1::English1Click(QObject *Sender)
         CheckLanguageMenu();
         return;
     }
+    const int inEffect = Lang;
     if (tag == kEnglishTag) {
         English1->setChecked(true);
         Lang = 0;
@@ -34,5 +35,10 @@ void TForm1::English1Click(QObject *Sender)
         Japanese1->setChecked(true);
         Lang = 1;
     }
-    RestartApplication();
+    // A language that could not be stored is not taken up: the run goes on
+    // in the one loaded, which the menu marks again.
+    if (!RestartApplication()) {
+        Lang = inEffect;
+        CheckLanguageMenu();
+    }
 }

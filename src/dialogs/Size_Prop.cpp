@@ -135,20 +135,20 @@ void TDuctStyle::FormCreate(QObject *)
     CBFontname->SetItemIndex(FindIgnoringCase(CBFontname, FontName));
     CBFontsize->SetItemIndex(FindIgnoringCase(CBFontsize, std::to_string(FontSize)));
 
-    // Where it was left: CfgLeft and CfgTop, each when it holds a number.
+    // Where it was left: CfgLeft and CfgTop, each when it holds a number. A
+    // settings file that cannot be read (the store says why) opens the
+    // dialog where a first opening does.
     std::optional<int> storedLeft, storedTop;
-    try {
-        venmora::IniFile settings(venmora::GetSettingsPath());
+    if (const std::optional<venmora::IniDocument> settings = venmora::ReadSettings(venmora::GetSettingsPath())) {
+        placeRead_ = true;
         const auto read = [&](const char *key, std::optional<int> &into) {
             int v = 0;
-            if (settings.ValueExists("Window", key) &&
-                venmora::ParseIniInteger(settings.ReadString("Window", key, ""), v))
+            if (settings->ValueExists("Window", key) &&
+                venmora::ParseIniInteger(settings->ReadString("Window", key, ""), v))
                 into = v;
         };
         read("CfgLeft", storedLeft);
         read("CfgTop", storedTop);
-    } catch (...) {
-        // An unreadable settings file opens the dialog centred.
     }
     const int fs = FontSize > 0 ? FontSize : 9;
     resize(venmora::dialogs::ScaleDesign(621, ScreenPpi(this), fs),

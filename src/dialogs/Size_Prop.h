@@ -27,6 +27,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/style_tables.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/controls.h"
 
 #include <QDialog>
@@ -207,6 +208,16 @@ public:
     venmora::dialogs::StyleKind Kind() const;
     bool HasSelection() const;
 
+    // Whether the dialog's place could be read from the settings file as it
+    // opened: one that could not be read opens where a first opening does,
+    // and that place is not stored over the one the file holds.
+    bool PlaceRead() const { return placeRead_; }
+    // The user action of the command that closed the dialog (Apply, Save,
+    // Save to File), null for any other way: the place stored as it closes
+    // belongs to that action, which waits once at most for the settings
+    // file and tells at most one failure of it.
+    std::shared_ptr<venmora::SettingsAction::State> ClosingAction() const { return closingAction_; }
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -226,6 +237,8 @@ private:
     // font or language (after which it closes), or a selected duct style
     // whose air cannot be: nothing is handed over and the dialog stays open
     // to correct it.
+    // A new font or language that could not be stored restarts nothing:
+    // the dialog closes, and the program goes on as it was.
     enum class ApplyOutcome { Done, Restart, CorrectAir };
     ApplyOutcome ApplyStylesAndChoices();
     void FinishApply(ApplyOutcome outcome);
@@ -249,7 +262,12 @@ private:
         change();
     }
 
+    // Begins the user action of a command that may close the dialog.
+    void BeginClosingAction(const venmora::SettingsAction &action) { closingAction_ = action.Shared(); }
+
     bool rowByCode_ = false;  // see WithoutRowEvent
+    bool placeRead_ = false;
+    std::shared_ptr<venmora::SettingsAction::State> closingAction_;
     int gridWidth_ = 0;   // the style grid's width left by the last layout pass
     int dpi_ = 0;         // pixels per inch of the dialog's screen
 };

@@ -10,6 +10,7 @@
 #include "app/startup_steps.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/event_guard.h"
 #include "ui/style_convert.h"
 #include "ui/tab_support.h"
@@ -48,7 +49,12 @@ KindControls ControlsOf(TForm1 &f, StyleKind kind)
 
 } // namespace
 
-void TDuctStyle::Set_BtnClick(QObject *) { ApplyToMainWindow(); }
+void TDuctStyle::Set_BtnClick(QObject *)
+{
+    const venmora::SettingsAction action;
+    BeginClosingAction(action);
+    ApplyToMainWindow();
+}
 
 void TDuctStyle::ApplyToMainWindow() { FinishApply(ApplyStylesAndChoices()); }
 
@@ -142,17 +148,18 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
                                      : std::nullopt;
     FontSize = venmora::dialogs::ChosenFontSize(sizeText, FontSize);
     const QFont windowFont = f.font();
+    bool fontStored = true;
     if (FontName != windowFont.family().toStdString() || FontSize != windowFont.pointSize() ||
         FontStyle != f.FontStyle || FontCharset != f.FontCharset) {
-        try {
-            venmora::IniFile settings(venmora::GetSettingsPath());
-            settings.WriteInteger("Font", "Font_Charset", FontCharset);
-            settings.WriteString("Font", "Font_Name", FontName);
-            settings.WriteInteger("Font", "Font_Size", FontSize);
-            settings.WriteString("Font", "Font_Style", FontStyle);
-        } catch (...) {
-            // The font is simply not stored.
-        }
+        // A font that cannot be stored (the store says why) is not taken up
+        // by a restart: the new run would not have it.
+        fontStored = venmora::ChangeSettings(venmora::GetSettingsPath(), [this](venmora::IniDocument &doc) {
+            doc.WriteString("Font", "Font_Charset", std::to_string(FontCharset));
+            doc.WriteString("Font", "Font_Name", FontName);
+            doc.WriteString("Font", "Font_Size", std::to_string(FontSize));
+            doc.WriteString("Font", "Font_Style", FontStyle);
+            return true;
+        });
     }
 
     // Theme: switched at once through its menu item.
@@ -173,7 +180,7 @@ TDuctStyle::ApplyOutcome TDuctStyle::ApplyStylesAndChoices()
     const bool languageInEffect = lang < 0 || lang >= languages.size() || languages[lang]->isChecked();
     const bool same = FontName == f.FontName && FontSize == f.FontSize && FontCharset == f.FontCharset &&
                       FontStyle == f.FontStyle && languageInEffect;
-    return same ? ApplyOutcome::Done : ApplyOutcome::Restart;
+    return same || !fontStored ? ApplyOutcome::Done : ApplyOutcome::Restart;
 }
 
 void TDuctStyle::FinishApply(ApplyOutcome outcome)
@@ -184,12 +191,16 @@ void TDuctStyle::FinishApply(ApplyOutcome outcome)
         TForm1 &f = *Form1;
         const int lang = CB_LAG->ItemIndex();
         const QList<QAction *> languages = f.Language1 ? f.Language1->actions() : QList<QAction *>();
+        const int inEffect = f.Lang;
         if (lang >= 0 && lang < languages.size()) {
             languages[lang]->setChecked(true);
             f.Lang = lang;
         }
         f.CheckLanguageMenu();
-        f.RestartApplication();
+        // Settings that could not be stored (the store says why) restart
+        // nothing: the run goes on in the language loaded.
+        if (!f.RestartApplication())
+            f.Lang = inEffect;
     }
     accept();
 }

@@ -4,6 +4,8 @@
 #include "platform/widgets/event_guard.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -77,6 +79,32 @@ protected:
 
 private:
     static constexpr const char *kBefore = "venmoraNameBefore";
+};
+
+// The icons and type names of a file dialog, told from a file's name and
+// kind alone. The toolkit's own read a file's first bytes to guess its type
+// where its name does not tell it, and a file of /proc or /sys may block
+// that read for good (/proc/kmsg does), or a FIFO's writer never come.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return icons_.icon(type); }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return icons_.icon(Drive);
+        return icons_.icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QAbstractFileIconProvider::type(info);
+        const QMimeType mime = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QFileIconProvider icons_;
+    QMimeDatabase mimes_;
 };
 
 } // namespace
@@ -254,7 +282,11 @@ std::optional<std::string> RunFileDialog(QWidget *parent, const FileDialogReques
 {
     if (Handler())
         return Handler()(request);
+    // Each file shown by its name alone: no file's content is read to show
+    // it, so that no folder can stop the dialog. It outlives the dialog.
+    NameOnlyIconProvider icons;
     QFileDialog dialog(parent, Q(request.title), Q(request.initialDir), Q(FileDialogFilter(request.filter)));
+    dialog.setIconProvider(&icons);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The caller asks about an existing file itself, in its own words.

@@ -8,7 +8,8 @@
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
-#include "platform/ini_file.h"
+#include "platform/file_open.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/message_box.h"
 #include "styles/style_commands.h"
 #include "ui/tab_support.h"
@@ -41,21 +42,21 @@ void TDuctStyle::Set_SaveClick(QObject *)
     // A style the main window would refuse is not stored either.
     if (!Form1 || RefusesSelectedAir())
         return;
+    // The store, the choices and the dialog's place as it closes: one
+    // action, which waits once at most for the settings file and tells at
+    // most one failure of it.
+    const venmora::SettingsAction action;
+    BeginClosingAction(action);
     const StyleKind kind = Kind();
     const venmora::UnitTable units = venmora::ui::Units(*Form1);
-    // A run that could not read the settings file keeps its styles out of
-    // it; they are still applied.
-    const bool storable = !venmora::IniFile::UnreadInRun(venmora::GetSettingsPath());
-    if (storable && kind == StyleKind::Duct)
+    // Styles that cannot be stored (the store says why, before the dialog
+    // closes) are still applied.
+    if (kind == StyleKind::Duct)
         venmora::SaveDuctStyles(venmora::GetSettingsPath(), SectionOf(kind), DuctList(), units, CfgHeaderLines);
-    else if (storable)
+    else
         venmora::SaveDiffuserStyles(venmora::GetSettingsPath(), SectionOf(kind), DiffuserList(), units,
                                     CfgHeaderLines);
-    const ApplyOutcome outcome = ApplyStylesAndChoices();
-    // That is told, by the restart the choices ask for where there is one.
-    if (outcome != ApplyOutcome::Restart)
-        TellSettingsNotSaved();
-    FinishApply(outcome);
+    FinishApply(ApplyStylesAndChoices());
 }
 
 void TDuctStyle::BTN_StoFClick(QObject *)
@@ -81,6 +82,8 @@ void TDuctStyle::BTN_StoFClick(QObject *)
 
     // The styles are applied first; a restart the interface choices ask for
     // waits until the file and the section are written.
+    const venmora::SettingsAction action;
+    BeginClosingAction(action);
     const ApplyOutcome outcome = ApplyStylesAndChoices();
     const StyleKind kind = Kind();
     const venmora::UnitTable units = venmora::ui::Units(f);
@@ -93,13 +96,12 @@ void TDuctStyle::BTN_StoFClick(QObject *)
         result = venmora::ExportDiffuserStyles(*path, venmora::GetSettingsPath(), SectionOf(kind), DiffuserList(),
                                                units, CfgHeaderLines);
     }
-    f.CfgPath = result.cfgPath;
+    // A folder of a file system the kernel makes up (/proc, /sys) is no
+    // place for style files, and the next file dialog is not to start there.
+    if (!venmora::IsPseudoFileSystemFolder(result.cfgPath))
+        f.CfgPath = result.cfgPath;
     if (result.message)
         Show(*result.message);
-    // The file is written; the settings file of a run that could not read
-    // it is not, which is told (by the restart, where there is one).
-    if (outcome != ApplyOutcome::Restart)
-        TellSettingsNotSaved();
     FinishApply(outcome);
 }
 

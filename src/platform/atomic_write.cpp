@@ -193,11 +193,10 @@ bool Lock(int fd, int how, const LockWait& wait) {
     if (::flock(fd, how | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return true;
-    if (std::chrono::steady_clock::now() >= wait.until) {
+    if (std::chrono::steady_clock::now() >= wait.until || (wait.meanwhile && !wait.meanwhile())) {
       errno = EWOULDBLOCK;
       return false;
     }
-    if (wait.meanwhile) wait.meanwhile();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
@@ -291,7 +290,7 @@ bool SettleJournals(const std::string& target, int fd, Notices& notices, int& ca
     } else if (const std::string aside = KeepOldContentAside(target, kept.old, st.st_mtime); aside.empty()) {
       fail();
     } else if (DoneWithJournal(path)) {
-      notices.Add({InPlaceNotice::Kind::KeptAside, target, aside});
+      notices.Add({target, aside});
     } else {
       fail();
       // The journal stays, and it keeps the old content itself: a copy
@@ -323,14 +322,16 @@ Settled FinishInPlaceWrite(const std::string& target, Notices& notices, const Lo
 // content back. Besides, the room for a longer content is taken before a
 // byte changes (a full disk refuses the write instead of cutting it short),
 // and a write that fails half way puts the old content back. Without a
-// journal nothing is written; nor where another program holds the file for
-// the whole `wait`. False, with errno set, when the file keeps its old
-// content.
-bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices, const LockWait& wait) {
+// journal nothing is written (`copyFolder` then names the folder it was to
+// be kept in); nor where another program holds the file for the whole
+// `wait` (errno EWOULDBLOCK). False, with errno set, when the file keeps its
+// old content.
+bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& notices, const LockWait& wait,
+                  std::string& copyFolder) {
   const FileLock lock(target, O_RDWR, LOCK_EX, wait);
   const int fd = lock.fd();
   if (fd < 0) {
-    if (lock.held()) notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
+    if (lock.held()) errno = EWOULDBLOCK;
     return false;
   }
   int err = 0;
@@ -339,12 +340,12 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
   struct stat st {};
   const auto notWritten = [&](int cause) {
     const std::vector<std::string> folders = JournalFolders();
-    notices.Add({InPlaceNotice::Kind::NotWritten, target,
-                 folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front(), cause});
+    copyFolder = folders.empty() ? std::string("~/.cache/BRIVANE/Venmora") : folders.front();
+    return cause;
   };
   if (int cause = 0; !SettleJournals(target, fd, notices, cause)) {
-    err = EBUSY;  // an earlier write's journal still waits: it is not replaced
-    notWritten(cause);
+    // An earlier write's journal still waits: it is not replaced.
+    err = notWritten(cause);
   } else if (::fstat(fd, &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
@@ -359,8 +360,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, Notices& no
              errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;  // no room: nothing written
   } else if ((journal = KeepJournal(target, old, bytes)).empty()) {
-    err = errno;  // nowhere to keep the old content: nothing written
-    notWritten(err);
+    err = notWritten(errno ? errno : EIO);  // nowhere to keep the old content: nothing written
   } else if (!Overwrite(fd, bytes)) {
     err = errno ? errno : EIO;
     // Put back what was there, as far as the disk lets it be; the journal
@@ -435,56 +435,50 @@ void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler) {
   g_noticeHandler = std::move(handler);
 }
 
-void TellHeldNotWritten(const std::string& path) {
-  std::string target;
-  if (!ResolveTarget(path, target)) target = path;
-  Notices notices;
-  notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
-  notices.Tell();
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  return WriteFileAtomically(path, bytes, error, LockWait(), nullptr);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const LockWait& wait, WriteFailure* failure) {
+  WriteFailure unused;
+  WriteFailure& failed = failure ? *failure : unused;
+  failed = WriteFailure();
+  // Whatever the way out, `failed` says why.
+  const auto fail = [&](const std::string& what, int err) {
+    failed.cause = err;
+    SetError(error, what, err);
+    errno = err;
+    return false;
+  };
   if (path.empty()) {
     SetError(error, "empty file name", ENOENT);
     return false;
   }
   std::string target;
-  if (!ResolveTarget(path, target)) {
-    SetError(error, path, errno);
-    return false;
-  }
+  if (!ResolveTarget(path, target)) return fail(path, errno);
   const std::string folder = FolderOf(target);
   RemoveOrphanedTemporaries(folder);
   // A write in place that was cut short is settled first: the content this
   // write replaces is the file's whole old one, and no journal outlives it.
   // One wait for another program's write serves this and the write in
   // place; a file held for all of it is not written.
-  const LockWait wait;
   Notices notices;
   if (FinishInPlaceWrite(target, notices, wait) == Settled::Held) {
-    notices.Add({InPlaceNotice::Kind::Held, target, std::string()});
     notices.Tell();
-    SetError(error, target, EWOULDBLOCK);
-    errno = EWOULDBLOCK;
-    return false;
+    return fail(target, EWOULDBLOCK);
   }
   notices.Tell();
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) {
-    SetError(error, target, EISDIR);
-    return false;
-  }
+  if (existed && S_ISDIR(old.st_mode)) return fail(target, EISDIR);
   // A file that may not be written keeps its content, as it would with a
   // write in place: renaming over it would succeed wherever its folder is
   // writable. A file without any write permission counts as read-only even
   // for a user whom permissions do not bind.
-  if (existed && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    SetError(error, target, EACCES);
-    return false;
-  }
+  if (existed && (old.st_mode & 0222) == 0) return fail(target, EACCES);
+  if (existed && ::access(target.c_str(), W_OK) != 0) return fail(target, errno == EROFS ? EROFS : EACCES);
 
   // The temporary file is created with the usual mode of a new file (the
   // process's umask applies); a replaced file then gets its own mode back.
@@ -498,14 +492,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
   // A folder that takes no new file for this user, around a file that may
   // be written: the file is written in place rather than not at all.
   if (!created && existed && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM)) {
-    const bool written = WriteInPlace(target, bytes, notices, wait);
+    const bool written = WriteInPlace(target, bytes, notices, wait, failed.copyFolder);
     err = errno;
     notices.Tell();
     if (written) return true;
   }
-  SetError(error, target, err);
-  errno = err;
-  return false;
+  return fail(target, err);
 }
 
 bool ReplaceByRename(const std::string& path, std::span<const std::string_view> pieces, unsigned mode,
@@ -527,6 +519,61 @@ bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned m
   if (WriteThroughTemporary(path, pieces, static_cast<int>(mode & 07777), false, created, err)) return true;
   errno = err;
   return false;
+}
+
+namespace {
+
+// The change locks this thread holds, by folder, with how many ChangeLock
+// objects share each: a change that calls another of the same file (one
+// user action's writes) must not wait for itself.
+struct HeldChangeLock {
+  int fd = -1;
+  int users = 0;
+};
+thread_local std::vector<std::pair<std::string, HeldChangeLock>> t_changeLocks;
+
+HeldChangeLock* HeldByThisThread(const std::string& folder) {
+  for (auto& [f, held] : t_changeLocks) {
+    if (f == folder) return &held;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ChangeLock::ChangeLock(const std::string& path, const LockWait& wait) {
+  std::string target;
+  if (!ResolveTarget(path, target)) target = path;
+  folder_ = FolderOf(target);
+  if (HeldChangeLock* held = HeldByThisThread(folder_)) {
+    ++held->users;
+    owner_ = true;
+    return;
+  }
+  // A folder that cannot be opened (gone, or not searchable) holds no file
+  // that could be written either; the write itself tells why.
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (!Lock(fd, LOCK_EX, wait)) {
+    ::close(fd);
+    held_ = true;
+    errno = EWOULDBLOCK;
+    return;
+  }
+  t_changeLocks.push_back({folder_, HeldChangeLock{fd, 1}});
+  owner_ = true;
+}
+
+ChangeLock::~ChangeLock() {
+  if (!owner_) return;
+  for (auto it = t_changeLocks.begin(); it != t_changeLocks.end(); ++it) {
+    if (it->first != folder_) continue;
+    if (--it->second.users == 0) {
+      ::close(it->second.fd);
+      t_changeLocks.erase(it);
+    }
+    return;
+  }
 }
 
 bool RecoverInterruptedWrite(const std::string& path, const LockWait& wait) {

@@ -28,10 +28,25 @@ inline constexpr std::chrono::seconds kLockWait{30};
 // One wait for another program's write in place, shared by every step of a
 // read or a write that may wait: it ends at `until`. `meanwhile`, when set,
 // is called every few milliseconds while a step waits (a program shows why
-// it does not answer).
+// it does not answer); its false ends the wait at once, as if it had run
+// out (the program is to end).
 struct LockWait {
   std::chrono::steady_clock::time_point until = std::chrono::steady_clock::now() + kLockWait;
-  std::function<void()> meanwhile;
+  std::function<bool()> meanwhile;
+};
+
+// Why a write left its file as it was.
+struct WriteFailure {
+  // An errno value: EWOULDBLOCK where another program held the file (its
+  // write in place, or its own lock on the file) for the whole wait;
+  // EACCES, EPERM or EROFS where the file may not be written (or, with no
+  // file yet, its folder takes no new one); ENOSPC or EDQUOT where the disk
+  // has no room; EFBIG and the like otherwise.
+  int cause = 0;
+  // Where the file was to be written in place and no copy of its old
+  // content could be kept: the first folder such a copy is kept in (`cause`
+  // then says why that folder took none). Empty for any other failure.
+  std::string copyFolder;
 };
 
 // In a folder that takes no new file (its permissions deny it) an existing
@@ -42,12 +57,41 @@ struct LockWait {
 // killed half way is undone by RecoverInterruptedWrite, by the next read
 // through ReadSettledFile and by the next write; the room is taken first,
 // and a write that fails half way puts the old content back. Where no
-// journal can be kept, nothing is written, and the notice handler hears of
-// it; so it does of a write that gave up waiting for another program's
-// (kLockWait in all; errno EWOULDBLOCK). On failure the old file is left as
-// it was, no temporary file remains, and `error` (when given) says why.
+// journal can be kept, nothing is written; nor where another program holds
+// the file for the whole `wait`. On failure the old file is left as it was,
+// no temporary file remains, `error` (when given) says why in the system's
+// words and `failure` (when given) what the caller may tell of it; the
+// failure is the caller's to tell.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const LockWait& wait, WriteFailure* failure);
+
+// While one lives, no other change of the file at `path` runs, in this
+// program or another: every change of a file that others change too (a
+// read, then a write of what was read and changed) takes it from before
+// its read until its write is through, so that none puts back a content
+// read before another's write. It is a lock on the folder that holds the
+// file (links resolved): a rename over the file, which gives it a new
+// identity, leaves the folder as it is. Taken within `wait`; held() when
+// another program held it for the whole wait. Where the file system knows
+// no such lock, changes go unlocked, as they did before. A second one on
+// the same file on the same thread, inside the first, joins it.
+class ChangeLock {
+ public:
+  ChangeLock(const std::string& path, const LockWait& wait);
+  ~ChangeLock();
+  ChangeLock(const ChangeLock&) = delete;
+  ChangeLock& operator=(const ChangeLock&) = delete;
+  // Another program held the lock for the whole wait: nothing may change
+  // the file now.
+  bool held() const { return held_; }
+
+ private:
+  std::string folder_;
+  bool held_ = false;
+  bool owner_ = false;
+};
 
 // A write in place of `path` (links followed) that was cut short, by a
 // program killed half way, is settled: a file that holds the new content
@@ -70,36 +114,18 @@ bool RecoverInterruptedWrite(const std::string& path, const LockWait& wait = {})
 bool ReadSettledFile(const std::string& path, std::string& bytes, std::size_t maxSize,
                      std::string* error = nullptr, const LockWait& wait = {});
 
-// What a write in place has to tell the user beyond its result.
+// What a read or a write in place has to tell the user beyond its result,
+// which is no failure: a file changed after a write in place of it was cut
+// short was left as it is; `where`: the file that keeps its content from
+// before that write.
 struct InPlaceNotice {
-  enum class Kind {
-    // The file was not written: no journal could be kept. `where`: the
-    // first folder a journal is kept in; `cause`: why that folder took
-    // none (an errno value: ENOSPC or EDQUOT for a disk without room).
-    NotWritten,
-    // A file changed after a write in place of it was cut short was left
-    // as it is; `where`: the file that keeps its content from before that
-    // write.
-    KeptAside,
-    // The file was not written: another program held it (its write in
-    // place, or its own lock on the file) for the whole wait.
-    Held,
-  };
-  Kind kind;
   std::string file;  // links resolved
   std::string where;
-  int cause = 0;
 };
 // Called, on the thread that wrote or read, once the file is no longer
 // locked. An empty function: nobody is told.
 using InPlaceNoticeHandler = std::function<void(const InPlaceNotice&)>;
 void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler);
-
-// Tells the notice handler that `path` (links resolved) was not written
-// (Kind::Held): the read of it that a change needs first gave up waiting for
-// another program. For writers that read the file themselves before they
-// write it.
-void TellHeldNotWritten(const std::string& path);
 
 // Replaces `path` by `pieces` one after another through a temporary file
 // renamed over it, and only so: never in place, no link followed; the file

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace venmora {
@@ -99,6 +100,23 @@ bool ReadOpenedFile(int fd, const std::string& path, std::string& bytes, std::si
     at += n;
   }
   return true;
+}
+
+bool IsPseudoFileSystemFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  struct statfs fs {};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  // The magic numbers of linux/magic.h: procfs, sysfs, debugfs, tracefs,
+  // securityfs, cgroup and cgroup2, bpf, devpts, configfs, pstore, efivarfs,
+  // selinuxfs, fusectl, mqueue, nsfs.
+  constexpr unsigned long kPseudo[] = {0x9fa0,     0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x27e0eb,
+                                       0x63677270, 0xcafe4a11, 0x1cd1,     0x62656570, 0x6165676c, 0xde5e81e4,
+                                       0xf97cff8c, 0x65735543, 0x19800202, 0x6e736673};
+  const unsigned long type = static_cast<unsigned long>(fs.f_type);
+  for (const unsigned long pseudo : kPseudo) {
+    if (type == pseudo) return true;
+  }
+  return false;
 }
 
 }  // namespace venmora

@@ -29,4 +29,10 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t ma
 bool ReadOpenedFile(int fd, const std::string& path, std::string& bytes, std::size_t maxSize,
                     std::string* error = nullptr);
 
+// True when `folder` is on a file system the kernel makes up rather than
+// stores (/proc, /sys and their kind): its files are no style files, and
+// reading some of them blocks for good. False for any other folder, and for
+// one that is not there.
+bool IsPseudoFileSystemFolder(const std::string& folder);
+
 }  // namespace venmora

@@ -52,38 +52,24 @@ std::string Clean(std::string_view s) {
 
 }  // namespace
 
-IniWriteError::IniWriteError(const std::string& path, bool tooLarge)
-    : std::runtime_error("Unable to write to " + path), path_(path), tooLarge_(tooLarge) {}
+IniWriteError::IniWriteError(const std::string& path, Reason reason, WriteFailure failure, std::string why)
+    : std::runtime_error("Unable to write to " + path),
+      path_(path),
+      reason_(reason),
+      failure_(std::move(failure)),
+      why_(std::move(why)) {}
 
 namespace {
-
-std::mutex g_tooLargeMutex;
-IniTooLargeHandler g_tooLarge;
-
-[[noreturn]] void RefuseAsTooLarge(const std::string& path) {
-  IniTooLargeHandler handler;
-  {
-    std::lock_guard<std::mutex> lock(g_tooLargeMutex);
-    handler = g_tooLarge;
-  }
-  if (handler) handler(path);
-  throw IniWriteError(path, true);
-}
 
 // The bytes of `doc` as the file is to hold them; refused when its readers
 // would refuse them.
 std::string CheckedBytes(const std::string& path, const IniDocument& doc) {
   std::string out = doc.Serialize();
-  if (out.size() > kMaxTextFileSize) RefuseAsTooLarge(path);
+  if (out.size() > kMaxTextFileSize) throw IniWriteError(path, IniWriteError::Reason::TooLarge);
   return out;
 }
 
 }  // namespace
-
-void SetIniTooLargeHandler(IniTooLargeHandler handler) {
-  std::lock_guard<std::mutex> lock(g_tooLargeMutex);
-  g_tooLarge = std::move(handler);
-}
 
 bool ParseIniInteger(std::string_view text, int& value) {
   std::size_t i = 0;
@@ -778,9 +764,6 @@ const IniDocument& IniFile::Current() const {
 
 template <typename Change>
 void IniFile::Update(Change&& change) {
-  // Start from the file as it is now, so that a change made by someone else
-  // since this object read it is kept. A file that exists but cannot be
-  // read must not be replaced by what little this object knows.
   {
     // The file is about to change: the shared copy is not wanted any more,
     // and keeping it would make the change copy all the lines.
@@ -791,22 +774,13 @@ void IniFile::Update(Change&& change) {
   }
   known_ = false;
   doc_ = IniDocument();
-  IniDocument doc = ReadIniDocumentForChange(path_);
-  try {
+  ChangeIniFile(path_, [&](IniDocument& doc) {
     change(doc);
-  } catch (const std::length_error&) {
-    throw IniWriteError(path_);
-  }
-  const std::string out = CheckedBytes(path_, doc);
-  if (!WriteFileAtomically(path_, out)) throw IniWriteError(path_);
-  // The next reader of these bytes takes this document without parsing.
-  // It still reads the file: someone else may have written it right after
-  // this write.
-  IniDocument::Remember(out, doc);
+    return true;
+  });
 }
 
-IniRunRead IniFile::ReadForRun(const std::string& path, const std::function<void()>& whileWaiting,
-                               std::string* error) {
+IniRead IniFile::ReadForRun(const std::string& path, const std::function<bool()>& whileWaiting, std::string* error) {
   SharedRead& shared = Shared();
   {
     std::lock_guard<std::mutex> lock(shared.mutex);
@@ -814,43 +788,24 @@ IniRunRead IniFile::ReadForRun(const std::string& path, const std::function<void
     shared.stamp.reset();
     shared.doc = IniDocument();
   }
-  const auto unread = [&](IniRunRead how, std::string why) {
-    if (error) {
-      // The path goes without saying.
-      if (why.starts_with(path + ": ")) why.erase(0, path.size() + 2);
-      *error = std::move(why);
-    }
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.unread.insert(path);
-    return how;
-  };
-  // One wait serves the settling and the read.
   LockWait wait;
   wait.meanwhile = whileWaiting;
-  if (!RecoverInterruptedWrite(path, wait) && errno == EWOULDBLOCK) {
-    return unread(IniRunRead::Held, "held by another program");
-  }
   // Taken before the read, as every reader takes it (Current).
   const FileStamp stamp = StampOf(path);
-  std::string bytes, why;
-  errno = 0;  // a held file is told by EWOULDBLOCK alone
-  if (ReadSettledFile(path, bytes, kMaxTextFileSize, &why, wait)) {
-    const IniDocument doc = IniDocument::Parse(std::move(bytes), false);
-    std::lock_guard<std::mutex> lock(shared.mutex);
+  IniDocument doc;
+  const IniRead read = ReadIniFile(path, wait, doc, error);
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  if (read == IniRead::Held || read == IniRead::Unreadable) {
+    shared.unread.insert(path);
+  } else if (read == IniRead::Read) {
+    // A journal settled by the read changed the file after the stamp:
+    // the next reader reads it again, and finds what was read here.
     shared.path = path;
     shared.stamp = std::make_shared<const FileStamp>(stamp);
     shared.codePage = CurrentLegacyCodePage();
     shared.doc = doc;
-    return IniRunRead::Read;
   }
-  if (errno == EWOULDBLOCK) return unread(IniRunRead::Held, why);
-  struct stat st {};
-  // A link to a file not yet there counts as no file: its file is created.
-  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return IniRunRead::Missing;
-  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize) {
-    return IniRunRead::TooLarge;
-  }
-  return unread(IniRunRead::Unreadable, why);
+  return read;
 }
 
 bool IniFile::UnreadInRun(const std::string& path) {
@@ -859,32 +814,83 @@ bool IniFile::UnreadInRun(const std::string& path) {
   return shared.unread.count(path) != 0;
 }
 
-IniDocument ReadIniDocumentForChange(const std::string& path) {
-  // What the run could not read at its start, it does not write.
-  if (IniFile::UnreadInRun(path)) throw IniWriteError(path);
-  std::string bytes;
+IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why,
+                    bool toChange) {
+  const auto unread = [&](IniRead how, std::string reason) {
+    if (why) {
+      // The path goes without saying.
+      if (reason.starts_with(path + ": ")) reason.erase(0, path.size() + 2);
+      *why = std::move(reason);
+    }
+    return how;
+  };
+  // What the run could not read at its start, it does not look at again: it
+  // would only keep the program waiting once more for what it never gets.
+  if (IniFile::UnreadInRun(path)) return unread(IniRead::Unreadable, "not read at the start of this run");
+  // One wait serves the settling of a write cut short and the read.
+  if (!RecoverInterruptedWrite(path, wait) && errno == EWOULDBLOCK) {
+    return unread(IniRead::Held, "held by another program");
+  }
+  std::string bytes, reason;
   errno = 0;  // a held file is told by EWOULDBLOCK alone
-  if (ReadFileBytes(path, bytes)) return IniDocument::Parse(std::move(bytes), true);
-  if (errno == EWOULDBLOCK) {
-    TellHeldNotWritten(path);
-    throw IniWriteError(path);
+  if (ReadSettledFile(path, bytes, kMaxTextFileSize, &reason, wait)) {
+    doc = IniDocument::Parse(std::move(bytes), toChange);
+    return IniRead::Read;
   }
+  if (errno == EWOULDBLOCK) return unread(IniRead::Held, reason);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    // A link to a file not yet there gets its file.
-    if (errno == ENOENT) return IniDocument();
-    throw IniWriteError(path);
+  // A link to a file not yet there counts as no file: its file is created.
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    doc = IniDocument();
+    return IniRead::Missing;
   }
-  // Too large to be read: it stays as it is, whatever is written.
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxTextFileSize) {
-    RefuseAsTooLarge(path);
+    return unread(IniRead::TooLarge, reason);
   }
-  throw IniWriteError(path);
+  return unread(IniRead::Unreadable, reason);
 }
 
-void WriteIniDocument(const std::string& path, const IniDocument& doc) {
-  if (IniFile::UnreadInRun(path)) throw IniWriteError(path);
-  if (!WriteFileAtomically(path, CheckedBytes(path, doc))) throw IniWriteError(path);
+void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
+                   const LockWait& wait) {
+  using Reason = IniWriteError::Reason;
+  // What the run could not read at its start, it does not write.
+  if (IniFile::UnreadInRun(path)) throw IniWriteError(path, Reason::UnreadInRun);
+  // From the read to the write, no other change of the file: one made
+  // meanwhile would be undone by this write.
+  const ChangeLock lock(path, wait);
+  if (lock.held()) throw IniWriteError(path, Reason::Held, WriteFailure{EWOULDBLOCK, {}});
+  IniDocument doc;
+  std::string why;
+  switch (ReadIniFile(path, wait, doc, &why, true)) {
+    case IniRead::Read:
+    case IniRead::Missing:
+      break;
+    case IniRead::Held:
+      throw IniWriteError(path, Reason::Held, WriteFailure{EWOULDBLOCK, {}}, why);
+    case IniRead::TooLarge:
+      // Too large to be read: it stays as it is, whatever is written.
+      throw IniWriteError(path, Reason::TooLarge, {}, why);
+    case IniRead::Unreadable:
+      throw IniWriteError(path, Reason::NotRead, {}, why);
+  }
+  // A change that leaves the content as it was writes nothing: the file
+  // holds what it was given already.
+  const std::string before = doc.Serialize();
+  try {
+    if (!change(doc)) return;
+  } catch (const std::length_error&) {
+    throw IniWriteError(path, Reason::TooLarge);
+  }
+  const std::string out = CheckedBytes(path, doc);
+  if (out == before) return;
+  WriteFailure failure;
+  if (!WriteFileAtomically(path, out, &why, wait, &failure)) {
+    throw IniWriteError(path, failure.cause == EWOULDBLOCK ? Reason::Held : Reason::Write, failure, why);
+  }
+  // The next reader of these bytes takes this document without parsing.
+  // It still reads the file: someone else may have written it right after
+  // this write.
+  IniDocument::Remember(out, doc);
 }
 
 bool IniFile::SectionExists(std::string_view section) const {

@@ -11,11 +11,16 @@
 // they have in the file (a style list stored under "0", "1", ... "10" must
 // come back in that order), and writing changes only the lines concerned.
 //
-// Every write reaches the file at once and replaces it atomically; a failed
-// write throws IniWriteError ("Unable to write to <path>") and leaves the
+// Every write reaches the file at once and replaces it atomically, as one
+// change (ChangeIniFile): a read of the file as it is now, the change, and
+// the write, under one lock that every change takes, so that a change made
+// by another program meanwhile is never undone. A failed write throws
+// IniWriteError ("Unable to write to <path>"), saying why, and leaves the
 // file as it was. No write makes a file its readers refuse: a file that
 // would grow past kMaxTextFileSize is not written, and one that is past it
-// already is never changed (see SetIniTooLargeHandler).
+// already is never changed.
+
+#include "platform/atomic_write.h"
 
 #include <functional>
 #include <memory>
@@ -33,28 +38,42 @@ using SectionVisitor = std::function<bool(std::string_view key, std::string_view
 
 class IniWriteError : public std::runtime_error {
  public:
-  explicit IniWriteError(const std::string& path, bool tooLarge = false);
+  enum class Reason {
+    // The write itself failed: `failure` says why.
+    Write,
+    // The file is, or would become, larger than its readers take.
+    TooLarge,
+    // The file is there, but its content could not be read (`why`):
+    // writing it would lose what it holds.
+    NotRead,
+    // Another program held the file for the whole wait (its write in place,
+    // or its own lock on the file or on its changes).
+    Held,
+    // This run could not read the file at its start (IniFile::ReadForRun).
+    UnreadInRun,
+  };
+  IniWriteError(const std::string& path, Reason reason, WriteFailure failure = {}, std::string why = {});
   const std::string& path() const { return path_; }
-  // The file is, or would become, larger than its readers take.
-  bool tooLarge() const { return tooLarge_; }
+  Reason reason() const { return reason_; }
+  bool tooLarge() const { return reason_ == Reason::TooLarge; }
+  const WriteFailure& failure() const { return failure_; }
+  // In the system's words, where it has some.
+  const std::string& why() const { return why_; }
 
  private:
   std::string path_;
-  bool tooLarge_;
+  Reason reason_;
+  WriteFailure failure_;
+  std::string why_;
 };
-
-// Called with the path each time a write is refused because the file is,
-// or would become, larger than kMaxTextFileSize, just before the writer
-// throws IniWriteError: the program tells the user, which no writer's
-// caller does for a failed write. An empty function: nobody is told.
-using IniTooLargeHandler = std::function<void(const std::string& path)>;
-void SetIniTooLargeHandler(IniTooLargeHandler handler);
 
 // Reads an integer as the settings file stores it: optional sign, then
 // decimal digits, or hexadecimal digits after "0x", "0X", "$", "x" or "X"
 // (at most eight, so 0xFFFFFFFF is -1). Anything else, or a number out of
 // range, is false.
 bool ParseIniInteger(std::string_view text, int& value);
+
+enum class IniRead;
 
 // The content of an INI file in memory, line by line, so that what is not
 // changed is written back exactly as it was read: every line the program
@@ -109,7 +128,10 @@ class IniDocument {
 
  private:
   friend class IniFile;
-  friend IniDocument ReadIniDocumentForChange(const std::string& path);
+  friend IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why,
+                             bool toChange);
+  friend void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
+                            const LockWait& wait);
   enum class Kind : unsigned char { Other, Section, Key };
   enum class Utf16 : unsigned char { None, LittleEndian, BigEndian };
   struct Data;
@@ -142,28 +164,13 @@ class IniDocument {
   std::shared_ptr<Data> d_;
 };
 
-// The settings file at `path` as it is now, to be changed and written back
-// with WriteIniDocument: an empty document when there is no file. Throws
-// IniWriteError when there is one that cannot be read (one too large to be
-// read among them, one that this run could not read at its start): writing
-// it would lose what it holds. One that another program held for the whole
-// wait is told to the in-place notice handler (atomic_write.h) first.
-IniDocument ReadIniDocumentForChange(const std::string& path);
-
-// Replaces the settings file at `path` by `doc` in one atomic write. Throws
-// IniWriteError, the file left as it was, when it cannot be written, when
-// the bytes would be more than kMaxTextFileSize, or when this run could not
-// read it at its start.
-void WriteIniDocument(const std::string& path, const IniDocument& doc);
-
-// How the read of a settings file at a program's start went
-// (IniFile::ReadForRun).
-enum class IniRunRead {
+// How a read of an INI file went.
+enum class IniRead {
   Read,
-  // There is no file (a first start).
+  // There is no file (a first start): it reads as empty.
   Missing,
-  // Larger than its readers take: it reads as empty and is never written
-  // (SetIniTooLargeHandler).
+  // Larger than its readers take: at a start it reads as empty, and it is
+  // never written.
   TooLarge,
   // Another program held it for the whole wait (its write in place, or its
   // own lock on the file).
@@ -171,6 +178,27 @@ enum class IniRunRead {
   // It is there, but could not be read.
   Unreadable,
 };
+
+// Reads the INI file at `path` as it is now, within `wait` for another
+// program's write in place (one cut short is settled first): `doc` is its
+// content when the result is Read, an empty document when it is Missing,
+// and left as it was otherwise; `why` (when given) then says why, in the
+// system's words, without the path. A file this run could not read at its
+// start is not looked at again: Unreadable. `toChange` for a document about
+// to be changed and written.
+IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why = nullptr,
+                    bool toChange = false);
+
+// One change of the INI file at `path`: under the lock that every change of
+// it takes (ChangeLock), the file is read as it is now (an empty document
+// where there is none), handed to `change`, and, when `change` answers
+// true, written back in one atomic replacement; all within `wait`. Throws
+// IniWriteError, the file left as it was, when it could not be read or
+// written, when its bytes would be more than kMaxTextFileSize, or when this
+// run could not read it at its start; a std::length_error of `change` (the
+// document would pass 4 GiB) counts as a failed write.
+void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
+                   const LockWait& wait = {});
 
 // One settings file on disk, opened for one use. The object keeps no stale
 // copy: every read sees the file as it is now (it is read again whenever it
@@ -218,12 +246,11 @@ class IniFile {
   // that parse while the file is unchanged on disk. A file there that
   // cannot be read (Held, Unreadable; `error` says why, in the system's
   // words) is done with for the run: every IniFile on `path` reads it as
-  // empty without looking at it again, and every write of it
-  // (WriteIniDocument, ReadIniDocumentForChange, the writers here) throws
-  // IniWriteError: what the run knows is not what the file holds, and
-  // must not replace it.
-  static IniRunRead ReadForRun(const std::string& path, const std::function<void()>& whileWaiting = {},
-                               std::string* error = nullptr);
+  // empty without looking at it again, and every change of it
+  // (ChangeIniFile, the writers here) throws IniWriteError: what the run
+  // knows is not what the file holds, and must not replace it.
+  static IniRead ReadForRun(const std::string& path, const std::function<bool()>& whileWaiting = {},
+                            std::string* error = nullptr);
   // Whether this run could not read the file at `path` (ReadForRun).
   static bool UnreadInRun(const std::string& path);
 

@@ -36,6 +36,8 @@ inline constexpr int kMsgUnableToOpen = 1149;     // "Unable to open "%s" for re
 inline constexpr int kMsgStyleListCutShort = 1320;
 // A style list of the settings file too large to be read ("%s": its name).
 inline constexpr int kMsgStyleListTooLarge = 1321;
+// A file larger than the program reads (kMaxTextFileSize; "%s": its path).
+inline constexpr int kMsgFileTooLarge = 1357;
 // A style list that stops at a record that cannot be read ("%s": the list's
 // section or file); shown after the record's own error text.
 inline constexpr int kMsgStyleListUnreadable = 1322;

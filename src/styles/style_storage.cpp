@@ -2,6 +2,7 @@
 
 #include "platform/file_open.h"
 #include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
 
@@ -109,10 +110,12 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
     read = count <= room;
   }
   if (!read) {
-    // Too large to be a style list is told like any file that cannot be
+    // A file too large is told as such, with the size the program reads;
+    // too many fields to be a style list like any file that cannot be
     // loaded.
     fields.resize(before);
-    messages.push_back(MakeMessage(kMsgNeedFiles, path, kMsgNotFoundCannotStart));
+    messages.push_back(tooLarge ? MakeMessage(kMsgFileTooLarge, path)
+                                : MakeMessage(kMsgNeedFiles, path, kMsgNotFoundCannotStart));
     return false;
   }
   return !fields.empty();
@@ -132,12 +135,10 @@ bool SaveConfigListToSection(const std::string& settingsPath, std::string_view s
     if (IsCommentOrEmpty(line)) continue;
     values.emplace_back(std::to_string(values.size()), OneLine(line));
   }
-  try {
-    IniFile(settingsPath).ReplaceSection(section, values);
+  return ChangeSettings(settingsPath, [&](IniDocument& doc) {
+    doc.ReplaceSection(section, values);
     return true;
-  } catch (const IniWriteError&) {
-    return false;
-  }
+  });
 }
 
 std::string FolderOfPath(const std::string& path) {

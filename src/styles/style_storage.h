@@ -31,8 +31,8 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
 
 // Appends the fields of every line of a style file that is neither empty nor
 // starts with ";". A file larger than a text file can be gives false,
-// `fields` as it was, and message 1110 + path + 1111, appended to
-// `messages`, before any of its bytes is read. Otherwise false at once,
+// `fields` as it was, and message kMsgFileTooLarge with the path, appended
+// to `messages`, before any of its bytes is read. Otherwise false at once,
 // without a message, unless CheckTextFile gives 1; and a file that passes
 // that test but cannot be loaded (a read error, more than
 // kMaxStyleListFields fields) gives false and the same message. True when
@@ -47,9 +47,10 @@ bool LoadConfigList(const std::string& name, std::vector<std::string>& fields,
                     std::vector<StyleMessage>& messages);
 
 // Stores the lines of a list that are neither empty nor start with ";" as
-// keys "0", "1", ... of `section`, replacing the section whole in one write
-// of the settings file. False when the file cannot be written; the section
-// then keeps what it held (it is never left erased or half written).
+// keys "0", "1", ... of `section`, replacing the section whole in one change
+// of the settings file (settings_store.h). False when the file cannot be
+// written, which the store tells; the section then keeps what it held (it
+// is never left erased or half written).
 bool SaveConfigListToSection(const std::string& settingsPath, std::string_view section,
                              const std::vector<std::string>& lines);
 

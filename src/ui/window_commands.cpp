@@ -7,7 +7,7 @@
 #include "appearance/BriAbout.h"
 #include "dialogs/Size_Prop.h"
 #include "platform/file_open.h"
-#include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "ui/tab_support.h"
 
 #include <filesystem>
@@ -36,13 +36,18 @@ void OpenSettingsDialog(TForm1 &f, int16_t kind)
     dialog->exec();
     if (f.topview->isChecked())
         f.SetStayOnTop(true);
-    try {
-        venmora::IniFile settings(venmora::GetSettingsPath());
-        settings.WriteInteger("Window", "CfgTop", dialog->y());
-        settings.WriteInteger("Window", "CfgLeft", dialog->x());
-    } catch (...) {
-        // A place that cannot be stored is simply not kept.
-    }
+    // Stored as part of the action that closed the dialog (one wait, one
+    // failure told at most), in one change; a place the dialog could not
+    // read as it opened is not stored over the one the file holds.
+    if (!dialog->PlaceRead())
+        return;
+    const venmora::SettingsAction action(dialog->ClosingAction());
+    const int top = dialog->y(), left = dialog->x();
+    venmora::ChangeSettings(venmora::GetSettingsPath(), [top, left](venmora::IniDocument &doc) {
+        doc.WriteString("Window", "CfgTop", std::to_string(top));
+        doc.WriteString("Window", "CfgLeft", std::to_string(left));
+        return true;
+    });
 }
 
 } // namespace

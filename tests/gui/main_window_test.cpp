@@ -393,7 +393,7 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartReadsTheLanguage)
 
 // The shut-down replaces the file once, holding every key: what other
 // writers stored stays, and a file that may not be written stays whole,
-// without a message and with the floating-point environment given back.
+// with the floating-point environment given back and the user told why.
 TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
 {
     UseProgramFolder(false);
@@ -431,7 +431,7 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
               (std::vector<std::string>{"Top", "CfgTop", "Left", "Width", "Height", "D_prop", "H_prop"}));
     EXPECT_EQ(ReadBytes(settingsPath_).rfind("; kept\n", 0), 0u);
 
-    // Read-only: nothing changes, nothing is said.
+    // Read-only: nothing changes, and the user hears why.
     const std::string now = ReadBytes(settingsPath_);
     QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner);
     feenableexcept(FE_DIVBYZERO);
@@ -443,16 +443,17 @@ TEST_F(MainWindowTest, ShutDownRewritesTheFileOnceAndKeepsWhatOthersStored)
     fedisableexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(ReadBytes(settingsPath_), now);
     EXPECT_TRUE(errorBoxes_.empty());
+    EXPECT_EQ(messages_, std::vector<std::string>{venmora::FormatStr(1351, {settingsPath_})});
     QFile::setPermissions(QString::fromStdString(settingsPath_), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // A settings file a few bytes under the size its readers take: the shut-down
 // that would carry it past that size writes nothing (every later start would
-// read an empty file), and the user hears of it once in the run, in the
-// program's own box, whichever writes are refused after it; a write that
-// keeps the file within the size is still made. A file past that size
-// already is never changed, and that is told once too.
-TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAndToldOnce)
+// read an empty file), and the user hears of it in the program's own box,
+// each time a write of the program's is refused; a write that keeps the file
+// within the size is still made. A file past that size already is never
+// changed, and that is told too.
+TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAndTold)
 {
     UseProgramFolder(false);
     real_boxes::RealBoxes boxes;
@@ -466,29 +467,34 @@ TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAnd
     {
         TForm1 form;
         form.CfgPath = "/home/user/styles/";
-        WriteShutdownSettings(form);
+        EXPECT_FALSE(WriteShutdownSettings(form));
         EXPECT_THROW(Settings().WriteInteger("Window", "CfgTop", 12345), venmora::IniWriteError);
     }
     EXPECT_EQ(ReadBytes(settingsPath_), near);
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].caption, venmora::LoadStr(1094));
-    EXPECT_EQ(boxes.seen[0].text, venmora::FormatStr(1340, {settingsPath_}));
+    // The shut-down above and the one of the window's end.
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    for (const auto &box : boxes.seen) {
+        EXPECT_EQ(box.caption, venmora::LoadStr(1094));
+        EXPECT_EQ(box.text, venmora::FormatStr(1340, {settingsPath_}));
+    }
     EXPECT_EQ(Settings().ReadInteger("Window", "Top", -1), 5) << "still read";
     // A write that keeps the file within the size is still made, as the
     // notice says, and nothing more is told.
     Settings().WriteInteger("Window", "Top", 6);
     EXPECT_EQ(Settings().ReadInteger("Window", "Top", -1), 6);
     EXPECT_EQ(ReadBytes(settingsPath_).size(), near.size());
-    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen.size(), 2u);
 
-    // Over the size: the construction's choice of language cannot be stored.
+    // Over the size: the construction's choice of language cannot be
+    // stored, nor can the shut-down's keys.
     const std::string over = fileOfSize(venmora::kMaxTextFileSize + 1);
     WriteFile(settingsPath_, over);
     {
         TForm1 form;
     }
     EXPECT_EQ(ReadBytes(settingsPath_), over);
-    EXPECT_EQ(boxes.seen.size(), 2u);
+    ASSERT_EQ(boxes.seen.size(), 4u);
+    EXPECT_EQ(boxes.seen[3].text, venmora::FormatStr(1340, {settingsPath_}));
 }
 
 // A run killed while it wrote the settings file in place left its old and

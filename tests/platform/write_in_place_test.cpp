@@ -159,7 +159,6 @@ TEST_F(InPlaceTest, AStartPutsBackOnlyWhatTheCutShortWriteLeft) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadBytes(kept[0]), old);
         ASSERT_EQ(notices_.size(), 1u);
-        EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::KeptAside);
         EXPECT_EQ(notices_[0].file, file_);
         EXPECT_EQ(notices_[0].where, kept[0]);
         break;
@@ -262,16 +261,16 @@ TEST_F(InPlaceTest, TheCopyGoesWhereTheUserCanWriteOrTheWriteIsRefusedAndTold) {
     WriteBytes(file_, old);
     notices_.clear();
     std::string error;
-    EXPECT_EQ(WriteFileAtomically(file_, next, &error), c.written) << error;
+    WriteFailure failure;
+    EXPECT_EQ(WriteFileAtomically(file_, next, &error, LockWait(), &failure), c.written) << error;
     EXPECT_EQ(ReadBytes(file_), c.written ? next : old);
+    EXPECT_TRUE(notices_.empty());
     if (c.written) {
-      EXPECT_TRUE(notices_.empty());
       EXPECT_TRUE(std::filesystem::is_empty(runtime + "/BRIVANE/Venmora")) << "the copy stayed";
     } else {
-      ASSERT_EQ(notices_.size(), 1u);
-      EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::NotWritten);
-      EXPECT_EQ(notices_[0].file, file_);
-      EXPECT_EQ(notices_[0].where, cache_ + "/BRIVANE/Venmora");
+      // The caller hears where the copy was to go, to tell the user.
+      EXPECT_EQ(failure.copyFolder, cache_ + "/BRIVANE/Venmora");
+      EXPECT_NE(failure.cause, 0);
     }
     std::filesystem::remove_all(runtime + "/BRIVANE");
   }
@@ -400,7 +399,6 @@ TEST_F(InPlaceTest, AJournalItsFolderCannotLoseIsSettledOnce) {
     const std::vector<std::string> copies = kept();
     ASSERT_EQ(copies.size(), c.edited ? 1u : 0u);
     if (c.edited) {
-      EXPECT_EQ(notices_[0].kind, InPlaceNotice::Kind::KeptAside);
       EXPECT_EQ(notices_[0].where, copies[0]);
       EXPECT_EQ(ReadBytes(copies[0]), old);
     }
@@ -443,9 +441,10 @@ TEST_F(InPlaceTest, TwoProgramsWritingOneFileInPlaceTakeTurns) {
       int signal = 0;
       sigwait(&stop, &signal);
       try {
-        IniDocument doc = ReadIniDocumentForChange(file_);
-        doc.WriteString("Settings", "CfgPath", path);
-        WriteIniDocument(file_, doc);
+        ChangeIniFile(file_, [&path](IniDocument& doc) {
+          doc.WriteString("Settings", "CfgPath", path);
+          return true;
+        });
       } catch (const IniWriteError&) {
       }
     });

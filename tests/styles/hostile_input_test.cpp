@@ -284,8 +284,7 @@ std::string SettingsFileOfSize(std::size_t size) {
 std::string WritesForSize(const std::string& path, bool refused) {
   std::string before, after;
   ReadFileBytes(path, before, 2 * kMaxTextFileSize);
-  int told = 0, refusals = 0;
-  SetIniTooLargeHandler([&](const std::string& p) { told += p == path; });
+  int refusals = 0;
   const auto attempt = [&](const std::function<void()>& write) {
     try {
       write();
@@ -296,16 +295,14 @@ std::string WritesForSize(const std::string& path, bool refused) {
   attempt([&] { IniFile(path).WriteString("Settings", "CfgPath", "/home/user/styles/"); });
   attempt([&] { IniFile(path).ReplaceSection("Venmora_Duct.cfg", {{"0", kDuctLine}, {"1", kDuctLine}}); });
   attempt([&] {
-    IniDocument doc = ReadIniDocumentForChange(path);
-    doc.WriteString("Window", "Top", "1234");
-    doc.WriteString("Settings", "SKM_SkinName", "Blue");
-    WriteIniDocument(path, doc);
+    ChangeIniFile(path, [](IniDocument& doc) {
+      doc.WriteString("Window", "Top", "1234");
+      doc.WriteString("Settings", "SKM_SkinName", "Blue");
+      return true;
+    });
   });
-  SetIniTooLargeHandler(nullptr);
   const int expected = refused ? 3 : 0;
-  if (refusals != expected || told != expected) {
-    return "refused for the size: " + std::to_string(refusals) + " of 3, told " + std::to_string(told);
-  }
+  if (refusals != expected) return "refused for the size: " + std::to_string(refusals) + " of 3";
   if (!refused) {
     const IniFile ini(path);
     return Expect(ini.ReadString("Settings", "CfgPath", "") == "/home/user/styles/" &&
@@ -465,8 +462,9 @@ const std::vector<HostileCase>& Cases() {
                        "the list was not refused with its message");
        },
        true},
-      // Larger than a style list may be: refused by its size, with message
-      // 1110/1111, before a byte of it is read (a file of gigabytes was
+      // Larger than a style list may be: refused by its size, with the
+      // message that says so (not that it is missing), before a byte of it
+      // is read (a file of gigabytes was
       // scanned whole for control bytes first).
       {"style file over the size limit",
        [](const TempDir& d, double) {
@@ -481,9 +479,9 @@ const std::vector<HostileCase>& Cases() {
          alignas(inotify_event) char events[4096];
          const bool read = ::read(watch, events, sizeof events) > 0;
          ::close(watch);
-         return Expect(!result.ok && result.messages.size() == 2 && result.messages[0].id == kMsgNeedFiles &&
+         return Expect(!result.ok && result.messages.size() == 2 && result.messages[0].id == kMsgFileTooLarge &&
                            result.messages[0].arg == path && result.messages[1].id == kMsgUnableToOpen && !read,
-                       read ? "the file was read" : "the import was not refused with 1110/1111 and 1149");
+                       read ? "the file was read" : "the import was not refused as too large and with 1149");
        },
        false},
       // One record whose name takes all the room: taken, with the name cut

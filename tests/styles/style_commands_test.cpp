@@ -138,7 +138,7 @@ TEST(ImportStyles, MalformedFilesEndInAMessage) {
   const std::string huge = dir.File("huge.cfg");
   WriteBytes(huge, std::string(kMaxTextFileSize + 1, ' '));
   EXPECT_EQ(ImportDiffuserStyles(huge, Units()).messages,
-            (std::vector<StyleMessage>{MakeMessage(1110, huge, 1111), MakeMessage(1149, huge)}));
+            (std::vector<StyleMessage>{MakeMessage(1357, huge), MakeMessage(1149, huge)}));
 }
 
 }  // namespace

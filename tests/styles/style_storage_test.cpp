@@ -126,11 +126,8 @@ TEST(LoadConfigListFromFile, AHugeFileIsReportedAsNotLoaded) {
   EXPECT_FALSE(LoadConfigListFromFile(path, fields, messages));
   EXPECT_EQ(fields, Fields{"x"});
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], MakeMessage(1110, path, 1111));
-  const auto text = MessageText(messages[0], [](int id) {
-    return id == 1110 ? std::string("need files-[") : std::string("] are not found.\nCan not start.");
-  });
-  EXPECT_EQ(text, "need files-[" + path + "] are not found.\nCan not start.");
+  // Told as too large, not as missing: the file is there.
+  EXPECT_EQ(messages[0], MakeMessage(1357, path));
 }
 
 TEST(ConfigListSection, StoresRecordsUnderNumberedKeysAndReadsThemInFileOrder) {

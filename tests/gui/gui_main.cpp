@@ -1,7 +1,11 @@
 // Test entry for the widget tests: a real QApplication on the offscreen
 // platform, so the tests drive real widgets without a display.
+#include "settings_route_child.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
+
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -15,6 +19,10 @@ int main(int argc, char **argv)
     // the tests must never pick up the prefix of whoever runs them.
     qputenv("WINEPREFIX", "/nonexistent/venmora-tests-wine-prefix");
     QApplication app(argc, argv);
+    // A child of a test that takes one route to the settings file in a
+    // process of its own (its own mount of a full disk, say).
+    if (const char *route = std::getenv("VENMORA_SETTINGS_ROUTE"))
+        return RunSettingsRoute(route);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include "app/message_format.h"
 #include "app/string_table.h"
 #include "bound_program.h"
+#include "full_disk.h"
 #include "waits.h"
 #include "x11/x_session.h"
 
@@ -140,60 +141,6 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteWithNowhereToKeepTheOldContentIsToldOnS
     }
 }
 
-// Mounts a file system of its own over `folder`, in a mount namespace of
-// the calling process's own, and fills it, so that no file with content
-// fits in it any more; BRIVANE/Venmora is made in it first. For a child
-// about to become the program: nothing outside it sees the mount. False
-// where no such namespace can be had.
-bool FullDiskAt(const std::string &folder)
-{
-    if (::geteuid() == 0) {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return false;
-    } else {
-        // A user's own namespace, the user mapped onto itself.
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
-        const auto put = [](const char *file, const std::string &text) {
-            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            if (fd >= 0)
-                ::close(fd);
-            return ok;
-        };
-        if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
-            !put("/proc/self/setgroups", "deny") ||
-            !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
-            return false;
-    }
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=700") != 0)
-        return false;
-    const std::string inner = folder + "/BRIVANE";
-    if (::mkdir(inner.c_str(), 0700) != 0 || ::mkdir((inner + "/Venmora").c_str(), 0700) != 0)
-        return false;
-    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    static const char zeros[4096] = {};
-    while (::write(fd, zeros, sizeof zeros) > 0) {
-    }
-    ::close(fd);
-    return true;
-}
-
-// Whether FullDiskAt works here, tried in a child of its own.
-bool FullDiskPossible(const std::string &folder)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(FullDiskAt(folder) ? 0 : 1);
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The disk of the cache folder is full (a file system of its own, filled):
 // the shut-down write, which has no room for its copy of the old content,
 // stores nothing and says so naming what to do about it, some space to
@@ -201,14 +148,14 @@ bool FullDiskPossible(const std::string &folder)
 TEST_F(ProgramInPlaceTest, AFullDiskIsToldAsADiskWithoutRoom)
 {
     ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
-    if (!FullDiskPossible(cache_))
+    if (!full_disk::FullDiskPossible(cache_))
         GTEST_SKIP() << "no mount namespace of its own here for a full disk";
     const std::string content = "[Common]\nLang=0\n[Settings]\nCfgPath=/tmp/\n";
     Settings(content);
     const std::string errors = base_ + "/errors.txt";
     {
         bound_program::BoundRun run;
-        run.inChild = [cache = cache_] { return FullDiskAt(cache); };
+        run.inChild = [cache = cache_] { return full_disk::FullDiskAt(cache); };
         BoundProgram program(config_, home_, cache_, std::string(), errors, run);
         ASSERT_TRUE(program.Ready());
         program.Stop();

@@ -301,3 +301,26 @@ TEST_F(SettingsRoutesTest, AStopThatCannotStoreSaysWhyOnStandardError)
 }
 
 } // namespace
+
+namespace {
+
+// A stop signal while the start waits for a settings file another program
+// holds ends the program at once, long before the half minute of the wait,
+// and it writes nothing: it has read nothing.
+TEST_F(SettingsRoutesTest, AStopSignalDuringTheStartsWaitEndsTheRunAtOnce)
+{
+    const std::string content = UsedSettings();
+    ASSERT_TRUE(Prepare(Condition::Held, content));
+    venmora::test::LockHolder holder(settings_);
+    ASSERT_TRUE(holder.Held());
+    bound_program::BoundProgram program(config_, home_, cache_, std::string(), std::string());
+    ASSERT_TRUE(program.Ready());
+    program.Stop();
+    // Far less than the wait: a wait that went on to its end fails here on
+    // any machine.
+    EXPECT_TRUE(program.Ended(10000)) << "the start went on waiting";
+    holder.Release();
+    EXPECT_EQ(ReadBytes(settings_), content);
+}
+
+} // namespace

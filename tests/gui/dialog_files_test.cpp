@@ -258,3 +258,20 @@ TEST_F(FilesTest, ImportFillsAKindThatHadNoStyles)
     EXPECT_EQ(f.DiffuserStyleIndex, 0);
     EXPECT_DOUBLE_EQ(f.DiffuserFreeRatio, 0.75);
 }
+
+// A folder of /proc (or /sys) is no folder for style files, and some of its
+// files block whoever reads them: a Save to File typed there fails, and the
+// next file dialog still starts where the last one that could be written
+// went; one stored from before is not taken at the start either.
+TEST_F(FilesTest, AFolderOfProcIsNeverKeptAsTheStyleFileFolder)
+{
+    TForm1 &f = OpenWith(kDucts, kOutlets, "[Settings]\nCfgPath=/proc/\n");
+    EXPECT_NE(f.CfgPath, "/proc/");
+    f.CfgPath = prog_ + "/";
+    TDuctStyle &d = Dialog(f, 0);
+    chosenFile_ = "/proc/styles.cfg";
+    Click(d.BTN_StoF);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, Str(1112) + "/proc/styles.cfg" + Str(1113));
+    EXPECT_EQ(f.CfgPath, prog_ + "/");
+}

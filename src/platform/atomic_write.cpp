@@ -162,22 +162,36 @@ bool Overwrite(int fd, std::string_view bytes) {
 std::mutex g_noticeMutex;
 InPlaceNoticeHandler g_noticeHandler;
 
+// Notices held back on this thread (InPlaceNoticesHeld), and how many hold
+// them.
+thread_local int t_noticesHeld = 0;
+thread_local std::vector<InPlaceNotice> t_heldNotices;
+
+void TellNow(const std::vector<InPlaceNotice>& notices) {
+  InPlaceNoticeHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(g_noticeMutex);
+    handler = g_noticeHandler;
+  }
+  const int saved = errno;
+  for (const InPlaceNotice& notice : notices) {
+    if (handler) handler(notice);
+  }
+  errno = saved;
+}
+
 // What one write or read has to tell, told once it holds no lock.
 class Notices {
  public:
   void Add(InPlaceNotice notice) { list_.push_back(std::move(notice)); }
   void Tell() {
-    InPlaceNoticeHandler handler;
-    {
-      std::lock_guard<std::mutex> lock(g_noticeMutex);
-      handler = g_noticeHandler;
+    if (t_noticesHeld > 0) {
+      t_heldNotices.insert(t_heldNotices.end(), list_.begin(), list_.end());
+      list_.clear();
+      return;
     }
-    const int saved = errno;
-    for (const InPlaceNotice& notice : list_) {
-      if (handler) handler(notice);
-    }
+    TellNow(list_);
     list_.clear();
-    errno = saved;
   }
 
  private:
@@ -433,6 +447,20 @@ bool WriteThroughTemporary(const std::string& target, std::span<const std::strin
 void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler) {
   std::lock_guard<std::mutex> lock(g_noticeMutex);
   g_noticeHandler = std::move(handler);
+}
+
+InPlaceNoticesHeld::InPlaceNoticesHeld() { ++t_noticesHeld; }
+
+InPlaceNoticesHeld::~InPlaceNoticesHeld() {
+  if (--t_noticesHeld > 0) return;
+  std::vector<InPlaceNotice> held = std::move(t_heldNotices);
+  t_heldNotices.clear();
+  try {
+    TellNow(held);
+  } catch (...) {
+    // Told as a change ends, also one that failed: a notice that cannot be
+    // told is not worth more.
+  }
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

@@ -127,6 +127,18 @@ struct InPlaceNotice {
 using InPlaceNoticeHandler = std::function<void(const InPlaceNotice&)>;
 void SetInPlaceNoticeHandler(InPlaceNoticeHandler handler);
 
+// While one lives, the notices of this thread wait, and they are told when
+// the last one goes: a change tells them once it has let go of its lock,
+// so that the user may take the time to read them while other programs
+// change the file.
+class InPlaceNoticesHeld {
+ public:
+  InPlaceNoticesHeld();
+  ~InPlaceNoticesHeld();
+  InPlaceNoticesHeld(const InPlaceNoticesHeld&) = delete;
+  InPlaceNoticesHeld& operator=(const InPlaceNoticesHeld&) = delete;
+};
+
 // Replaces `path` by `pieces` one after another through a temporary file
 // renamed over it, and only so: never in place, no link followed; the file
 // gets `mode`. For files of the program's own in folders it owns.

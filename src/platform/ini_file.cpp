@@ -856,7 +856,9 @@ void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument
   // What the run could not read at its start, it does not write.
   if (IniFile::UnreadInRun(path)) throw IniWriteError(path, Reason::UnreadInRun);
   // From the read to the write, no other change of the file: one made
-  // meanwhile would be undone by this write.
+  // meanwhile would be undone by this write. What the user hears of it
+  // waits until the lock is let go.
+  const InPlaceNoticesHeld notices;
   const ChangeLock lock(path, wait);
   if (lock.held()) throw IniWriteError(path, Reason::Held, WriteFailure{EWOULDBLOCK, {}});
   IniDocument doc;

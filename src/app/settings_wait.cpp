@@ -8,8 +8,9 @@
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <chrono>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     WaitNotice(std::string path, bool atStart) : path_(std::move(path)), atStart_(atStart) {}
     ~WaitNotice()
     {
-        box_.reset();
+        delete box_.data();
         // The run's own language is loaded once the file has been read.
         if (languageLoaded_)
             venmora::ResetToBuiltInTexts();
@@ -60,21 +61,32 @@ private:
         if (atStart_ && venmora::platform::SystemDefaultLcid() == 1041)
             languageLoaded_ = venmora::LoadLanguageModuleForLocale(venmora::ProgramFileInFolder(), 1041);
         // No button: the notice goes when the wait ends, and nothing the
-        // user could choose would shorten it. It takes no keys: they are
-        // meant for the window the user was typing into.
-        box_ = std::make_unique<QMessageBox>(
+        // user could choose would shorten it. Over the window of the
+        // program the user works in, which has the keys already (a window
+        // manager would stack a notice that took none below it, hidden);
+        // where none of the program's windows has them (the start), it
+        // takes none: they are meant for the window the user types into.
+        QWidget *over = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                           : QApplication::activeWindow();
+        box_ = new QMessageBox(
             QMessageBox::Information, QString::fromStdString(venmora::widgets::ApplicationTitle()),
-            QString::fromStdString(venmora::FormatStr(atStart_ ? kMsgWaitingAtStart : kMsgWaiting, {path_})));
+            QString::fromStdString(venmora::FormatStr(atStart_ ? kMsgWaitingAtStart : kMsgWaiting, {path_})),
+            QMessageBox::NoButton, over);
         box_->setStandardButtons(QMessageBox::NoButton);
-        box_->setWindowModality(Qt::NonModal);
-        box_->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Modal over a window of the program, as the boxes are (window
+        // managers keep it above the modal dialog it comes from); nothing
+        // of the user's reaches the program while it waits anyway.
+        box_->setWindowModality(over ? Qt::ApplicationModal : Qt::NonModal);
+        if (!over)
+            box_->setAttribute(Qt::WA_ShowWithoutActivating);
         box_->show();
     }
 
     const std::string path_;
     const bool atStart_;
     const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
-    std::unique_ptr<QMessageBox> box_;
+    // Gone with the window it shows over, when that goes first.
+    QPointer<QMessageBox> box_;
     bool languageLoaded_ = false;
 };
 

@@ -44,7 +44,9 @@ private:
     void Answer()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        // A notice without buttons (a wait's) is nothing to answer: it goes
+        // by itself.
+        if (!box || !box->isVisible() || box->buttons().isEmpty())
             return;
         if (box != last_) {
             last_ = box;

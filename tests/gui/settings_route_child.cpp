@@ -54,12 +54,11 @@ std::string OneLine(std::string s)
 }
 
 // What the user saw, phase by phase: the boxes, and how many times the
-// notice of a wait for the settings file showed.
+// notice of a wait for the settings file (a box without buttons) showed.
 class Watch {
 public:
-    explicit Watch(const std::string &settings)
+    Watch()
     {
-        notice_ = QString::fromStdString(venmora::FormatStr(1349, {settings}));
         QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start(5);
     }
@@ -86,7 +85,7 @@ private:
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
-            if (box && box->isVisible() && box->text() == notice_ && !seen_.count(box)) {
+            if (box && box->isVisible() && box->buttons().isEmpty() && !seen_.count(box)) {
                 seen_.insert(box);
                 ++notices_;
             }
@@ -95,7 +94,6 @@ private:
 
     real_boxes::RealBoxes boxes_;
     QTimer timer_;
-    QString notice_;
     std::set<const void *> seen_;
     std::string phase_;
     std::size_t from_ = 0;
@@ -134,7 +132,7 @@ int RunSettingsRoute(const std::string &route)
     const std::string settings = Env("VENMORA_ROUTE_SETTINGS");
     const bool held = Env("VENMORA_ROUTE_CONDITION") == "held";
     venmora::SetSettingsPathForTests(settings);
-    Watch watch(settings);
+    Watch watch;
     std::optional<venmora::test::LockHolder> holder;
     // Another program takes the file's lock from now on.
     const auto hold = [&] {
@@ -187,6 +185,10 @@ int RunSettingsRoute(const std::string &route)
         hold();
         f.Japanese1->trigger();
     }
+    // Where the keys went back to, once the action's windows have gone.
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, 2000);
+    QWidget *active = QApplication::activeWindow();
+    std::printf("ACTIVE\t%s\n", active == &f ? "main window" : active ? active->metaObject()->className() : "none");
     std::printf("RESTART\t%d\n", TForm1::RestartRequested() ? 1 : 0);
     std::printf("LANG\t%d\n", f.Lang);
     std::printf("FONT\t%d\n", f.font().pointSize());

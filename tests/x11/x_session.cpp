@@ -560,6 +560,33 @@ Rect XSession::Frame(unsigned long window)
     return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
+bool XSession::StackedAbove(unsigned long window, unsigned long other)
+{
+    Display *d = Connection();
+    XSync(d, False);
+    const auto topLevel = [d](Window w) {
+        Window root = 0;
+        for (Window p = Parent(d, w, &root); p && p != root; p = Parent(d, w, &root))
+            w = p;
+        return w;
+    };
+    const Window a = topLevel(window), b = topLevel(other);
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n) || !kids)
+        return false;
+    // The root's children, lowest first.
+    int at = -1, otherAt = -1;
+    for (unsigned int i = 0; i < n; ++i) {
+        if (kids[i] == a)
+            at = static_cast<int>(i);
+        if (kids[i] == b)
+            otherAt = static_cast<int>(i);
+    }
+    XFree(kids);
+    return at >= 0 && otherAt >= 0 && at > otherAt;
+}
+
 void XSession::Resize(unsigned long window, int width, int height)
 {
     Display *d = Connection();

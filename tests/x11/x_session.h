@@ -140,6 +140,8 @@ public:
     // The window's outer bounds on the screen, the frame the window manager
     // gave it included, and the bounds of the window itself.
     Rect Frame(unsigned long window);
+    // Whether `window` is stacked above `other`, frames and all.
+    bool StackedAbove(unsigned long window, unsigned long other);
     Rect Client(unsigned long window);
     // Waits until the window's outer bounds have not changed for `quietMs`
     // and the program that owns it has acted on all it was sent before.

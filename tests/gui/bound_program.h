@@ -8,8 +8,11 @@
 #include "platform/file_modes_bind.h"
 #include "waits.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -117,6 +120,20 @@ public:
 
 private:
     QProcess process_;
+};
+
+// A test of runs of the program on folders of their own: a settings folder
+// under `config_`, a home and a cache, in a temporary folder that goes with
+// the test.
+class FoldersTest : public ::testing::Test {
+protected:
+    const QTemporaryDir dir_;
+    const std::string base_ = dir_.path().toStdString();
+    const std::string config_ = base_ + "/config";
+    const std::string folder_ = config_ + "/BRIVANE/Venmora";
+    const std::string settings_ = folder_ + "/settings.ini";
+    const std::string home_ = base_ + "/home";
+    const std::string cache_ = base_ + "/cache";
 };
 
 } // namespace bound_program

@@ -95,7 +95,7 @@ std::string UsedSettings(bool withLanguage = true)
     return s;
 }
 
-class SettingsRoutesTest : public ::testing::Test {
+class SettingsRoutesTest : public bound_program::FoldersTest {
 protected:
     void SetUp() override
     {
@@ -155,13 +155,6 @@ protected:
         return venmora::LoadStr(1094) + "\t" + venmora::FormatStr(id, {settings_});
     }
 
-    const QTemporaryDir dir_;
-    const std::string base_ = dir_.path().toStdString();
-    const std::string config_ = base_ + "/config";
-    const std::string folder_ = config_ + "/BRIVANE/Venmora";
-    const std::string settings_ = folder_ + "/settings.ini";
-    const std::string home_ = base_ + "/home";
-    const std::string cache_ = base_ + "/cache";
 };
 
 struct RouteCase {

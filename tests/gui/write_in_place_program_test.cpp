@@ -53,7 +53,7 @@ constexpr int kBeyondTheWaitMs = 120000;
 using venmora::test::ReadBytes;
 using venmora::test::WriteBytes;
 
-class ProgramInPlaceTest : public ::testing::Test {
+class ProgramInPlaceTest : public bound_program::FoldersTest {
 protected:
     void SetUp() override
     {
@@ -78,13 +78,6 @@ protected:
             << "the folder still takes new files: the fault cannot be shown";
     }
 
-    const QTemporaryDir dir_;
-    const std::string base_ = dir_.path().toStdString();
-    const std::string config_ = base_ + "/config";
-    const std::string folder_ = config_ + "/BRIVANE/Venmora";
-    const std::string settings_ = folder_ + "/settings.ini";
-    const std::string home_ = base_ + "/home";
-    const std::string cache_ = base_ + "/cache";
 };
 
 // A shut-down write that cannot keep a copy of the old content anywhere (the

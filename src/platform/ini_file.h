@@ -203,9 +203,11 @@ void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument
 // One settings file on disk, opened for one use. The object keeps no stale
 // copy: every read sees the file as it is now (it is read again whenever it
 // changed on disk, for instance through another IniFile on the same path),
-// a missing or unreadable file reads as empty, and each write re-reads the
-// file, applies the change and replaces the file (never one that cannot be
-// read: see ReadIniDocumentForChange).
+// a missing or unreadable file reads as empty, and each write is one change
+// of the file (ChangeIniFile: never of one that cannot be read). The
+// program itself reads and changes its settings file through the settings
+// store (settings_store.h), which never takes a file it could not read for
+// an empty one; the start's readers take the start's read from here.
 class IniFile {
  public:
   explicit IniFile(std::string path);

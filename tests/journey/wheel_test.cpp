@@ -7,6 +7,7 @@
 // rest change nothing either (ScrolledDialogWheelTest, run on such a screen).
 #include "journey_fixture.h"
 #include "journey_steps.h"
+#include "own_screen.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -235,8 +236,9 @@ TEST_F(WheelTest, TheMainWindowsStyleListGivenTheFocusByTheKeysTakesTheWheel)
     });
 }
 
-// Run on a screen too small for the dialog (CMake runs it at 800 x 600
-// scaled by 1.5): the body scrolls under the pointer.
+// On a screen too small for the dialog, 800 x 600 scaled by 1.5 (where this
+// run has another, in a test program of its own): the body scrolls under
+// the pointer.
 class ScrolledDialogWheelTest : public JourneyTest {};
 
 // Notches with the pointer at rest over the velocity unit list scroll the
@@ -245,6 +247,10 @@ class ScrolledDialogWheelTest : public JourneyTest {};
 TEST_F(ScrolledDialogWheelTest, NotchesOverTheScrolledDialogScrollItAndChangeNoList)
 {
     JOURNEY_NEED_SESSION();
+    if (!OnScreen("800x600", 144)) {
+        RunOnScreen("800x600", 144);
+        return;
+    }
     WriteSettings("[Font]\nFont_Size=12\n");
     Script s;
     s.Run([&] {

@@ -11,6 +11,7 @@
 
 #include "appearance/BriAbout.h"
 #include "dialogs/Style_name.h"
+#include "platform/widgets/message_box.h"
 #include "x11/text_source.h"
 
 #include <QKeySequence>
@@ -225,7 +226,7 @@ TEST_F(OtherProgramTest, AStartUpMessageTakesNoKeysFromTheProgramUnderThePointer
             EXPECT_TRUE(OtherGets(s, one, "a \r1"))
                 << "the program under the pointer got \"" << s.X().KeysOfOther(one) << "\"; X focus "
                 << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
-            EXPECT_EQ(s.Gui([] { return Script::ModalWidget(); }), box) << "a key for the other program answered it";
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box, "a key for the other program answered the message");
             EXPECT_FALSE(s.Gui([box] { return box->isActiveWindow(); }));
             s.MoveTo(MiddleOf(second));
             EXPECT_TRUE(s.WaitForKeysTo(another)) << "the keys do not follow the pointer; X focus " << s.XFocusName();
@@ -259,6 +260,68 @@ TEST_F(OtherProgramTest, AStartUpMessageTakesNoKeysFromTheProgramUnderThePointer
             EXPECT_EQ(s.X().KeysOfOther(one), "");
             EXPECT_EQ(s.X().KeysOfOther(another), "");
         }
+    });
+}
+
+// A command that waits (for a settings file another program holds) and
+// then says so in a message, the program hearing nothing of the user
+// meanwhile: the user, at another program's window, has passed over the
+// main window and come back. Where the keys follow the pointer, the message takes
+// none of them, though the program reads the pointer's way over its window
+// only as the message shows; it takes them once the pointer comes onto it.
+TEST_F(OtherProgramTest, AMessageAfterAWaitTakesNoKeysFromTheProgramUnderThePointer)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, where, other);
+        // The user at the other program (where no window manager hands the
+        // keys around, the program asked for them as it started, and gives
+        // them back as the pointer goes).
+        const QPoint onWindow = StatusBarPoint(s, f);
+        s.MoveTo(MiddleOf(where));
+        if (KeysFollowThePointer(s))
+            s.Need(s.WaitForKeysTo(other), "the keys did not follow the pointer; X focus " + s.XFocusName());
+        std::atomic<bool> waiting{false}, goOn{false};
+        s.Post([&] {
+            waiting = true;
+            while (!goOn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            venmora::widgets::MessageBox("The settings file is held by another program.", "Venmora - Error");
+        });
+        while (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.MoveTo(onWindow);
+        s.MoveTo(MiddleOf(where));
+        // Seen on this thread: the program hears nothing now, and nothing
+        // may end the script before it shows the message.
+        const bool followed = !KeysFollowThePointer(s) || s.WaitForKeysTo(other);
+        goOn = true;
+        EXPECT_TRUE(followed) << "the keys did not follow the pointer while the program waited";
+        QMessageBox *box = nullptr;
+        s.Need(s.WaitFor([&box] {
+                   box = dynamic_cast<QMessageBox *>(Script::ModalWidget());
+                   return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed();
+               }),
+               "the message did not show: " + s.Gui([] { return Script::DescribeWindows(); }));
+        WaitUntilPlaced(s, box);
+        if (KeysFollowThePointer(s)) {
+            s.Need(s.X().Type("a \n1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, other, "a \r1"))
+                << "the program under the pointer got \"" << s.X().KeysOfOther(other) << "\"; X focus "
+                << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box, "a key for the other program answered the message");
+            s.MoveOnto(box);
+        }
+        s.Need(s.WaitForKeys(box), "the message did not take the keys: " +
+                                       s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                       s.XFocusName());
+        s.Need(s.Key("Return"), "Return did not reach the message");
+        EXPECT_TRUE(s.WaitFor([] { return Script::ModalWidget() == nullptr; })) << "Return did not answer the message";
+        EXPECT_EQ(s.X().KeysOfOther(other), KeysFollowThePointer(s) ? "a \r1" : "");
     });
 }
 

@@ -226,7 +226,8 @@ TEST_F(OtherProgramTest, AStartUpMessageTakesNoKeysFromTheProgramUnderThePointer
             EXPECT_TRUE(OtherGets(s, one, "a \r1"))
                 << "the program under the pointer got \"" << s.X().KeysOfOther(one) << "\"; X focus "
                 << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
-            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box, "a key for the other program answered the message");
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box,
+                   "a key for the other program answered the message");
             EXPECT_FALSE(s.Gui([box] { return box->isActiveWindow(); }));
             s.MoveTo(MiddleOf(second));
             EXPECT_TRUE(s.WaitForKeysTo(another)) << "the keys do not follow the pointer; X focus " << s.XFocusName();
@@ -313,7 +314,8 @@ TEST_F(OtherProgramTest, AMessageAfterAWaitTakesNoKeysFromTheProgramUnderThePoin
             EXPECT_TRUE(OtherGets(s, other, "a \r1"))
                 << "the program under the pointer got \"" << s.X().KeysOfOther(other) << "\"; X focus "
                 << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
-            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box, "a key for the other program answered the message");
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box,
+                   "a key for the other program answered the message");
             s.MoveOnto(box);
         }
         s.Need(s.WaitForKeys(box), "the message did not take the keys: " +

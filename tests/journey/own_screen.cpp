@@ -41,7 +41,8 @@ void RunOnScreen(const std::string &size, int xftDpi)
         child.kill();
     child.waitForFinished(-1);
     const std::string output = child.readAll().toStdString();
-    const std::string where = "run on a screen of " + size + (xftDpi ? " scaled for " + std::to_string(xftDpi) + " dpi" : "");
+    const std::string where =
+        "run on a screen of " + size + (xftDpi ? " scaled for " + std::to_string(xftDpi) + " dpi" : "");
     ASSERT_TRUE(ended) << "the " << where << " did not end:\n" << output;
     ASSERT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
         << "the " << where << " failed:\n" << output;

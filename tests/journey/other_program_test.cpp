@@ -3,14 +3,15 @@
 // program. The keys go where the user looks: to this program's window as
 // soon as it is the one that gets them (access keys included, before any
 // click), to the other program when the pointer rests on it as a dialog of
-// this one closes, to a modal window when the pointer comes back beside it,
-// to the window clicked after a drag out of the other program, and after a
-// dialog the focus is back where it was.
+// this one closes or a message of its start shows, to a modal window when
+// the pointer comes back beside it, to the window clicked after a drag out
+// of the other program, and after a dialog the focus is back where it was.
 #include "journey_fixture.h"
 #include "journey_steps.h"
 
 #include "appearance/BriAbout.h"
 #include "dialogs/Style_name.h"
+#include "platform/widgets/message_box.h"
 #include "x11/text_source.h"
 
 #include <QKeySequence>
@@ -191,49 +192,15 @@ TEST_F(OtherProgramTest, AfterAStartUpMessageTheFirstKeysReachTheWindow)
     });
 }
 
-// Started with the pointer resting on the other program's window, no
-// outlet style file beside the program: the start-up's message takes the
-// keys, and once Return has closed it they follow the pointer again, to the
-// other program (which got none of them while the message showed); Openbox
-// gives them to the new main window.
-TEST_F(OtherProgramTest, AStartUpMessageClosedOverAnotherProgramLeavesItTheKeys)
-{
-    JOURNEY_NEED_SESSION();
-    WithoutOutletStyles();
-    WriteSettings("[Window]\nTop=40\nLeft=40\n");
-    Script s;
-    s.Run([&] {
-        const xtest::Rect where{1040, 880, 230, 130};
-        const unsigned long other = OtherWindow(s, where);
-        s.MoveTo(MiddleOf(where));
-        PostStart(s);
-        auto *box = s.WaitForModal<QMessageBox>();
-        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
-        s.Need(s.Key("Return"), "Return did not reach the message");
-        TForm1 &f = WaitForWindow(s);
-        if (KeysFollowThePointer(s)) {
-            EXPECT_TRUE(s.WaitForKeysTo(other))
-                << "the keys go nowhere near the pointer; X focus " << s.XFocusName() << ", "
-                << s.Gui([] { return Script::DescribeWindows(); });
-            s.Need(s.X().Type("a1"), "the keys were not sent");
-            EXPECT_TRUE(OtherGets(s, other, "a1")) << "the other program got \"" << s.X().KeysOfOther(other) << "\"";
-        } else {
-            s.Need(s.WaitForKeys(f.Q1), "the main window did not get the keys: " +
-                                            s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
-                                            s.XFocusName());
-            s.Need(s.Type("1000\n"), "the flow did not reach the program");
-            EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; })) << "no candidates";
-            EXPECT_EQ(s.X().KeysOfOther(other), "");
-        }
-        EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), KeysFollowThePointer(s) ? "" : "1000");
-    });
-}
-
-// A start-up message shows with the keys while the pointer rests on another
-// program's window; moved from there straight onto a third program's
-// window (no window of this program nor the desktop on the way), the
-// pointer takes the keys along, as it does wherever the keys follow it.
-TEST_F(OtherProgramTest, TheKeysOfAStartUpMessageFollowThePointerFromOneProgramToAnother)
+// Started with the pointer resting on another program's window, no outlet
+// style file beside the program: where the keys follow the pointer, the
+// message the start-up shows by itself takes none of them. What the user
+// types there, a Space and a Return among it, reaches that program and
+// answers no message; the pointer moved straight on to a third program's
+// window takes the keys along; it takes them onto the message, whose
+// Return then brings the main window, and back to the other program.
+// Openbox gives the new message the keys, and it keeps them until a click.
+TEST_F(OtherProgramTest, AStartUpMessageTakesNoKeysFromTheProgramUnderThePointer)
 {
     JOURNEY_NEED_SESSION();
     WithoutOutletStyles();
@@ -246,21 +213,117 @@ TEST_F(OtherProgramTest, TheKeysOfAStartUpMessageFollowThePointerFromOneProgramT
         const unsigned long another = OtherWindow(s, second);
         s.MoveTo(MiddleOf(first));
         PostStart(s);
-        auto *box = s.WaitForModal<QMessageBox>();
-        s.Need(box != nullptr, "no start-up message: " + s.ModalReport());
-        s.MoveTo(MiddleOf(second));
+        QMessageBox *box = nullptr;
+        // Shown, and mapped as Qt knows: the toolkit has asked for the keys.
+        s.Need(s.WaitFor([&box] {
+                   box = dynamic_cast<QMessageBox *>(Script::ModalWidget());
+                   return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed();
+               }),
+               "no start-up message: " + s.Gui([] { return Script::DescribeWindows(); }));
+        WaitUntilPlaced(s, box);
         if (KeysFollowThePointer(s)) {
-            EXPECT_TRUE(s.WaitForKeysTo(another)) << "the keys stay with the message; X focus " << s.XFocusName();
-            s.Need(s.X().Type("a1"), "the keys were not sent");
-            EXPECT_TRUE(OtherGets(s, another, "a1"))
+            s.Need(s.X().Type("a \n1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, one, "a \r1"))
+                << "the program under the pointer got \"" << s.X().KeysOfOther(one) << "\"; X focus "
+                << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box,
+                   "a key for the other program answered the message");
+            EXPECT_FALSE(s.Gui([box] { return box->isActiveWindow(); }));
+            s.MoveTo(MiddleOf(second));
+            EXPECT_TRUE(s.WaitForKeysTo(another)) << "the keys do not follow the pointer; X focus " << s.XFocusName();
+            s.Need(s.X().Type("b2"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, another, "b2"))
                 << "the program under the pointer got \"" << s.X().KeysOfOther(another) << "\"";
+            s.MoveOnto(box);
+            s.Need(s.WaitForKeys(box), "the message under the pointer did not take the keys: " +
+                                           s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                           s.XFocusName());
+            s.Need(s.Key("Return"), "Return did not reach the message");
+            TForm1 &f = WaitForWindow(s);
+            s.MoveTo(MiddleOf(first));
+            EXPECT_TRUE(s.WaitForKeysTo(one)) << "the keys stay with the program; X focus " << s.XFocusName();
+            s.Need(s.X().Type("c3"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, one, "a \r1c3")) << "the other program got \"" << s.X().KeysOfOther(one) << "\"";
+            EXPECT_EQ(s.Gui([&f] { return f.Q1->Text(); }), "");
         } else {
+            s.Need(s.WaitForKeys(box), "the message did not get the keys: " +
+                                           s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                           s.XFocusName());
+            s.MoveTo(MiddleOf(second));
             s.Need(s.WaitForKeys(box), "the message lost the keys");
-            s.Need(s.Type("a1"), "the keys did not reach the message");
+            s.Need(s.Key("Return"), "Return did not reach the message");
+            TForm1 &f = WaitForWindow(s);
+            s.Need(s.WaitForKeys(f.Q1), "the main window did not get the keys: " +
+                                            s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                            s.XFocusName());
+            s.Need(s.Type("1000\n"), "the flow did not reach the program");
+            EXPECT_TRUE(s.WaitFor([&f] { return f.whl->Count() > 0; })) << "no candidates";
+            EXPECT_EQ(s.X().KeysOfOther(one), "");
             EXPECT_EQ(s.X().KeysOfOther(another), "");
         }
-        EXPECT_EQ(s.X().KeysOfOther(one), "");
-        EXPECT_EQ(s.Gui([] { return Script::ModalWidget(); }), box) << "the message closed";
+    });
+}
+
+// A command that waits (for a settings file another program holds) and
+// then says so in a message, the program hearing nothing of the user
+// meanwhile: the user, at another program's window, has passed over the
+// main window and come back. Where the keys follow the pointer, the message takes
+// none of them, though the program reads the pointer's way over its window
+// only as the message shows; it takes them once the pointer comes onto it.
+TEST_F(OtherProgramTest, AMessageAfterAWaitTakesNoKeysFromTheProgramUnderThePointer)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("[Window]\nTop=40\nLeft=40\n");
+    Script s;
+    s.Run([&] {
+        const xtest::Rect where{1040, 880, 230, 130};
+        unsigned long other = 0;
+        TForm1 &f = StartBesideOther(s, where, other);
+        // The user at the other program (where no window manager hands the
+        // keys around, the program asked for them as it started, and gives
+        // them back as the pointer goes).
+        const QPoint onWindow = StatusBarPoint(s, f);
+        s.MoveTo(MiddleOf(where));
+        if (KeysFollowThePointer(s))
+            s.Need(s.WaitForKeysTo(other), "the keys did not follow the pointer; X focus " + s.XFocusName());
+        std::atomic<bool> waiting{false}, goOn{false};
+        s.Post([&] {
+            waiting = true;
+            while (!goOn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            venmora::widgets::MessageBox("The settings file is held by another program.", "Venmora - Error");
+        });
+        while (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.MoveTo(onWindow);
+        s.MoveTo(MiddleOf(where));
+        // Seen on this thread: the program hears nothing now, and nothing
+        // may end the script before it shows the message.
+        const bool followed = !KeysFollowThePointer(s) || s.WaitForKeysTo(other);
+        goOn = true;
+        EXPECT_TRUE(followed) << "the keys did not follow the pointer while the program waited";
+        QMessageBox *box = nullptr;
+        s.Need(s.WaitFor([&box] {
+                   box = dynamic_cast<QMessageBox *>(Script::ModalWidget());
+                   return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed();
+               }),
+               "the message did not show: " + s.Gui([] { return Script::DescribeWindows(); }));
+        WaitUntilPlaced(s, box);
+        if (KeysFollowThePointer(s)) {
+            s.Need(s.X().Type("a \n1"), "the keys were not sent");
+            EXPECT_TRUE(OtherGets(s, other, "a \r1"))
+                << "the program under the pointer got \"" << s.X().KeysOfOther(other) << "\"; X focus "
+                << s.XFocusName() << ", " << s.Gui([] { return Script::DescribeWindows(); });
+            s.Need(s.Gui([] { return Script::ModalWidget(); }) == box,
+                   "a key for the other program answered the message");
+            s.MoveOnto(box);
+        }
+        s.Need(s.WaitForKeys(box), "the message did not take the keys: " +
+                                       s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " +
+                                       s.XFocusName());
+        s.Need(s.Key("Return"), "Return did not reach the message");
+        EXPECT_TRUE(s.WaitFor([] { return Script::ModalWidget() == nullptr; })) << "Return did not answer the message";
+        EXPECT_EQ(s.X().KeysOfOther(other), KeysFollowThePointer(s) ? "a \r1" : "");
     });
 }
 

@@ -7,6 +7,7 @@
 // rest change nothing either (ScrolledDialogWheelTest, run on such a screen).
 #include "journey_fixture.h"
 #include "journey_steps.h"
+#include "own_screen.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -161,8 +162,83 @@ TEST_F(WheelTest, TheMainWindowsStyleListTakesTheWheelOnlyWithTheFocus)
     });
 }
 
-// Run on a screen too small for the dialog (CMake runs it at 800 x 600
-// scaled by 1.5): the body scrolls under the pointer.
+// Presses `key` until `list` has the focus: the way a user walks to it by
+// the keys (Tab, Shift+Tab), or once for its access key.
+void FocusByKeys(Script &s, ComboBox *list, const std::string &key)
+{
+    for (int press = 0; press < 40 && !s.Gui([list] { return list->hasFocus(); }); ++press)
+        s.Need(s.Key(key), key + " did not arrive");
+    s.Need(ExpectFocus(s, list, key), key + " did not bring the focus to " + NameOf(list));
+}
+
+// The entry one notch gives a list: the next one down, or up at the end.
+bool NotchDown(Script &s, ComboBox *list)
+{
+    return s.Gui([list] { return list->currentIndex() + 1 < list->count(); });
+}
+
+// The pointer at rest over a list without the focus since a notch that
+// passed it by: once the user has put the focus on it by the keys (Tab,
+// Shift+Tab, its access key), as much an aim as a click, the next notch
+// there picks its next entry.
+TEST_F(WheelTest, AListGivenTheFocusByTheKeysUnderAPointerAtRestTakesTheWheel)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        TDuctStyle &d = OpenSettingsWithClick(s, f.Set_Button1);
+        // The list that the access key of the units' group gives the focus.
+        s.Need(s.Click(d.DVV), "the click into the velocity box did not arrive");
+        s.Need(s.Key("Alt+u"), "Alt+U did not arrive");
+        s.Need(s.WaitFor([] { return IsList(QApplication::focusWidget()); }), "Alt+U put the focus on no list");
+        ComboBox *list = s.Gui([] { return static_cast<ComboBox *>(QApplication::focusWidget()); });
+        for (const char *key : {"Tab", "Shift+Tab", "Alt+u"}) {
+            SCOPED_TRACE(std::string("the focus put on ") + NameOf(list) + " by " + key);
+            s.Need(s.Click(d.DVV), "the click into the velocity box did not arrive");
+            s.Need(ExpectFocus(s, d.DVV, "a click into the velocity box"), "the velocity box has not the keys");
+            const QPoint over = s.Middle(list);
+            const Values before = s.Gui([&d] { return Snapshot(d); });
+            s.Need(s.Wheel(over, true), "the notch over the list without the focus did not arrive");
+            EXPECT_EQ(Changes(before, s.Gui([&d] { return Snapshot(d); })), "");
+            FocusByKeys(s, list, key);
+            const int start = s.Gui([list] { return list->currentIndex(); });
+            const bool down = NotchDown(s, list);
+            s.Need(s.Wheel(over, !down), "the notch over the focused list did not arrive");
+            EXPECT_EQ(s.Gui([list] { return list->currentIndex(); }), down ? start + 1 : start - 1);
+        }
+    });
+}
+
+// The main window's style list the same way: a notch over it with the focus
+// in the flow box, Shift+Tab to the list, a notch with the pointer still.
+TEST_F(WheelTest, TheMainWindowsStyleListGivenTheFocusByTheKeysTakesTheWheel)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        s.Need(s.WaitForFocus(f.Q1), "the flow box has not the keys");
+        s.Need(s.Gui([&f] { return f.DuctStyleCB->count(); }) > 1, "the main window has one duct style only");
+        const QPoint over = s.Middle(f.DuctStyleCB);
+        const int style = s.Gui([&f] { return f.DuctStyleCB->currentIndex(); });
+        s.Need(s.Wheel(over, true), "the notch over the style list did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.DuctStyleCB->currentIndex(); }), style);
+        FocusByKeys(s, f.DuctStyleCB, "Shift+Tab");
+        const bool down = NotchDown(s, f.DuctStyleCB);
+        // The window's wheel rests 100 ms after a notch.
+        s.Need(s.WaitFor([&f] { return f.WheelReady; }), "the wheel did not come out of its rest");
+        s.Need(s.Wheel(over, !down), "the notch over the focused style list did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.DuctStyleCB->currentIndex(); }), down ? style + 1 : style - 1);
+        EXPECT_EQ(s.Gui([&f] { return f.DuctStyleIndex; }), down ? style + 1 : style - 1);
+    });
+}
+
+// On a screen too small for the dialog, 800 x 600 scaled by 1.5 (where this
+// run has another, in a test program of its own): the body scrolls under
+// the pointer.
 class ScrolledDialogWheelTest : public JourneyTest {};
 
 // Notches with the pointer at rest over the velocity unit list scroll the
@@ -171,6 +247,10 @@ class ScrolledDialogWheelTest : public JourneyTest {};
 TEST_F(ScrolledDialogWheelTest, NotchesOverTheScrolledDialogScrollItAndChangeNoList)
 {
     JOURNEY_NEED_SESSION();
+    if (!OnScreen("800x600", 144)) {
+        RunOnScreen("800x600", 144);
+        return;
+    }
     WriteSettings("[Font]\nFont_Size=12\n");
     Script s;
     s.Run([&] {

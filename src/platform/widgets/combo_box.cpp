@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,7 +62,10 @@ protected:
 
 // Where the wheel's notches went: each notch is seen as it reaches its
 // window, before any control, and a list that takes one says so. The trail
-// ends where the user aims anew: the pointer moved or a button pressed.
+// ends where the user aims anew: the pointer moved, a button pressed, or
+// the focus put on a control by the keys (Tab, Shift+Tab, an access key)
+// as much as by a click. The program's own moves of the focus, and a
+// window's activation, aim at nothing.
 class WheelTrail : public QObject {
 public:
     static WheelTrail &Instance()
@@ -87,6 +91,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            if (ByTheUser(static_cast<QFocusEvent *>(event)->reason()))
+                current_.seen = false;
+            return false;
+        }
         if (!watched->isWindowType())
             return false;
         switch (event->type()) {
@@ -109,6 +118,12 @@ protected:
 
 private:
     using QObject::QObject;
+
+    static bool ByTheUser(Qt::FocusReason reason)
+    {
+        return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+               reason == Qt::ShortcutFocusReason;
+    }
 
     struct Notch {
         QPointF at;

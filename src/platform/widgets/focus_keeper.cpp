@@ -15,7 +15,9 @@
 #ifdef VENMORA_FOCUS_KEEPER_XCB
 #include "platform/widgets/x_focus.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #endif
 
 namespace venmora::widgets {
@@ -169,12 +171,16 @@ public:
             }
             break;
         case XCB_MAP_NOTIFY:
-            // Once Qt has acted on the mapping (it asks for a modal dialog's
-            // activation then), and the server on that request.
             if (const QPointer<QWidget> w =
                     showing_.take(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window)) {
                 // A window manager may have come or gone since.
                 managerHands_ = -1;
+                // Before Qt acts on the mapping: it asks for the keys for a
+                // modal window then.
+                if (w->isModal())
+                    KeysStayWhereTheUserTypes();
+                // Once Qt has acted on the mapping, and the server on that
+                // request.
                 QTimer::singleShot(0, this, [this, w] {
                     if (w)
                         GiveKeysTo(w);
@@ -309,10 +315,11 @@ private:
             return;
         keysLeft_ = false;
         // Given to the window by name while the pointer rests on another
-        // program's window (a message the start-up shows), the keys stay
-        // as long as the pointer does; nothing of the program's windows or
-        // of the desktop tells when it moves on from there to yet another
-        // program's window, so the pointer's place is looked at meanwhile.
+        // program's window (by a tool that hands windows the keys, or just
+        // as the pointer moved on), the keys stay as long as the pointer
+        // does; nothing of the program's windows or of the desktop tells
+        // when it moves on from there to yet another program's window, so
+        // the pointer's place is looked at meanwhile.
         const Reply<xcb_query_pointer_reply_t> pointer(
             xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
         if (pointer && pointer->child && HeldByName(c) && !HoldsOurs(c, pointer->child)) {
@@ -393,6 +400,27 @@ private:
             managerHands_ = c && ManagerHandsTheFocus(c) ? 1 : 0;
         }
         return managerHands_ == 1;
+    }
+
+    // A modal window of the program has been mapped, and Qt is about to ask
+    // for the keys for it, with the time of the last event it read. Where
+    // they go to another program's window, the user is typing there, and a
+    // window the program shows now (most often by itself: a message of the
+    // start, one after a wait) must take nothing typed for that program, nor
+    // be answered by a Space or a Return typed there. The keys are asked for
+    // where they are, with the server's time, which Qt's request cannot
+    // outweigh. The window gets them as the pointer comes onto a window of
+    // the program, as the main window does.
+    void KeysStayWhereTheUserTypes()
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || !KeysWithAnotherProgram(c))
+            return;
+        // Every event Qt has read came before this mapping, so Qt's time is
+        // at most the server's time then; a tick of the server's clock later
+        // (milliseconds) the server's time is past it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        KeysStayWithAnotherProgram(c);
     }
 
     // Asks for the keys for `w` where no window manager hands them over,

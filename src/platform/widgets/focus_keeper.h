@@ -15,7 +15,10 @@
 // window that the user has just made the program show, or the one that
 // opened a dialog the user has just closed, is asked to be active; never
 // while the pointer rests on another program's window, whose keys stay its
-// own.
+// own. Nor does a modal window take them as it shows (the toolkit asks for
+// them for every one) where they go to another program's window then: a
+// message shown by itself, at the start or after a wait, would take what
+// the user is typing there, and a Space or Return would answer it unread.
 //
 // Keys that follow the pointer onto a window a modal window keeps from the
 // user would be dropped: they go to the modal window. A click into a window

@@ -92,6 +92,48 @@ xcb_window_t FocusWindow(xcb_connection_t *c)
     return focus ? focus->focus : XCB_NONE;
 }
 
+namespace {
+
+// Whether keys held by `focus` (a window, PointerRoot, or none) go to
+// another program's window.
+bool GoToAnotherProgram(xcb_connection_t *c, xcb_window_t focus)
+{
+    if (focus == XCB_NONE)
+        return false;
+    const xcb_window_t root = Root(c);
+    if (focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root) {
+        const xcb_window_t top = TopOf(c, focus);
+        return top && !HoldsOurs(c, top);
+    }
+    // Asked of the root, the pointer's place tells the root's child it is
+    // in: none over the bare desktop.
+    const Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr),
+                                                   &std::free);
+    return pointer && pointer->child && !HoldsOurs(c, pointer->child);
+}
+
+} // namespace
+
+bool KeysWithAnotherProgram(xcb_connection_t *c) { return GoToAnotherProgram(c, FocusWindow(c)); }
+
+bool KeysStayWithAnotherProgram(xcb_connection_t *c)
+{
+    // Looked at and asked for with the server held: a window manager that
+    // moves the keys meanwhile (twm, as the pointer enters a window) does so
+    // before the look, or after the request, with a later time that wins.
+    xcb_grab_server(c);
+    const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                                  &std::free);
+    const bool stay = focus && GoToAnotherProgram(c, focus->focus);
+    // The same window again: the server tells no window of a change, and
+    // only takes the time.
+    if (stay)
+        xcb_set_input_focus(c, focus->revert_to, focus->focus, XCB_CURRENT_TIME);
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return stay;
+}
+
 void WatchRootFocus(xcb_connection_t *c)
 {
     const xcb_window_t root = Root(c);

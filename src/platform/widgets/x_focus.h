@@ -44,6 +44,17 @@ bool HoldsOurs(xcb_connection_t *c, xcb_window_t top);
 // answer.
 xcb_window_t FocusWindow(xcb_connection_t *c);
 
+// Whether the keys go to another program's window now: that window holds
+// them by name, or they follow the pointer (PointerRoot) and it rests on
+// that window.
+bool KeysWithAnotherProgram(xcb_connection_t *c);
+
+// Where the keys go to another program's window, asks for them to stay
+// there, with the server's time: a request for them made with an earlier
+// time is then passed over by the server. False where they are not with
+// another program.
+bool KeysStayWithAnotherProgram(xcb_connection_t *c);
+
 // Has the server tell the program as the keys move to no window at all
 // (focus events on the root), besides what Qt asked of the root.
 void WatchRootFocus(xcb_connection_t *c);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_set>
@@ -745,9 +747,30 @@ const IniDocument& IniFile::Current() const {
       return doc_;
     }
   }
+  // What the run has read of the file already (the start's read, say): a
+  // file there that cannot be read now (another program holds it) is no
+  // empty file, and the run goes on with that, without a second wait.
+  std::optional<IniDocument> before;
+  {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage()) before = shared.doc;
+  }
+  LockWait wait;
+  if (before) wait.until = std::chrono::steady_clock::now();
   std::string bytes;
-  doc_ = now.exists && ReadFileBytes(path_, bytes) ? IniDocument::Parse(std::move(bytes), false)
-                                                   : IniDocument();
+  if (now.exists && !ReadSettledFile(path_, bytes, kMaxTextFileSize, nullptr, wait)) {
+    if (before) {
+      // Looked at again next time.
+      known_ = false;
+      doc_ = *before;
+      return doc_;
+    }
+    doc_ = IniDocument();
+    stamp_ = now;
+    known_ = true;
+    return doc_;
+  }
+  doc_ = now.exists ? IniDocument::Parse(std::move(bytes), false) : IniDocument();
   stamp_ = now;
   known_ = true;
   if (now.exists) {

@@ -5,7 +5,6 @@
 #include "app/string_table.h"
 #include "platform/atomic_write.h"
 #include "platform/settings_store.h"
-#include "platform/text_file.h"
 #include "platform/widgets/message_box.h"
 
 #include <cerrno>

@@ -3,7 +3,6 @@
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/settings_wait.h"
-#include "app/stop_signals.h"
 #include "platform/settings_store.h"
 
 void ReadSettingsAtStart()

@@ -5,7 +5,6 @@
 
 #include "app/Main.h"
 #include "app/message_format.h"
-#include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/string_table.h"
 #include "platform/file_open.h"

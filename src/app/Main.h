@@ -43,7 +43,7 @@
 #include <vector>
 
 namespace venmora {
-class IniFile;
+class IniDocument;
 }
 
 using venmora::widgets::CloseAction;
@@ -383,7 +383,7 @@ public:
 
     // ---- Start-up (src/app/startup*.cpp) ---------------------------------
     void SetLanguageCaptions();
-    void RestoreWindowPlacement(venmora::IniFile &Settings);
+    void RestoreWindowPlacement(const venmora::IniDocument &Settings);
 
     // ---- Duct tab captions (src/ui) --------------------------------------
     void UpdateDuctCaptions();

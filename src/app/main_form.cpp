@@ -9,7 +9,6 @@
 #include "app/startup_steps.h"
 #include "app/string_table.h"
 #include "app/version.h"
-#include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
@@ -60,7 +59,8 @@ TForm1::TForm1()
             // is never written over by them.
             ReadSettingsAtStart();
             const std::string path = venmora::GetSettingsPath();
-            Lang = venmora::IniFile(path).ReadInteger("Common", "Lang", -1);
+            const std::optional<venmora::IniDocument> settings = venmora::SettingsReadAtStart(path);
+            Lang = settings ? settings->ReadInteger("Common", "Lang", -1) : -1;
             if (Lang == -1) {
                 // A first start speaks the language the user chose in an
                 // earlier version, whose settings the start-up is about to
@@ -70,7 +70,7 @@ TForm1::TForm1()
                 // user hears why), and the next start chooses again. A run
                 // that could not read the file stores nothing in it, and
                 // has said so.
-                if (!venmora::IniFile::UnreadInRun(path)) {
+                if (settings) {
                     const int lang = Lang;
                     venmora::ChangeSettings(path, [lang](venmora::IniDocument &doc) {
                         // Another instance may have stored one meanwhile.
@@ -116,11 +116,9 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
-    try {
-        FormDestroy(this);
-    } catch (...) {
-        // Nothing may leave a destructor.
-    }
+    // Nothing leaves it: every failure of the last write of the settings is
+    // told by the settings store itself, whatever it is.
+    FormDestroy(this);
     if (Form1 == this)
         Form1 = nullptr;
 }

@@ -2,10 +2,12 @@
 
 #include "app/message_format.h"
 #include "app/settings_wait.h"
+#include "app/stop_signals.h"
 #include "app/string_table.h"
 #include "platform/atomic_write.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/system_locale.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +32,13 @@ constexpr int kMsgDiskFull = 1353;
 constexpr int kMsgNotWritten = 1354;
 constexpr int kMsgNotWrittenUnread = 1355;
 constexpr int kMsgNotRead = 1356;
+constexpr int kMsgSettingsTooLargeAtStart = 1358;
+constexpr int kMsgChangesUnlocked = 1359;
+constexpr int kMsgNotCreatedWhileHeld = 1362;
+constexpr int kMsgNotCreatedDiskFull = 1363;
+constexpr int kMsgNotCreated = 1364;
+constexpr int kMsgNotSavedWhenStopped = 1365;
+constexpr int kMsgNotCreatedWhenStopped = 1366;
 constexpr int kErrorCaption = 1094;
 constexpr int kWarningCaption = 1243;
 
@@ -41,7 +50,9 @@ std::vector<std::function<void()>> g_waiting;
 void Show(int id, std::span<const venmora::FormatArg> args, int caption)
 {
     const std::string text = venmora::FormatStr(id, args);
-    if (g_withoutBox) {
+    // Once a stop signal has come, nobody answers a box, and the loop a
+    // box would run ends at once, before anybody could read it.
+    if (g_withoutBox || venmora::StopSignalCame()) {
         std::fprintf(stderr, "%s: %s\n", venmora::LoadStr(caption).c_str(), text.c_str());
         std::fflush(stderr);
         return;
@@ -69,17 +80,36 @@ struct Worded {
     int caption = kErrorCaption;
 };
 
+// A size in MiB with two decimals, rounded up: a file just past a limit
+// never reads as the limit itself.
+std::string MiB(unsigned long long bytes)
+{
+    const unsigned long long hundredths = (bytes / (1u << 20)) * 100 + ((bytes % (1u << 20)) * 100 + (1u << 20) - 1) / (1u << 20);
+    const unsigned long long cents = hundredths % 100;
+    return std::to_string(hundredths / 100) + venmora::widgets::SystemDecimalSeparator() + (cents < 10 ? "0" : "") +
+           std::to_string(cents);
+}
+
 Worded WordingOf(const venmora::SettingsFault &fault)
 {
     using Kind = venmora::SettingsFault::Kind;
     const std::string &file = fault.file;
-    if (fault.atStart)
-        return fault.kind == Kind::Held ? Worded{kMsgSettingsHeldAtStart, {file}, kWarningCaption}
-                                        : Worded{kMsgSettingsUnreadableAtStart, {file, fault.why}, kWarningCaption};
+    if (fault.atStart) {
+        if (fault.kind == Kind::Held)
+            return {kMsgSettingsHeldAtStart, {file}, kWarningCaption};
+        if (fault.kind == Kind::TooLarge)
+            return {kMsgSettingsTooLargeAtStart, {file, MiB(fault.size)}, kWarningCaption};
+        return {kMsgSettingsUnreadableAtStart, {file, fault.why}, kWarningCaption};
+    }
+    // Of a change that leaves no file, nothing is said of what the file
+    // keeps.
+    const bool kept = fault.existed;
     switch (fault.kind) {
     case Kind::Held:
+        if (fault.write && fault.givenUp)
+            return {kept ? kMsgNotSavedWhenStopped : kMsgNotCreatedWhenStopped, {file}};
         if (fault.write)
-            return {kMsgNotWrittenWhileHeld, {file}};
+            return {kept ? kMsgNotWrittenWhileHeld : kMsgNotCreatedWhileHeld, {file}};
         return {kMsgNotRead, {file, fault.why.empty() ? std::string("held by another program") : fault.why},
                 kWarningCaption};
     case Kind::NotRead:
@@ -95,17 +125,19 @@ Worded WordingOf(const venmora::SettingsFault &fault)
     case Kind::NoNewFile:
         return {kMsgFolderTakesNoFile, {file}};
     case Kind::NoRoom:
-        return {kMsgDiskFull, {file}};
+        return {kept ? kMsgDiskFull : kMsgNotCreatedDiskFull, {file}};
     case Kind::NoCopy: {
         // What the user can do about it: free some space, or let the folder
         // take files.
         const bool full = fault.cause == ENOSPC || fault.cause == EDQUOT;
         return {full ? kMsgNotWrittenWithoutRoom : kMsgNotWrittenWithoutCopy, {file, fault.where}};
     }
+    case Kind::Unlocked:
+        return {kMsgChangesUnlocked, {file, fault.why}, kWarningCaption};
     case Kind::Failed:
         break;
     }
-    return {kMsgNotWritten, {file, fault.why}};
+    return {kept ? kMsgNotWritten : kMsgNotCreated, {file, fault.why}};
 }
 
 } // namespace

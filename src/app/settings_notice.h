@@ -1,9 +1,12 @@
 // What the user hears of the reads and writes of the settings file. The
 // settings store tells every one that did not happen (settings_store.h), at
 // most one a user action, and this is where it is said: in a box while the
-// program runs, on standard error once it has been stopped. Each names the
-// file and why, so that the user knows what to mend:
-// - a file another program held for the whole wait;
+// program runs, on standard error once a stop signal has come (or the
+// session ends). Each names the file and why, so that the user knows what
+// to mend, and says only what is true: of a change that made no file (there
+// was none yet), nothing of what the file keeps:
+// - a file another program held for the whole wait, or when a stop signal
+//   ended the wait;
 // - a file that may not be written (read-only, or a folder that takes no
 //   new file), a disk without room, any other reason in the system's words;
 // - a file written in place (its folder takes no new file) for which no
@@ -12,9 +15,12 @@
 //   past that size, the file would read as empty at every later start;
 // - a file that could not be read: nothing is taken from it, and nothing is
 //   written over it;
-// - a settings file the start could not read: the run takes the defaults
-//   and never writes the file, and the user is told so at the start, and
-//   again by each command that would have saved to it.
+// - a settings file the start could not read (held, unreadable, or larger
+//   than the program reads, with its size): the run takes the defaults and
+//   never writes the file, and the user is told so at the start, and again
+//   by each command that would have saved to it;
+// - changes of the file that could take no lock (a file system that keeps
+//   none): once in a run, as a warning; they are made all the same.
 // Besides, a file changed after a write in place of it was cut short is
 // left as it is, and the user hears where its old content is kept.
 #pragma once

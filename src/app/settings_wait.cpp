@@ -111,10 +111,14 @@ void InstallSettingsWaitNotice()
             g_notice.reset();
             return true;
         }
-        // A program stopped while it starts ends at once: it has read
+        // A program that has been stopped waits for nothing: it ends within
+        // moments, however long another program holds the file (a session
+        // that ends kills what has not ended by then). What gave up is told
+        // (on standard error, as after a stop); a start given up has read
         // nothing, and writes nothing.
-        if (g_atStart && venmora::StopSignalCame()) {
-            g_startGivenUp = true;
+        if (venmora::StopSignalCame()) {
+            if (g_atStart)
+                g_startGivenUp = true;
             return false;
         }
         if (!g_notice)

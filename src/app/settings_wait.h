@@ -7,12 +7,14 @@
 #pragma once
 
 // From now on every wait of the settings store shows its notice (message
-// 1349; the start's, message 1343). InstallSettingsNotices calls it.
+// 1349; the start's, message 1343), and ends at once once a stop signal has
+// come. InstallSettingsNotices calls it.
 void InstallSettingsWaitNotice();
 
 // While one lives, a wait is the start's: its notice is worded in the
 // system's language (the user's own is in the file waited for), and a stop
-// signal that comes during it ends it at once.
+// signal that comes during it ends the start (every wait of a run ends at
+// once on a stop signal; one later in a run is told as given up).
 class StartWait {
 public:
     StartWait();

@@ -7,7 +7,6 @@
 #include "app/settings_notice.h"
 #include "app/settings_path.h"
 #include "app/shutdown.h"
-#include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/align.h"
 
@@ -28,41 +27,31 @@ void TForm1::FormDestroy(QObject *)
 bool WriteShutdownSettings(TForm1 &form, bool final)
 {
     const std::string path = venmora::GetSettingsPath();
-    if (final && venmora::IniFile::UnreadInRun(path))
+    if (final && venmora::SettingsUnreadInRun(path))
         return false;
-    const QRect bounds = venmora::widgets::OuterBounds(&form);
-    const int values[] = {bounds.y(),
-                          bounds.x(),
-                          bounds.width(),
-                          bounds.height(),
-                          venmora::startup::PanelHeightToStore(*form.d_pro),
-                          venmora::startup::PanelHeightToStore(*form.h_pro),
-                          form.DuctStyleIndex,
-                          form.DiffuserStyleIndex,
-                          form.Lang};
-    const bool onTop = form.topview->isChecked();
-    const std::string cfgPath = form.CfgPath;
-    const std::string skin = form.SKM->Active ? form.SKM->SkinName : std::string();
     // All keys go to the file in one change: a crash or a restart leaves
     // either the old file or the new one, and the end of the program pays
     // for one flush to disk instead of one per key. Refused, like a failed
-    // write, when the file would grow past what its readers take.
-    return venmora::ChangeSettings(path, [&](venmora::IniDocument &settings) {
+    // write, when the file would grow past what its readers take. The
+    // values are taken inside the change, where the store tells whatever
+    // fails.
+    return venmora::ChangeSettings(path, [&form](venmora::IniDocument &settings) {
         const auto integer = [&settings](const char *section, const char *key, int value) {
             settings.WriteString(section, key, std::to_string(value));
         };
-        integer("Window", "Top", values[0]);
-        integer("Window", "Left", values[1]);
-        integer("Window", "Width", values[2]);
-        integer("Window", "Height", values[3]);
-        integer("Window", "D_prop", values[4]);
-        integer("Window", "H_prop", values[5]);
-        integer("Settings", "S_cnt", values[6]);
-        integer("Settings", "K_cnt", values[7]);
-        settings.WriteString("Settings", "S_TOP", onTop ? "1" : "0");
-        settings.WriteString("Settings", "CfgPath", cfgPath);
-        settings.WriteString("Settings", "SKM_SkinName", skin);
-        integer("Common", "Lang", values[8]);
+        const QRect bounds = venmora::widgets::OuterBounds(&form);
+        integer("Window", "Top", bounds.y());
+        integer("Window", "Left", bounds.x());
+        integer("Window", "Width", bounds.width());
+        integer("Window", "Height", bounds.height());
+        integer("Window", "D_prop", venmora::startup::PanelHeightToStore(*form.d_pro));
+        integer("Window", "H_prop", venmora::startup::PanelHeightToStore(*form.h_pro));
+        integer("Settings", "S_cnt", form.DuctStyleIndex);
+        integer("Settings", "K_cnt", form.DiffuserStyleIndex);
+        settings.WriteString("Settings", "S_TOP", form.topview->isChecked() ? "1" : "0");
+        settings.WriteString("Settings", "CfgPath", form.CfgPath);
+        settings.WriteString("Settings", "SKM_SkinName", form.SKM->Active ? form.SKM->SkinName : std::string());
+        integer("Common", "Lang", form.Lang);
         return true;
     });
 }

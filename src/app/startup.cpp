@@ -15,7 +15,7 @@
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
 #include "app/string_table.h"
-#include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/message_box.h"
 
 #include <memory>
@@ -74,9 +74,12 @@ void TForm1::FormCreate(QObject *)
     // show in English, and the user learns which lines to mend.
     if (!LanguageLinesNotice.empty())
         venmora::widgets::MessageBox(LanguageLinesNotice, venmora::LoadStr(1094));
-    // Read by the [Font], [Window] and [Settings] steps; released at the end
-    // of the handler, also when a step fails.
-    const auto settings = std::make_unique<venmora::IniFile>(venmora::GetSettingsPath());
+    // Read by the [Font], [Window] and [Settings] steps: the file as the
+    // start read it, with what the import stored. A file the start could
+    // not read (it said why) leaves the defaults. Released at the end of
+    // the handler, also when a step fails.
+    const auto settings = std::make_unique<venmora::IniDocument>(
+        venmora::SettingsReadAtStart(venmora::GetSettingsPath()).value_or(venmora::IniDocument()));
 
     // Font and colours of the window.
     ReadFontSection(*this, *settings);

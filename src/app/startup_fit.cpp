@@ -340,7 +340,7 @@ OuterBounds RestoredOuter(const TForm1 &form)
 void venmora::startup::SetRestartedForAppearance(bool on) { g_restartedForAppearance = on; }
 bool venmora::startup::RestartedForAppearance() { return g_restartedForAppearance; }
 
-void venmora::startup::FitWindowToFont(TForm1 &form, const IniFile &settings, bool imported)
+void venmora::startup::FitWindowToFont(TForm1 &form, const IniDocument &settings, bool imported)
 {
     // Whatever this start does to the width, the styles loaded are those
     // it stands for: a width stored was the user's with them.

@@ -83,7 +83,7 @@ void ClearFontMembers(TForm1 &form)
     form.WindowFont = form.font();
 }
 
-void ReadFontSection(TForm1 &form, const IniFile &settings)
+void ReadFontSection(TForm1 &form, const IniDocument &settings)
 {
     // A failure keeps what was read before it; the fall-backs fill the rest.
     try {

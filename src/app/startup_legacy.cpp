@@ -410,7 +410,8 @@ private:
 // nothing: it writes nothing to it.
 bool ImportAwaited(const std::string &path)
 {
-    return !venmora::IniFile::UnreadInRun(path) && !venmora::IniFile(path).SectionExists("Window");
+    const std::optional<IniDocument> settings = venmora::SettingsReadAtStart(path);
+    return settings && !settings->SectionExists("Window");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::string DocumentsFolderOr(const std::string &fallback)
 
 } // namespace
 
-void ReadSettingsSection(TForm1 &form, const IniFile &settings)
+void ReadSettingsSection(TForm1 &form, const IniDocument &settings)
 {
     if (!settings.SectionExists("Settings"))
         return;

@@ -14,7 +14,7 @@
 class TForm1;
 
 namespace venmora {
-class IniFile;
+class IniDocument;
 struct StyleMessage;
 } // namespace venmora
 
@@ -22,7 +22,7 @@ namespace venmora::startup {
 
 // startup_font.cpp
 void ClearFontMembers(TForm1 &form);
-void ReadFontSection(TForm1 &form, const IniFile &settings);  // guarded
+void ReadFontSection(TForm1 &form, const IniDocument &settings);  // guarded
 void ApplyInterfaceFont(TForm1 &form);                        // fall-backs, window font
 void MakeValueFieldsBold(TForm1 &form);
 
@@ -38,7 +38,7 @@ void SetGroupBoxCaptions(TForm1 &form);
 inline constexpr const char *kNoticePrefix = "Copyright \u00A9";
 
 // startup_settings.cpp
-void ReadSettingsSection(TForm1 &form, const IniFile &settings);  // guarded
+void ReadSettingsSection(TForm1 &form, const IniDocument &settings);  // guarded
 void PrepareThemeAndLanguageMenus(TForm1 &form);
 
 // startup_styles.cpp
@@ -77,7 +77,7 @@ void KeepOnScreen(TForm1 &form);
 void RaiseOnScreen(TForm1 &form, const OuterBounds &restored, int leastClientWidth, int leastClientHeight);
 // True when the settings file holds none of the main window's placement
 // keys in [Window] (the settings dialog's keys there do not count).
-bool IsFirstStart(const IniFile &settings);
+bool IsFirstStart(const IniDocument &settings);
 
 // startup_fit.cpp (what it measures: startup_fit_measures.h and
 // startup_fit_layout.h)
@@ -95,7 +95,7 @@ bool IsFirstStart(const IniFile &settings);
 // placement was laid out in other fonts, or is the import's default):
 // FitRestartedWindow. Any other start keeps the stored placement, widened
 // to the least width where it is narrower.
-void FitWindowToFont(TForm1 &form, const IniFile &settings, bool imported);
+void FitWindowToFont(TForm1 &form, const IniDocument &settings, bool imported);
 class CaptionMeasure;
 // Widens the window where the texts of the new font or language need more
 // room than the stored width gives, as a first start fits them, and raises

@@ -30,7 +30,7 @@ void ChangeSize(TForm1 &form, Change change)
 
 } // namespace
 
-void TForm1::RestoreWindowPlacement(venmora::IniFile &Settings)
+void TForm1::RestoreWindowPlacement(const venmora::IniDocument &Settings)
 {
     const ScreenArea screen = PrimaryScreenArea();
 
@@ -144,7 +144,7 @@ ScreenArea venmora::startup::PrimaryScreenArea(bool available)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-bool venmora::startup::IsFirstStart(const IniFile &settings)
+bool venmora::startup::IsFirstStart(const IniDocument &settings)
 {
     // The settings dialog keeps its place in the same section, also before
     // the main window ever closed (a first start that opened the dialog):

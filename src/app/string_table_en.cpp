@@ -176,8 +176,15 @@ constexpr StringEntry kEnglish[] = {
     {1355, "The file \"%s\" was not saved: it could not be read (%s), and saving over it would lose what it holds. The file keeps what it holds."},
     {1356, "The settings file \"%s\" could not be read (%s). Nothing was taken from it, and nothing is saved to it in place of what it holds."},
     {1357, "The file \"%s\" is larger than the 32 MiB that the program reads, and was not loaded."},
+    {1358, "The settings file \"%s\" could not be read: at %s MiB it is larger than the 32 MiB that the program reads. The program starts with its default settings, and saves no settings until it is started again: the file keeps what it holds."},
+    {1359, "Changes of the settings file \"%s\" cannot be locked here (%s), so another instance of the program could change it at the same moment. The settings are saved all the same; where two instances save at once, the change of one of them may be lost."},
     {1360, "Some lines of the language file \"%s\" cannot be read and were passed over; the texts they give show in English. Lines: %s"},
     {1361, "%s and %d more"},
+    {1362, "The file \"%s\" was not created: another program held it for half a minute, perhaps this one in another window, stopped while it saved."},
+    {1363, "The file \"%s\" was not created: the disk is full. Free some space on that disk to save the settings."},
+    {1364, "The file \"%s\" was not created (%s)."},
+    {1365, "The file \"%s\" was not saved: another program held it, perhaps this one in another window, stopped while it saved, and this program was stopped before the file was free. The file keeps what it held."},
+    {1366, "The file \"%s\" was not created: another program held it, perhaps this one in another window, stopped while it saved, and this program was stopped before the file was free."},
 };
 
 constexpr bool SortedUnique()

@@ -3,12 +3,18 @@
 #include "app/Main.h"
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
+#include "platform/settings_store.h"
 #include "styles/style_storage.h"
 
 bool TForm1::LoadConfigList(const std::string &Name, StringList &List, bool FromSettings)
 {
     std::vector<venmora::StyleMessage> messages;
-    const bool got = venmora::LoadConfigList(Name, List, FromSettings, venmora::GetSettingsPath(), messages);
+    // The lists are read as the start read the settings file; one it could
+    // not read (it said why) holds none.
+    const venmora::IniDocument settings =
+        FromSettings ? venmora::SettingsReadAtStart(venmora::GetSettingsPath()).value_or(venmora::IniDocument())
+                     : venmora::IniDocument();
+    const bool got = venmora::LoadConfigList(Name, List, FromSettings, settings, messages);
     for (const venmora::StyleMessage &m : messages)
         venmora::startup::ShowStyleMessage(m);
     return got;

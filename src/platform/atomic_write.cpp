@@ -198,18 +198,24 @@ class Notices {
   std::vector<InPlaceNotice> list_;
 };
 
-// Takes the flock `how` on `fd`, waiting until `wait` ends at most. A file
-// system without such locks is written as before, unlocked. False, with
-// errno EWOULDBLOCK, when the wait ran out.
-bool Lock(int fd, int how, const LockWait& wait) {
+enum class Locked {
+  Yes,
+  // Another program held it for the whole wait (errno EWOULDBLOCK).
+  Held,
+  // The file system keeps no such locks (errno says how it refused).
+  Unsupported,
+};
+
+// Takes the flock `how` on `fd`, waiting until `wait` ends at most.
+Locked Lock(int fd, int how, const LockWait& wait) {
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (::flock(fd, how | LOCK_NB) == 0) return true;
+    if (::flock(fd, how | LOCK_NB) == 0) return Locked::Yes;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return true;
+    if (errno != EWOULDBLOCK) return Locked::Unsupported;
     if (std::chrono::steady_clock::now() >= wait.until || (wait.meanwhile && !wait.meanwhile())) {
       errno = EWOULDBLOCK;
-      return false;
+      return Locked::Held;
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
@@ -236,7 +242,9 @@ class FileLock {
       fd_ = (flags & O_ACCMODE) == O_RDONLY ? OpenRegularFileForReading(target)
                                              : ::open(target.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd_ < 0) return;
-      if (!Lock(fd_, how, wait)) {
+      // A file system without such locks is written unlocked: the change
+      // lock (ChangeLock) tells the user of it.
+      if (Lock(fd_, how, wait) == Locked::Held) {
         held_ = true;
         break;
       }
@@ -551,51 +559,98 @@ bool CreateFileWhole(const std::string& path, std::string_view bytes, unsigned m
 
 namespace {
 
-// The change locks this thread holds, by folder, with how many ChangeLock
-// objects share each: a change that calls another of the same file (one
-// user action's writes) must not wait for itself.
+// The change locks this thread holds, by lock file, with how many
+// ChangeLock objects share each: a change that calls another of the same
+// file (one user action's writes) must not wait for itself.
 struct HeldChangeLock {
   int fd = -1;
   int users = 0;
 };
 thread_local std::vector<std::pair<std::string, HeldChangeLock>> t_changeLocks;
 
-HeldChangeLock* HeldByThisThread(const std::string& folder) {
-  for (auto& [f, held] : t_changeLocks) {
-    if (f == folder) return &held;
+HeldChangeLock* HeldByThisThread(const std::string& key) {
+  for (auto& [k, held] : t_changeLocks) {
+    if (k == key) return &held;
   }
   return nullptr;
 }
 
+// The lock file at `path`, opened (or made, where there is none) for its
+// lock alone: never through a link, never anything but a regular file, and
+// never blocking on a named pipe put there. -1, errno set, when it can be
+// neither.
+int OpenLockFile(const std::string& path) {
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | kFlags, 0644);
+  // One the user may not read takes its lock opened for writing; where
+  // there is none, the folder's refusal to take it is what counts.
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(path.c_str(), O_WRONLY | kFlags);
+    if (fd < 0 && errno == ENOENT) errno = EACCES;
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
-ChangeLock::ChangeLock(const std::string& path, const LockWait& wait) {
+std::string ChangeLockPath(const std::string& path) {
   std::string target;
   if (!ResolveTarget(path, target)) target = path;
-  folder_ = FolderOf(target);
-  if (HeldChangeLock* held = HeldByThisThread(folder_)) {
+  const auto slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return FolderOf(target) + "/." + name + ".lock";
+}
+
+ChangeLock::ChangeLock(const std::string& path, const LockWait& wait) : key_(ChangeLockPath(path)) {
+  if (HeldChangeLock* held = HeldByThisThread(key_)) {
     ++held->users;
     owner_ = true;
     return;
   }
-  // A folder that cannot be opened (gone, or not searchable) holds no file
-  // that could be written either; the write itself tells why.
-  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (!Lock(fd, LOCK_EX, wait)) {
-    ::close(fd);
-    held_ = true;
-    errno = EWOULDBLOCK;
-    return;
+  // The lock file beside the file: it can be made wherever the file can be
+  // made or replaced (a folder of mode 311 too, which cannot be opened to
+  // take a lock on it), and the file's own replacement by a rename leaves
+  // it as it is. Where it cannot be had (a folder that takes no new file
+  // holds none yet), the folder's own lock, where the folder can be read.
+  int fd = OpenLockFile(key_);
+  if (fd < 0) {
+    const int cause = errno;
+    std::string target;
+    if (!ResolveTarget(path, target)) target = path;
+    fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      unlocked_ = cause;
+      return;
+    }
   }
-  t_changeLocks.push_back({folder_, HeldChangeLock{fd, 1}});
-  owner_ = true;
+  switch (Lock(fd, LOCK_EX, wait)) {
+    case Locked::Yes:
+      t_changeLocks.push_back({key_, HeldChangeLock{fd, 1}});
+      owner_ = true;
+      return;
+    case Locked::Held:
+      ::close(fd);
+      held_ = true;
+      errno = EWOULDBLOCK;
+      return;
+    case Locked::Unsupported:
+      unlocked_ = errno ? errno : ENOLCK;
+      ::close(fd);
+      return;
+  }
 }
 
 ChangeLock::~ChangeLock() {
   if (!owner_) return;
   for (auto it = t_changeLocks.begin(); it != t_changeLocks.end(); ++it) {
-    if (it->first != folder_) continue;
+    if (it->first != key_) continue;
     if (--it->second.users == 0) {
       ::close(it->second.fd);
       t_changeLocks.erase(it);

@@ -71,12 +71,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // program or another: every change of a file that others change too (a
 // read, then a write of what was read and changed) takes it from before
 // its read until its write is through, so that none puts back a content
-// read before another's write. It is a lock on the folder that holds the
-// file (links resolved): a rename over the file, which gives it a new
-// identity, leaves the folder as it is. Taken within `wait`; held() when
-// another program held it for the whole wait. Where the file system knows
-// no such lock, changes go unlocked, as they did before. A second one on
-// the same file on the same thread, inside the first, joins it.
+// read before another's write. It is a lock on a file of its own beside the
+// file (ChangeLockPath), made by the first change: a rename over the file,
+// which gives it a new identity, leaves that one as it is, and it can be
+// made wherever the file can be made or replaced, whatever else the
+// folder's modes allow. Where none can be had (a folder that takes no new
+// file holds none yet), the folder's own lock, where the folder can be
+// read. Taken within `wait`; held() when another program held it for the
+// whole wait. Where no lock can be had at all (a file system that keeps no
+// locks, or a folder that can neither be read nor take the lock file), the
+// change goes unlocked, and unlocked() says why. A second one on the same
+// file on the same thread, inside the first, joins it.
 class ChangeLock {
  public:
   ChangeLock(const std::string& path, const LockWait& wait);
@@ -86,12 +91,19 @@ class ChangeLock {
   // Another program held the lock for the whole wait: nothing may change
   // the file now.
   bool held() const { return held_; }
+  // Why no lock could be had, an errno value; 0 where it is held.
+  int unlocked() const { return unlocked_; }
 
  private:
-  std::string folder_;
+  std::string key_;
   bool held_ = false;
   bool owner_ = false;
+  int unlocked_ = 0;
 };
+
+// The file whose lock every change of the file at `path` takes (links
+// resolved): ".<name>.lock" beside it.
+std::string ChangeLockPath(const std::string& path);
 
 // A write in place of `path` (links followed) that was cut short, by a
 // program killed half way, is settled: a file that holds the new content

@@ -14,8 +14,6 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <optional>
-#include <set>
 #include <stdexcept>
 #include <unordered_set>
 #include <sys/stat.h>
@@ -568,6 +566,16 @@ std::string IniDocument::ReadString(std::string_view section, std::string_view k
   return std::string(i == npos ? def : ValueOf(d_->lines[i]));
 }
 
+int IniDocument::ReadInteger(std::string_view section, std::string_view key, int def) const {
+  const std::size_t i = FindKey(FindSection(section), key);
+  int v;
+  return i != npos && ParseIniInteger(ValueOf(d_->lines[i]), v) ? v : def;
+}
+
+bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
 std::vector<std::string> IniDocument::ReadSections() const {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
@@ -708,133 +716,38 @@ IniFile::FileStamp IniFile::StampOf(const std::string& path) {
   return stamp;
 }
 
-namespace {
-
-// The settings file as the last IniFile object of the process read it:
-// the next object opened on the same path, while the file is unchanged on
-// disk, takes it without reading the file again.
-struct SharedRead {
-  std::mutex mutex;
-  std::string path;
-  std::shared_ptr<const void> stamp;  // IniFile::FileStamp
-  LegacyCodePage codePage = LegacyCodePage::Windows1252;
-  IniDocument doc;
-  // The files this run could not read at its start (IniFile::ReadForRun).
-  std::set<std::string> unread;
-};
-
-SharedRead& Shared() {
-  static SharedRead shared;
-  return shared;
-}
-
-}  // namespace
+IniReadError::IniReadError(const std::string& path, IniRead read, std::string why)
+    : std::runtime_error("Unable to read " + path + (why.empty() ? std::string() : ": " + why)),
+      path_(path),
+      read_(read),
+      why_(std::move(why)) {}
 
 const IniDocument& IniFile::Current() const {
   const FileStamp now = StampOf(path_);
   if (known_ && now == stamp_) return doc_;
-  SharedRead& shared = Shared();
-  {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    const bool unread = shared.unread.count(path_) != 0;
-    if (unread || (now.exists && shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage() &&
-                   *std::static_pointer_cast<const FileStamp>(shared.stamp) == now)) {
-      // A file the run could not read is not looked at again: it would
-      // only keep the program waiting once more for what it never gets.
-      doc_ = unread ? IniDocument() : shared.doc;
-      stamp_ = now;
-      known_ = true;
-      return doc_;
-    }
+  // The stamp is taken before the read: a change made while reading gives
+  // the file a stamp of its own, and the next read sees it.
+  IniDocument doc;
+  std::string why;
+  const IniRead read = ReadIniFile(path_, LockWait(), doc, &why);
+  if (read != IniRead::Read && read != IniRead::Missing) {
+    known_ = false;
+    throw IniReadError(path_, read, why);
   }
-  // What the run has read of the file already (the start's read, say): a
-  // file there that cannot be read now (another program holds it) is no
-  // empty file, and the run goes on with that, without a second wait.
-  std::optional<IniDocument> before;
-  {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    if (shared.stamp && shared.path == path_ && shared.codePage == CurrentLegacyCodePage()) before = shared.doc;
-  }
-  LockWait wait;
-  if (before) wait.until = std::chrono::steady_clock::now();
-  std::string bytes;
-  if (now.exists && !ReadSettledFile(path_, bytes, kMaxTextFileSize, nullptr, wait)) {
-    if (before) {
-      // Looked at again next time.
-      known_ = false;
-      doc_ = *before;
-      return doc_;
-    }
-    doc_ = IniDocument();
-    stamp_ = now;
-    known_ = true;
-    return doc_;
-  }
-  doc_ = now.exists ? IniDocument::Parse(std::move(bytes), false) : IniDocument();
+  doc_ = std::move(doc);
   stamp_ = now;
   known_ = true;
-  if (now.exists) {
-    // The stamp was taken before the read: a change made while reading
-    // gives the file a stamp of its own, and the next read sees it.
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.path = path_;
-    shared.stamp = std::make_shared<const FileStamp>(now);
-    shared.codePage = CurrentLegacyCodePage();
-    shared.doc = doc_;
-  }
   return doc_;
 }
 
 template <typename Change>
 void IniFile::Update(Change&& change) {
-  {
-    // The file is about to change: the shared copy is not wanted any more,
-    // and keeping it would make the change copy all the lines.
-    SharedRead& shared = Shared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.stamp.reset();
-    shared.doc = IniDocument();
-  }
   known_ = false;
   doc_ = IniDocument();
   ChangeIniFile(path_, [&](IniDocument& doc) {
     change(doc);
     return true;
   });
-}
-
-IniRead IniFile::ReadForRun(const std::string& path, const std::function<bool()>& whileWaiting, std::string* error) {
-  SharedRead& shared = Shared();
-  {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.unread.erase(path);
-    shared.stamp.reset();
-    shared.doc = IniDocument();
-  }
-  LockWait wait;
-  wait.meanwhile = whileWaiting;
-  // Taken before the read, as every reader takes it (Current).
-  const FileStamp stamp = StampOf(path);
-  IniDocument doc;
-  const IniRead read = ReadIniFile(path, wait, doc, error);
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  if (read == IniRead::Held || read == IniRead::Unreadable) {
-    shared.unread.insert(path);
-  } else if (read == IniRead::Read) {
-    // A journal settled by the read changed the file after the stamp:
-    // the next reader reads it again, and finds what was read here.
-    shared.path = path;
-    shared.stamp = std::make_shared<const FileStamp>(stamp);
-    shared.codePage = CurrentLegacyCodePage();
-    shared.doc = doc;
-  }
-  return read;
-}
-
-bool IniFile::UnreadInRun(const std::string& path) {
-  SharedRead& shared = Shared();
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.unread.count(path) != 0;
 }
 
 IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why,
@@ -847,9 +760,6 @@ IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& 
     }
     return how;
   };
-  // What the run could not read at its start, it does not look at again: it
-  // would only keep the program waiting once more for what it never gets.
-  if (IniFile::UnreadInRun(path)) return unread(IniRead::Unreadable, "not read at the start of this run");
   // One wait serves the settling of a write cut short and the read.
   if (!RecoverInterruptedWrite(path, wait) && errno == EWOULDBLOCK) {
     return unread(IniRead::Held, "held by another program");
@@ -874,16 +784,15 @@ IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& 
 }
 
 void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
-                   const LockWait& wait) {
+                   const LockWait& wait, int* unlocked) {
   using Reason = IniWriteError::Reason;
-  // What the run could not read at its start, it does not write.
-  if (IniFile::UnreadInRun(path)) throw IniWriteError(path, Reason::UnreadInRun);
   // From the read to the write, no other change of the file: one made
   // meanwhile would be undone by this write. What the user hears of it
   // waits until the lock is let go.
   const InPlaceNoticesHeld notices;
   const ChangeLock lock(path, wait);
   if (lock.held()) throw IniWriteError(path, Reason::Held, WriteFailure{EWOULDBLOCK, {}});
+  if (unlocked) *unlocked = lock.unlocked();
   IniDocument doc;
   std::string why;
   switch (ReadIniFile(path, wait, doc, &why, true)) {
@@ -932,14 +841,11 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
-  const IniDocument& doc = Current();
-  if (!doc.ValueExists(section, key)) return def;
-  int v;
-  return ParseIniInteger(doc.ReadString(section, key, ""), v) ? v : def;
+  return Current().ReadInteger(section, key, def);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
-  return ReadInteger(section, key, def ? 1 : 0) != 0;
+  return Current().ReadBool(section, key, def);
 }
 
 std::vector<std::string> IniFile::ReadSections() const { return Current().ReadSections(); }

@@ -49,8 +49,6 @@ class IniWriteError : public std::runtime_error {
     // Another program held the file for the whole wait (its write in place,
     // or its own lock on the file or on its changes).
     Held,
-    // This run could not read the file at its start (IniFile::ReadForRun).
-    UnreadInRun,
   };
   IniWriteError(const std::string& path, Reason reason, WriteFailure failure = {}, std::string why = {});
   const std::string& path() const { return path_; }
@@ -106,6 +104,11 @@ class IniDocument {
   // name; `def` when the key is absent, "" when it is present and empty.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
+  // The value as an integer (ParseIniInteger); `def` when the key is absent
+  // or its value is no integer.
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  // True for every integer but 0; `def` when the value is no integer.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   std::vector<std::string> ReadSections() const;
   std::vector<std::string> ReadSection(std::string_view section) const;
   // Every key line of the section with its own value, in file order.
@@ -131,7 +134,7 @@ class IniDocument {
   friend IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why,
                              bool toChange);
   friend void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
-                            const LockWait& wait);
+                            const LockWait& wait, int* unlocked);
   enum class Kind : unsigned char { Other, Section, Key };
   enum class Utf16 : unsigned char { None, LittleEndian, BigEndian };
   struct Data;
@@ -183,9 +186,8 @@ enum class IniRead {
 // program's write in place (one cut short is settled first): `doc` is its
 // content when the result is Read, an empty document when it is Missing,
 // and left as it was otherwise; `why` (when given) then says why, in the
-// system's words, without the path. A file this run could not read at its
-// start is not looked at again: Unreadable. `toChange` for a document about
-// to be changed and written.
+// system's words, without the path. `toChange` for a document about to be
+// changed and written.
 IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& doc, std::string* why = nullptr,
                     bool toChange = false);
 
@@ -194,20 +196,37 @@ IniRead ReadIniFile(const std::string& path, const LockWait& wait, IniDocument& 
 // where there is none), handed to `change`, and, when `change` answers
 // true, written back in one atomic replacement; all within `wait`. Throws
 // IniWriteError, the file left as it was, when it could not be read or
-// written, when its bytes would be more than kMaxTextFileSize, or when this
-// run could not read it at its start; a std::length_error of `change` (the
-// document would pass 4 GiB) counts as a failed write.
+// written, or when its bytes would be more than kMaxTextFileSize; a
+// std::length_error of `change` (the document would pass 4 GiB) counts as
+// a failed write. Where the change could take no lock, `unlocked` (when
+// given) says why (ChangeLock::unlocked); else it is 0.
 void ChangeIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
-                   const LockWait& wait = {});
+                   const LockWait& wait = {}, int* unlocked = nullptr);
 
-// One settings file on disk, opened for one use. The object keeps no stale
-// copy: every read sees the file as it is now (it is read again whenever it
-// changed on disk, for instance through another IniFile on the same path),
-// a missing or unreadable file reads as empty, and each write is one change
-// of the file (ChangeIniFile: never of one that cannot be read). The
-// program itself reads and changes its settings file through the settings
-// store (settings_store.h), which never takes a file it could not read for
-// an empty one; the start's readers take the start's read from here.
+// A read of an INI file that did not happen (IniFile): the file is there but
+// could not be read (held by another program for the whole wait, larger
+// than its readers take, or unreadable); `why` says why.
+class IniReadError : public std::runtime_error {
+ public:
+  IniReadError(const std::string& path, IniRead read, std::string why);
+  const std::string& path() const { return path_; }
+  IniRead read() const { return read_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string path_;
+  IniRead read_;
+  std::string why_;
+};
+
+// One INI file on disk, opened for one use. The object keeps no stale copy:
+// every read sees the file as it is now (it is read again whenever it
+// changed on disk), a missing file reads as empty, one that cannot be read
+// throws IniReadError, and each write is one change of the file
+// (ChangeIniFile: never of one that cannot be read). The program reads and
+// changes its settings file through the settings store (settings_store.h)
+// instead, which tells the user of every read or change that did not
+// happen.
 class IniFile {
  public:
   explicit IniFile(std::string path);
@@ -239,22 +258,6 @@ class IniFile {
   // Replaces the whole section in one write: either the new keys are in
   // the file or the old ones still are.
   void ReplaceSection(std::string_view section, const IniValues& values);
-
-  // Reads the file at `path` once for a program's run, before anything else
-  // reads it: a write in place that an ended run left half done is
-  // settled, another program's write is waited for (kLockWait for all of
-  // it; `whileWaiting`, when set, is called every few milliseconds
-  // meanwhile), and the file is parsed; the IniFile objects on `path` take
-  // that parse while the file is unchanged on disk. A file there that
-  // cannot be read (Held, Unreadable; `error` says why, in the system's
-  // words) is done with for the run: every IniFile on `path` reads it as
-  // empty without looking at it again, and every change of it
-  // (ChangeIniFile, the writers here) throws IniWriteError: what the run
-  // knows is not what the file holds, and must not replace it.
-  static IniRead ReadForRun(const std::string& path, const std::function<bool()>& whileWaiting = {},
-                            std::string* error = nullptr);
-  // Whether this run could not read the file at `path` (ReadForRun).
-  static bool UnreadInRun(const std::string& path);
 
  private:
   // What tells one state of the file on disk from another.

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
+#include <set>
 #include <sys/stat.h>
 
 namespace venmora {
@@ -16,6 +19,29 @@ using Clock = std::chrono::steady_clock;
 std::mutex g_handlerMutex;
 SettingsFaultHandler g_faultHandler;
 SettingsWaitHandler g_waitHandler;
+
+// What this run knows of its settings file.
+struct Run {
+  std::mutex mutex;
+  // The file the start of the run read, and what it read, with what the
+  // run's own changes made of it since.
+  std::string path;
+  std::optional<IniDocument> doc;
+  // The files the start of the run could not read.
+  std::set<std::string> unread;
+  // The files a change of which could take no lock, which the user heard.
+  std::set<std::string> toldUnlocked;
+};
+
+Run& TheRun() {
+  static Run run;
+  return run;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
 
 }  // namespace
 
@@ -34,7 +60,7 @@ thread_local std::shared_ptr<SettingsAction::State> t_action;
 void Tell(SettingsFault fault) {
   // The action in course tells its first fault only; one outside of any
   // action is an action of its own.
-  if (t_action) {
+  if (t_action && fault.kind != SettingsFault::Kind::Unlocked) {
     if (t_action->told) return;
     t_action->told = true;
   }
@@ -50,9 +76,10 @@ void Tell(SettingsFault fault) {
 
 // Runs `op` with the wait that is left to the action in course (all of it
 // outside of any), showing why it waits while it does, and takes from the
-// action what it spent; a wait that ran out leaves none.
+// action what it spent; a wait that ran out leaves none. `givenUp` tells
+// whether the wait was given up before its time.
 template <typename Op>
-auto WithWait(const std::string& path, Op&& op) {
+auto WithWait(const std::string& path, bool& givenUp, Op&& op) {
   SettingsWaitHandler handler;
   {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
@@ -61,18 +88,24 @@ auto WithWait(const std::string& path, Op&& op) {
   const std::shared_ptr<SettingsAction::State> action =
       t_action ? t_action : std::make_shared<SettingsAction::State>();
   bool waited = false;
+  givenUp = false;
   LockWait wait;
   const Clock::time_point began = Clock::now();
   wait.until = began + action->left;
   if (handler) {
     wait.meanwhile = [&] {
       waited = true;
-      return handler(path, true);
+      if (handler(path, true)) return true;
+      givenUp = true;
+      return false;
     };
   }
   // However the read or change ends.
   const auto finish = [&] {
     action->left -= std::min(action->left, Clock::now() - began);
+    // The program is to end: every later wait of the action is given up
+    // too.
+    if (givenUp) action->left = {};
     if (waited) handler(path, false);
   };
   struct Finally {
@@ -91,7 +124,6 @@ SettingsFault FaultOf(const IniWriteError& e) {
   fault.why = e.why();
   fault.cause = e.failure().cause;
   switch (e.reason()) {
-    case Reason::UnreadInRun: fault.kind = Kind::UnreadAtStart; return fault;
     case Reason::Held: fault.kind = Kind::Held; return fault;
     case Reason::TooLarge: fault.kind = Kind::TooLarge; return fault;
     case Reason::NotRead: fault.kind = Kind::NotRead; return fault;
@@ -139,10 +171,19 @@ SettingsAction::SettingsAction(std::shared_ptr<State> state) : outer_(t_action) 
 
 SettingsAction::~SettingsAction() { t_action = outer_; }
 
+bool SettingsUnreadInRun(const std::string& path) {
+  Run& run = TheRun();
+  std::lock_guard<std::mutex> lock(run.mutex);
+  return run.unread.count(path) != 0;
+}
+
 std::optional<IniDocument> ReadSettings(const std::string& path) {
+  // The start told why already.
+  if (SettingsUnreadInRun(path)) return std::nullopt;
   IniDocument doc;
   std::string why;
-  const IniRead read = WithWait(path, [&](const LockWait& wait, SettingsAction::State& action) {
+  bool givenUp = false;
+  const IniRead read = WithWait(path, givenUp, [&](const LockWait& wait, SettingsAction::State& action) {
     const IniRead r = ReadIniFile(path, wait, doc, &why);
     if (r == IniRead::Held) action.left = {};
     return r;
@@ -150,6 +191,7 @@ std::optional<IniDocument> ReadSettings(const std::string& path) {
   SettingsFault fault;
   fault.file = path;
   fault.why = why;
+  fault.givenUp = givenUp;
   switch (read) {
     case IniRead::Read:
     case IniRead::Missing:
@@ -161,8 +203,6 @@ std::optional<IniDocument> ReadSettings(const std::string& path) {
       fault.kind = SettingsFault::Kind::TooLarge;
       break;
     case IniRead::Unreadable:
-      // The start told why already.
-      if (IniFile::UnreadInRun(path)) return std::nullopt;
       fault.kind = SettingsFault::Kind::NotRead;
       break;
   }
@@ -171,37 +211,117 @@ std::optional<IniDocument> ReadSettings(const std::string& path) {
 }
 
 bool ChangeSettings(const std::string& path, const std::function<bool(IniDocument&)>& change) {
-  std::optional<SettingsFault> fault;
-  WithWait(path, [&](const LockWait& wait, SettingsAction::State& action) {
+  SettingsFault fault;
+  fault.write = true;
+  fault.file = path;
+  // What the run could not read at its start, it does not write.
+  if (SettingsUnreadInRun(path)) {
+    fault.kind = SettingsFault::Kind::UnreadAtStart;
+    Tell(fault);
+    return false;
+  }
+  std::optional<IniDocument> after;
+  bool failed = false;
+  int unlocked = 0;
+  WithWait(path, fault.givenUp, [&](const LockWait& wait, SettingsAction::State& action) {
+    // Every failure is told, whatever it is: none may pass unheard.
     try {
-      ChangeIniFile(path, change, wait);
+      ChangeIniFile(
+          path,
+          [&](IniDocument& doc) {
+            const bool write = change(doc);
+            after = doc;
+            return write;
+          },
+          wait, &unlocked);
+      return 0;
     } catch (const IniWriteError& e) {
+      const bool givenUp = fault.givenUp;
       fault = FaultOf(e);
-      if (fault->kind == SettingsFault::Kind::Held) action.left = {};
+      fault.givenUp = givenUp;
+    } catch (const std::bad_alloc&) {
+      fault.why = std::strerror(ENOMEM);
+    } catch (const std::exception& e) {
+      fault.why = e.what();
+    } catch (...) {
+      fault.why = std::strerror(EIO);
     }
+    failed = true;
+    if (fault.kind == SettingsFault::Kind::Held) action.left = {};
     return 0;
   });
+  bool tellUnlocked = false;
+  {
+    // The start's readers take what the change left in the file.
+    Run& run = TheRun();
+    std::lock_guard<std::mutex> lock(run.mutex);
+    if (!failed && run.path == path) run.doc = std::move(after);
+    tellUnlocked = !failed && unlocked != 0 && run.toldUnlocked.insert(path).second;
+  }
+  if (tellUnlocked) {
+    SettingsFault notice;
+    notice.kind = SettingsFault::Kind::Unlocked;
+    notice.write = true;
+    notice.file = path;
+    notice.cause = unlocked;
+    notice.why = std::strerror(unlocked);
+    Tell(notice);
+  }
+  if (!failed) return true;
+  fault.existed = Exists(path);
   // Told once the file's lock is given back: the user may take a while to
   // read it, and a box lets other work of the program run meanwhile.
-  if (fault) Tell(*fault);
-  return !fault;
+  Tell(fault);
+  return false;
 }
 
 IniRead ReadSettingsForRun(const std::string& path, std::string* why) {
+  Run& run = TheRun();
+  {
+    std::lock_guard<std::mutex> lock(run.mutex);
+    run.unread.erase(path);
+    run.path = path;
+    run.doc.reset();
+  }
+  IniDocument doc;
   std::string reason;
-  const IniRead read = WithWait(path, [&](const LockWait& wait, SettingsAction::State&) {
-    return IniFile::ReadForRun(path, wait.meanwhile, &reason);
+  bool givenUp = false;
+  const IniRead read = WithWait(path, givenUp, [&](const LockWait& wait, SettingsAction::State&) {
+    return ReadIniFile(path, wait, doc, &reason);
   });
   if (why) *why = reason;
-  if (read == IniRead::Held || read == IniRead::Unreadable) {
-    SettingsFault fault;
-    fault.kind = read == IniRead::Held ? SettingsFault::Kind::Held : SettingsFault::Kind::NotRead;
-    fault.atStart = true;
-    fault.file = path;
-    fault.why = reason;
-    Tell(fault);
+  if (read == IniRead::Read || read == IniRead::Missing) {
+    std::lock_guard<std::mutex> lock(run.mutex);
+    run.doc = std::move(doc);
+    return read;
   }
+  {
+    std::lock_guard<std::mutex> lock(run.mutex);
+    run.unread.insert(path);
+  }
+  SettingsFault fault;
+  fault.kind = read == IniRead::Held       ? SettingsFault::Kind::Held
+               : read == IniRead::TooLarge ? SettingsFault::Kind::TooLarge
+                                           : SettingsFault::Kind::NotRead;
+  fault.atStart = true;
+  fault.givenUp = givenUp;
+  fault.file = path;
+  fault.why = reason;
+  if (struct stat st {}; read == IniRead::TooLarge && ::stat(path.c_str(), &st) == 0) {
+    fault.size = static_cast<unsigned long long>(st.st_size);
+  }
+  Tell(fault);
   return read;
+}
+
+std::optional<IniDocument> SettingsReadAtStart(const std::string& path) {
+  {
+    Run& run = TheRun();
+    std::lock_guard<std::mutex> lock(run.mutex);
+    if (run.unread.count(path)) return std::nullopt;
+    if (run.path == path && run.doc) return *run.doc;
+  }
+  return ReadSettings(path);
 }
 
 }  // namespace venmora

@@ -44,16 +44,31 @@ struct SettingsFault {
     NoCopy,
     // Any other reason, in the system's words: `why`.
     Failed,
+    // No fault, but a notice, told once in a run: a change was made
+    // without the lock every change takes (ChangeLock::unlocked; `why` in
+    // the system's words), so that another instance's change at the same
+    // moment could be lost. It is not the action's fault: a fault of the
+    // same action is told too.
+    Unlocked,
   };
   Kind kind = Kind::Failed;
   // A change, else a read.
   bool write = false;
   // The read at the start of the run (ReadSettingsForRun).
   bool atStart = false;
+  // The file was there when the read or change ended: a change of a file
+  // that is not there leaves no file, rather than one that keeps what it
+  // held.
+  bool existed = true;
+  // The wait for another program was given up before its time (the
+  // program is to end: SettingsWaitHandler).
+  bool givenUp = false;
   std::string file;
   std::string where;
   int cause = 0;
   std::string why;
+  // The file's size in bytes, where it is too large.
+  unsigned long long size = 0;
 };
 
 // Told each fault, on the thread of the read or change, once the file is
@@ -104,13 +119,30 @@ std::optional<IniDocument> ReadSettings(const std::string& path);
 // One change of the settings file at `path` (ChangeIniFile): `change` gets
 // the file as it is now and answers whether to write it. True when it was
 // written or nothing was to be written; false, told, when the file stays as
-// it was.
+// it was, also where `change` throws. A run that could not read the file
+// at its start changes nothing in it (told as UnreadAtStart).
 bool ChangeSettings(const std::string& path, const std::function<bool(IniDocument&)>& change);
 
-// The read at the start of a run (IniFile::ReadForRun), waiting as every
-// read does; a file that is there and could not be read (Held, Unreadable)
-// is told, and `why` (when given) says why. Every later reader of the start
-// takes that read.
+// The read at the start of a run, before anything else reads the file: a
+// write in place that an ended run left half done is settled, another
+// program's write waited for as every read waits, and the file parsed. A
+// file that is there and could not be read (Held, TooLarge, Unreadable) is
+// told, `why` (when given) says why, and the run is done with it: it reads
+// nothing more of it (SettingsReadAtStart gives nothing, ReadSettings
+// nothing without a word) and changes nothing in it (ChangeSettings): what
+// the run knows is not what the file holds, and must not replace it.
 IniRead ReadSettingsForRun(const std::string& path, std::string* why = nullptr);
+
+// What the start of the run read of the settings file at `path`
+// (ReadSettingsForRun), with what the run's own changes made of it since:
+// every reader of the start takes it, so that a start reads the file once,
+// however many read it. Nothing when the start could not read the file (it
+// told why, and the run goes on with its defaults). Where the run has no
+// such read of `path`, the file as it is now (ReadSettings).
+std::optional<IniDocument> SettingsReadAtStart(const std::string& path);
+
+// Whether this run could not read the file at `path` at its start
+// (ReadSettingsForRun).
+bool SettingsUnreadInRun(const std::string& path);
 
 }  // namespace venmora

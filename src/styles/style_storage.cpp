@@ -62,10 +62,9 @@ int CheckTextFile(const std::string& path) {
   return result;
 }
 
-bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view section,
+bool LoadConfigListFromSection(const IniDocument& ini, std::string_view section,
                                std::vector<std::string>& fields,
                                std::vector<StyleMessage>* messages) {
-  const IniFile ini(settingsPath);
   // Counted first: a list of far too many fields (a line of commas) is
   // refused without a string made for each one it holds.
   const std::size_t room = kMaxStyleListFields - std::min(fields.size(), kMaxStyleListFields);
@@ -122,9 +121,9 @@ bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& f
 }
 
 bool LoadConfigList(const std::string& name, std::vector<std::string>& fields,
-                    bool fromSettings, const std::string& settingsPath,
+                    bool fromSettings, const IniDocument& settings,
                     std::vector<StyleMessage>& messages) {
-  return fromSettings ? LoadConfigListFromSection(settingsPath, name, fields, &messages)
+  return fromSettings ? LoadConfigListFromSection(settings, name, fields, &messages)
                       : LoadConfigListFromFile(name, fields, messages);
 }
 

@@ -13,19 +13,20 @@
 
 namespace venmora {
 
+class IniDocument;
+
 // 0 when the path is empty or the file cannot be opened for reading, -1 when
 // it holds a byte of value 0 to 8 (so every UTF-16 file of ordinary text),
 // 1 otherwise (also for an empty file).
 int CheckTextFile(const std::string& path);
 
-// Appends the fields of every non-empty value of `section`, in file order,
-// split by the comma-text rule. True when `fields` then holds at least one
-// entry (entries that were there before count). A settings file that is
-// missing or cannot be read gives false, without a message. A section of
-// more than kMaxStyleListFields fields is not taken: `fields` is left as it
-// was and message kMsgStyleListTooLarge with the section's name is
-// appended to `messages`.
-bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view section,
+// Appends the fields of every non-empty value of `section` of the settings
+// file's content `settings`, in file order, split by the comma-text rule.
+// True when `fields` then holds at least one entry (entries that were there
+// before count). A section of more than kMaxStyleListFields fields is not
+// taken: `fields` is left as it was and message kMsgStyleListTooLarge with
+// the section's name is appended to `messages`.
+bool LoadConfigListFromSection(const IniDocument& settings, std::string_view section,
                                std::vector<std::string>& fields,
                                std::vector<StyleMessage>* messages = nullptr);
 
@@ -40,10 +41,10 @@ bool LoadConfigListFromSection(const std::string& settingsPath, std::string_view
 bool LoadConfigListFromFile(const std::string& path, std::vector<std::string>& fields,
                             std::vector<StyleMessage>& messages);
 
-// Both of the above behind one call: `name` is a section of the settings
-// file at `settingsPath` when `fromSettings`, else the path of a style file.
+// Both of the above behind one call: `name` is a section of `settings` when
+// `fromSettings`, else the path of a style file.
 bool LoadConfigList(const std::string& name, std::vector<std::string>& fields,
-                    bool fromSettings, const std::string& settingsPath,
+                    bool fromSettings, const IniDocument& settings,
                     std::vector<StyleMessage>& messages);
 
 // Stores the lines of a list that are neither empty nor start with ";" as

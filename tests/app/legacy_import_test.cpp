@@ -4,6 +4,7 @@
 #include "app/settings_path.h"
 #include "app/startup_steps.h"
 #include "app/string_table.h"
+#include "platform/settings_store.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 #include "styles/style_storage.h"
@@ -349,11 +350,13 @@ TEST_F(LegacyImportTest, AListLongerThanItsReaderTakesIsCarriedOverAsFarAsItRead
         EXPECT_EQ(result.cutLists, (c.cut ? Cut{{"Venmora_Duct.cfg", c.kept}} : Cut{}));
         EXPECT_LE(std::filesystem::file_size(settings_), venmora::kMaxTextFileSize);
         // Read back as every later start reads it: whole, without a message.
+        const std::optional<venmora::IniDocument> back = venmora::ReadSettings(settings_);
+        ASSERT_TRUE(back);
         for (const auto &[list, fields] : {std::pair<const char *, std::size_t>{"Venmora_Duct.cfg", 16 * c.kept},
                                            {"Venmora_Defu.cfg", 9}}) {
             std::vector<std::string> read;
             std::vector<venmora::StyleMessage> messages;
-            venmora::LoadConfigListFromSection(settings_, list, read, &messages);
+            venmora::LoadConfigListFromSection(*back, list, read, &messages);
             EXPECT_TRUE(messages.empty()) << list;
             EXPECT_EQ(read.size(), fields) << list;
         }

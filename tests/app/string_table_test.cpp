@@ -360,7 +360,7 @@ TEST_F(StringTableTest, TheJapaneseTextsAndHelpUseOneTermForEachThing)
     ASSERT_NE(help.find("スタイルファイル"), std::string::npos);
 
     // The entries that name the settings file.
-    const int settingsFileEntries[] = {1321, 1340, 1343, 1344, 1345, 1346, 1349, 1356};
+    const int settingsFileEntries[] = {1321, 1340, 1343, 1344, 1345, 1346, 1349, 1356, 1358, 1359};
     for (const auto &[id, text] : *entries) {
         for (const char *word : {"スタイルリスト", "エクスポート", "インポート", "：", "℃"})
             EXPECT_EQ(text.find(word), std::string::npos) << id << " says " << word << ": " << text;

@@ -362,8 +362,10 @@ TEST_F(ApplyTest, ASaveWhileAnotherProgramHoldsTheFileIsToldNotTakenAsDone)
 }
 
 // A settings file the start cannot read, held by another program for the
-// whole wait (its own lock on the file) or unreadable: the window opens with
-// the defaults and says why in one box, and the run never writes the file,
+// whole wait (its own lock on the file), unreadable, or larger than the
+// program reads: the window opens with the defaults and says why in one box
+// (of a file too large, its size and the limit), and the run never writes
+// the file,
 // also once it could: Save and Save to File say so in their box (the style
 // file is still written, the styles applied), a new language is not taken
 // up by a restart that could not keep it, and the end of the run stores
@@ -372,21 +374,25 @@ TEST_F(ApplyTest, ASettingsFileTheStartCannotReadIsNeverWrittenAndThatIsTold)
 {
     const std::string stored = "[Common]\nLang=0\n[Settings]\nCfgPath=/stored/\n" +
                                Section("Venmora_Duct.cfg", kDucts) + Section("Venmora_Defu.cfg", kOutlets);
+    enum class Why { Held, Unreadable, TooLarge };
     const struct {
         const char *what;
-        bool held;
-    } cases[] = {{"held for the whole wait", true}, {"unreadable", false}};
+        Why why;
+    } cases[] = {{"held for the whole wait", Why::Held}, {"unreadable", Why::Unreadable}, {"too large", Why::TooLarge}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteText(settings_, stored);
+        // Some 40 MiB: comments after the settings.
+        const std::string content =
+            c.why == Why::TooLarge ? stored + std::string(40 << 20, ';') + "\n" : stored;
+        WriteText(settings_, content);
         boxes_.clear();
         {
             std::optional<venmora::test::LockHolder> holder;
             std::optional<venmora::test::FileModesBind> bound;
-            if (c.held) {
+            if (c.why == Why::Held) {
                 holder.emplace(settings_);
                 ASSERT_TRUE(holder->Held());
-            } else {
+            } else if (c.why == Why::Unreadable) {
                 bound.emplace();
                 ASSERT_EQ(::chmod(settings_.c_str(), 0), 0);
             }
@@ -398,8 +404,9 @@ TEST_F(ApplyTest, ASettingsFileTheStartCannotReadIsNeverWrittenAndThatIsTold)
         ASSERT_TRUE(gui_wait::Exposed(&f));
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].caption, Str(1243));
-        EXPECT_EQ(boxes_[0].text, c.held ? venmora::FormatStr(1344, {settings_})
-                                         : venmora::FormatStr(1345, {settings_, "Permission denied"}));
+        EXPECT_EQ(boxes_[0].text, c.why == Why::Held         ? venmora::FormatStr(1344, {settings_})
+                                  : c.why == Why::Unreadable ? venmora::FormatStr(1345, {settings_, "Permission denied"})
+                                                             : venmora::FormatStr(1358, {settings_, "40.01"}));
         EXPECT_EQ(f.DuctStyleNames[1], "Low-velocity supply") << "not the defaults";
         EXPECT_NE(f.CfgPath, "/stored/");
         const std::vector<std::string> notSaved = {venmora::FormatStr(1346, {settings_})};
@@ -415,7 +422,7 @@ TEST_F(ApplyTest, ASettingsFileTheStartCannotReadIsNeverWrittenAndThatIsTold)
         EXPECT_EQ(f.DuctStyleNames.size(), defaults - 1) << "the styles were not applied";
 
         TDuctStyle &toFile = Dialog(f, 0);
-        chosenFile_ = dir_.filePath(QString::fromLatin1(c.held ? "held.cfg" : "unreadable.cfg")).toStdString();
+        chosenFile_ = dir_.filePath(QString::fromLatin1(c.what) + QStringLiteral(".cfg")).toStdString();
         boxes_.clear();
         Click(toFile.BTN_StoF);
         EXPECT_EQ(Texts(), notSaved) << "Save to File";
@@ -430,7 +437,7 @@ TEST_F(ApplyTest, ASettingsFileTheStartCannotReadIsNeverWrittenAndThatIsTold)
 
         dialog_.reset();
         form_.reset();
-        EXPECT_EQ(venmora::test::ReadBytes(settings_), stored) << "the settings file was written";
+        EXPECT_EQ(venmora::test::ReadBytes(settings_), content) << "the settings file was written";
     }
 }
 

@@ -485,16 +485,18 @@ TEST_F(MainWindowTest, WritesThatWouldMakeTheSettingsFileUnreadableAreRefusedAnd
     EXPECT_EQ(ReadBytes(settingsPath_).size(), near.size());
     EXPECT_EQ(boxes.seen.size(), 2u);
 
-    // Over the size: the construction's choice of language cannot be
-    // stored, nor can the shut-down's keys.
+    // Over the size: the start could not read it, and says so with its
+    // size and the limit; the run keeps the defaults and writes nothing to
+    // it, not even at its end, where nothing more is said.
     const std::string over = fileOfSize(venmora::kMaxTextFileSize + 1);
     WriteFile(settingsPath_, over);
     {
         TForm1 form;
     }
     EXPECT_EQ(ReadBytes(settingsPath_), over);
-    ASSERT_EQ(boxes.seen.size(), 4u);
-    EXPECT_EQ(boxes.seen[3].text, venmora::FormatStr(1340, {settingsPath_}));
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[2].caption, venmora::LoadStr(1243));
+    EXPECT_EQ(boxes.seen[2].text, venmora::FormatStr(1358, {settingsPath_, "32.01"}));
 }
 
 // A run killed while it wrote the settings file in place left its old and

@@ -20,6 +20,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace startup_test {
 namespace {
 
@@ -191,15 +194,29 @@ TEST_F(StartupTest, AStyleListTooLongToCarryOverIsCarriedAsFarAsItLoadsAndSaidSo
         qputenv("WINEPREFIX", savedPrefix);
 }
 
-// Every reader of the start-up opens the settings file anew; it is parsed
-// once, and once more only when it changed.
-TEST_F(StartupTest, TheSettingsFileIsParsedOncePerStart)
+// A start reads the settings file once, however many of its steps read
+// it: the file is opened once (inotify counts every open), and parsed
+// once.
+TEST_F(StartupTest, TheSettingsFileIsReadOncePerStart)
 {
     CopyDefaultStyleFiles();
-    WriteSettings("[Window]\nTop=40\nLeft=50\n[Settings]\nS_cnt=0\n" + Section("Venmora_Duct.cfg", {kDuctStandard}) +
-                  Section("Venmora_Defu.cfg", {kDefuGrille}));
+    WriteSettings("[Window]\nTop=40\nLeft=50\n[Settings]\nS_cnt=0\n" +
+                  Section("Venmora_Duct.cfg", {kDuctStandard}) + Section("Venmora_Defu.cfg", {kDefuGrille}));
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // The closes too: inotify merges an event into the same one right
+    // before it, and two opens in a row would count as one.
+    ASSERT_GE(::inotify_add_watch(watch, settings_.c_str(), IN_OPEN | IN_CLOSE), 0);
     const unsigned long long before = venmora::IniDocument::ParseCount();
     Start();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len)
+            opens += (reinterpret_cast<inotify_event *>(p)->mask & IN_OPEN) != 0;
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1) << "the start read the settings file " << opens << " times";
     EXPECT_EQ(venmora::IniDocument::ParseCount() - before, 1u);
     form_.reset();
 }

@@ -218,6 +218,30 @@ TEST_F(StopAtTheSizeLimitTest, TheEndOfTheSessionAsksNothingAndEndsTheProgram)
     ExpectNoticeOnStandardError(p);
 }
 
+// A settings file over the size the program reads, at the start: the start
+// says in its box that it could not read it, the run keeps its defaults and
+// writes nothing to it, and its stop repeats nothing.
+TEST_F(StopAtTheSizeLimitTest, AFileOverTheSizeIsToldAsUnreadAtTheStartAndNeverWritten)
+{
+    xtest::XSession x;
+    XTEST_NEED(x.Ready(), "no X session: " + x.Error());
+    Program p;
+    p.UseDisplay(x.Name());
+    p.ErrorOutputTo(errors_.filePath(QStringLiteral("stderr")).toStdString());
+    const std::string over = near_ + std::string(16, ';') + "\n";
+    p.WriteSettings(over);
+    ASSERT_TRUE(p.Start());
+    // The start's box, a warning as for every file it could not read.
+    const QString warning = QString::fromStdString(venmora::LoadStr(1243));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program_test::WindowsNamed(x.Name(), warning).empty(); },
+                                gui_wait::kDeadlineMs))
+        << "no box said that the start could not read the file";
+    ASSERT_TRUE(p.StopWith(SIGTERM));
+    const std::string out = ReadBytes(errors_.filePath(QStringLiteral("stderr")).toStdString());
+    EXPECT_EQ(out.find("32 MiB"), std::string::npos) << out;
+    EXPECT_EQ(ReadBytes(p.Settings()), over);
+}
+
 // The export's overwrite question on a real X server, answered by nobody:
 // the program is stopped while it is up. The question answers Cancel, and
 // the user's file stays as it was.

@@ -4,10 +4,14 @@
 // window of this test, with its real settings dialog) saves its styles
 // while B is held between that read and its write (SIGSTOP the moment its
 // new file appears, let go once A's Save is under way). Both changes must
-// be in the file: B's keys of the end of the program, and A's styles.
+// be in the file: B's keys of the end of the program, and A's styles. In
+// an open settings folder, and in one the user may write but not list
+// (mode 311), where both instances are bound by the folder's modes as any
+// user but root is.
 #include "bound_program.h"
 #include "dialog_fixture.h"
 
+#include "platform/file_modes_bind.h"
 #include "platform/settings_store.h"
 #include "platform/test_temp_dir.h"
 
@@ -15,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -27,7 +32,8 @@ using namespace dialog_test;
 
 namespace {
 
-class TwoInstancesTest : public DialogTest {
+// The settings folder's mode, 0 for the one it is made with.
+class TwoInstancesTest : public DialogTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override
     {
@@ -76,8 +82,9 @@ protected:
     const std::string cache_ = base_ + "/cache";
 };
 
-TEST_F(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
+TEST_P(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
 {
+    const unsigned mode = GetParam();
     // No theme key yet: B's end of the program writes one. A history long
     // enough for B's write to last a while.
     std::string content = "[Common]\nLang=0\n[Window]\nTop=40\nLeft=40\nWidth=400\nHeight=600\n"
@@ -92,7 +99,11 @@ TEST_F(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     std::unique_ptr<bound_program::BoundProgram> b;
     // B may get through its write before the hold: then once more.
     for (int attempt = 0; attempt < 5 && !held; ++attempt) {
+        ::chmod(folder_.c_str(), 0755);
         WriteText(settings_, content);
+        if (mode) {
+            ASSERT_EQ(::chmod(folder_.c_str(), mode), 0);
+        }
         b = std::make_unique<bound_program::BoundProgram>(config_, home_, cache_, std::string(), errors);
         ASSERT_TRUE(b->Ready());
         held = HoldBetweenReadAndWrite(*b);
@@ -101,6 +112,10 @@ TEST_F(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     }
     ASSERT_TRUE(held) << "instance B was never held between its read and its write";
 
+    // A is bound by the folder's modes too.
+    std::optional<venmora::test::FileModesBind> bound;
+    if (mode)
+        bound.emplace();
     TForm1 &a = Start();
     a.show();
     TDuctStyle &d = Dialog(a, 0);
@@ -122,6 +137,8 @@ TEST_F(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     goOn.join();
     EXPECT_TRUE(b->Ended()) << venmora::test::ReadBytes(errors);
     venmora::SetSettingsWaitHandler(nullptr);
+    bound.reset();
+    ::chmod(folder_.c_str(), 0755);
 
     const venmora::IniFile file(settings_);
     EXPECT_TRUE(file.ValueExists("Settings", "SKM_SkinName")) << "B's change was lost";
@@ -130,5 +147,10 @@ TEST_F(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     // The flow unit of the style, the eleventh field.
     EXPECT_NE(standard.find(", 2, 0, 0, 0, 0, 0"), std::string::npos) << "A's Save was lost: " << standard;
 }
+
+INSTANTIATE_TEST_SUITE_P(FolderModes, TwoInstancesTest, ::testing::Values(0u, 0311u),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return info.param ? std::string("WritableNotListable") : std::string("Open");
+                         });
 
 } // namespace

@@ -165,9 +165,10 @@ TEST_F(ProgramInPlaceTest, AFullDiskIsToldAsADiskWithoutRoom)
 
 // Another program holds the settings file's lock when the program is
 // stopped, as `flock settings.ini sleep 600` holds it: the shut-down write
-// waits half a minute for it, gives up, stores nothing and says so on
-// standard error, once, where the folder takes new files and where it does
-// not; the program ends normally. Both run side by side.
+// of a stopped program waits for nothing, gives up at once, stores nothing
+// and says so on standard error, once, where the folder takes new files and
+// where it does not; the program ends normally, within moments. Both run
+// side by side.
 TEST_F(ProgramInPlaceTest, AShutDownWriteThatAnotherProgramHoldsIsToldOnStandardError)
 {
     ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
@@ -201,10 +202,11 @@ TEST_F(ProgramInPlaceTest, AShutDownWriteThatAnotherProgramHoldsIsToldOnStandard
         program->Stop();
     for (std::size_t i = 0; i < programs.size(); ++i) {
         SCOPED_TRACE(cases[i].config);
-        EXPECT_TRUE(programs[i]->Ended(kBeyondTheWaitMs));
+        // Far less than the half minute of the wait.
+        EXPECT_TRUE(programs[i]->Ended(10000));
         EXPECT_EQ(ReadBytes(cases[i].settings), started[i]) << "the settings file was changed";
         const std::string told = ReadBytes(cases[i].errors);
-        const std::string text = venmora::LoadStr(1094) + ": " + venmora::FormatStr(1347, {cases[i].settings}) + "\n";
+        const std::string text = venmora::LoadStr(1094) + ": " + venmora::FormatStr(1365, {cases[i].settings}) + "\n";
         const std::size_t at = told.find(text);
         EXPECT_NE(at, std::string::npos) << told;
         EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;

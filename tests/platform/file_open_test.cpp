@@ -4,12 +4,14 @@
 #include "platform/fifo_release.h"
 #include "platform/file_open.h"
 #include "platform/ini_file.h"
+#include "platform/settings_store.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,8 +57,14 @@ TEST(FileOpen, ReadersTakeRegularFilesOnlyAndNeverWait) {
     std::vector<std::string> lines;
     EXPECT_EQ(LoadTextFile(c.path, lines), c.readable);
     EXPECT_EQ(IsRegularFile(c.path), c.readable);
-    const IniFile ini(c.path);
-    EXPECT_EQ(ini.ReadString("A", "b", "default"), c.readable ? "c" : "default");
+    // No file (a link to nothing too) reads as an empty one; anything
+    // else that is no regular file is no file that could be read.
+    const bool none = c.path == dir.File("none.ini") || c.path == dir.File("dangling.ini");
+    const std::optional<IniDocument> ini = ReadSettings(c.path);
+    ASSERT_EQ(ini.has_value(), c.readable || none);
+    if (ini) {
+      EXPECT_EQ(ini->ReadString("A", "b", "default"), c.readable ? "c" : "default");
+    }
     if (c.readable) {
       EXPECT_EQ(bytes, "[A]\nb=c\n");
     } else {

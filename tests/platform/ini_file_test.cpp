@@ -287,29 +287,6 @@ TEST(IniFile, AReadOnlyFileRaisesAndStaysAsItWas) {
   EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 1);
 }
 
-// The run has read the file; another program then changes it and holds it
-// (another instance stopped half way through its write in place). A reader
-// of the run that looks again goes on with what the run read, at once: the
-// file is no empty file, and the start waited for it once already. Once the
-// file is free, the reader sees the change.
-TEST(IniFile, AFileHeldAfterTheRunReadItIsReadAsTheRunReadItWithoutASecondWait) {
-  TempDir dir;
-  const std::string path = dir.File("settings.ini");
-  WriteBytes(path, "[Settings]\nS_cnt=3\n");
-  ASSERT_EQ(IniFile::ReadForRun(path), IniRead::Read);
-  WriteBytes(path, "[Settings]\nS_cnt=4\nK_cnt=1\n");
-  {
-    test::LockHolder holder(path);
-    ASSERT_TRUE(holder.Held());
-    const auto began = std::chrono::steady_clock::now();
-    EXPECT_EQ(IniFile(path).ReadInteger("Settings", "S_cnt", -1), 3);
-    // Far less than the wait for another program: one that waited to its
-    // end fails here on any machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - began, kLockWait / 3);
-  }
-  EXPECT_EQ(IniFile(path).ReadInteger("Settings", "S_cnt", -1), 4);
-}
-
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
   TempDir dir;
   const std::string path = dir.File("settings.ini");

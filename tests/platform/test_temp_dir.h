@@ -51,9 +51,14 @@ inline bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The entries of a folder, but the lock files that changes of a file in it
+// take (".<name>.lock", ChangeLockPath), which stay there for good.
 inline std::size_t CountEntries(const std::string& folder) {
   std::size_t n = 0;
-  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++n;
+  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (!(name.starts_with(".") && name.ends_with(".lock"))) ++n;
+  }
   return n;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/cpu_time.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
+#include "platform/settings_store.h"
 #include "platform/test_temp_dir.h"
 #include "platform/text_file.h"
 #include "styles/comma_text.h"
@@ -152,6 +153,9 @@ ChildRun RunInChild(const std::function<std::string()>& body, double cpuLimit, d
   return run;
 }
 
+// The settings file as the program reads it: empty where it cannot be read.
+IniDocument SettingsAt(const std::string& path) { return ReadSettings(path).value_or(IniDocument()); }
+
 UnitTable Units() {
   UnitTable units;
   InitUnits(units, 9.80665);
@@ -164,8 +168,11 @@ std::string Expect(bool ok, const std::string& what) { return ok ? std::string()
 // [Font], [Window] and [Settings] keys through one object, both style lists
 // through objects of their own, each opened anew as the program does.
 std::string StartUpReads(const std::string& path, int expectedTop, std::size_t ductLines = 1) {
-  const int lang = IniFile(path).ReadInteger("Common", "Lang", -1);
-  const IniFile settings(path);
+  // As a start reads it: once, every step taking that read; a file it
+  // could not read leaves the defaults.
+  ReadSettingsForRun(path);
+  const IniDocument settings = SettingsReadAtStart(path).value_or(IniDocument());
+  const int lang = settings.ReadInteger("Common", "Lang", -1);
   settings.ReadString("Font", "Font_Name", "");
   settings.ReadInteger("Font", "Font_Size", 0);
   int top = -1;
@@ -181,8 +188,8 @@ std::string StartUpReads(const std::string& path, int expectedTop, std::size_t d
   }
   std::vector<std::string> duct, defu;
   std::vector<StyleMessage> messages;
-  LoadConfigList("Venmora_Duct.cfg", duct, true, path, messages);
-  LoadConfigList("Venmora_Defu.cfg", defu, true, path, messages);
+  LoadConfigList("Venmora_Duct.cfg", duct, true, settings, messages);
+  LoadConfigList("Venmora_Defu.cfg", defu, true, settings, messages);
   if (top != expectedTop) return "Top read as " + std::to_string(top);
   if (expectedTop >= 0 && (lang != 0 || duct.size() != 16 * ductLines || defu.size() != 9 || !messages.empty()))
     return "the start-up keys or style lists were not read";
@@ -450,7 +457,7 @@ const std::vector<HostileCase>& Cases() {
        [](const TempDir& d, double scale) {
          std::vector<std::string> fields;
          std::vector<StyleMessage> messages;
-         const bool got = LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields,
+         const bool got = LoadConfigListFromSection(SettingsAt(d.File("settings.ini")), "Venmora_Duct.cfg", fields,
                                                     &messages);
          // The smallest lists of the kind have fewer fields than a list may.
          const std::size_t commas = Scaled(kMaxTextFileSize, scale) - 24;
@@ -502,7 +509,7 @@ const std::vector<HostileCase>& Cases() {
          const auto imported = ImportDuctStyles(d.File("name.cfg"), Units(), kMaterialCount);
          std::vector<std::string> fields;
          std::vector<StyleMessage> messages;
-         LoadConfigListFromSection(d.File("settings.ini"), "Venmora_Duct.cfg", fields, &messages);
+         LoadConfigListFromSection(SettingsAt(d.File("settings.ini")), "Venmora_Duct.cfg", fields, &messages);
          const auto started = ReadDuctStylesAtStartup(fields, Units());
          return Expect(imported.ok && imported.styles.size() == 1 && imported.styles[0].StyleName == cut &&
                            imported.styles[0].MaxVelocity == 10.0 && started.styles.size() == 1 &&

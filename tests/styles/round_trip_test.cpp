@@ -110,7 +110,7 @@ TEST(RoundTrip, DuctStylesThroughTheSettingsFileAndAStyleFile) {
 
   ASSERT_TRUE(SaveDuctStyles(ini, "Venmora_Duct.cfg", styles, Units(), test::EnglishHeader()));
   std::vector<std::string> fields;
-  ASSERT_TRUE(LoadConfigListFromSection(ini, "Venmora_Duct.cfg", fields));
+  ASSERT_TRUE(LoadConfigListFromSection(test::SettingsAt(ini), "Venmora_Duct.cfg", fields));
   const auto viaSection = ReadDuctStylesAtStartup(fields, Units());
   EXPECT_TRUE(viaSection.messages.empty());
 
@@ -162,7 +162,7 @@ TEST(RoundTrip, OutletStylesIncludingTheOlderForm) {
   const auto viaFile = ImportDiffuserStyles(file, Units());
   ASSERT_TRUE(viaFile.ok);
   std::vector<std::string> fields;
-  ASSERT_TRUE(LoadConfigListFromSection(ini, "Venmora_Defu.cfg", fields));
+  ASSERT_TRUE(LoadConfigListFromSection(test::SettingsAt(ini), "Venmora_Defu.cfg", fields));
   const auto viaSection = ReadDiffuserStylesAtStartup(fields, Units());
   ASSERT_EQ(viaFile.styles.size(), 3u);
   ASSERT_EQ(viaSection.styles.size(), 3u);

@@ -147,13 +147,13 @@ TEST(ConfigListSection, StoresRecordsUnderNumberedKeysAndReadsThemInFileOrder) {
   EXPECT_EQ(after.ReadInteger("Settings", "S_cnt", 0), 1);
 
   Fields fields;
-  EXPECT_TRUE(LoadConfigListFromSection(ini, "VENMORA_DUCT.CFG", fields));
+  EXPECT_TRUE(LoadConfigListFromSection(test::SettingsAt(ini), "VENMORA_DUCT.CFG", fields));
   EXPECT_EQ(fields, (Fields{"1", "A", "2", "B"}));
 
   // Only the records are stored: a list of comments alone leaves no section.
   ASSERT_TRUE(SaveConfigListToSection(ini, "Venmora_Duct.cfg", header));
   fields.clear();
-  EXPECT_FALSE(LoadConfigListFromSection(ini, "Venmora_Duct.cfg", fields));
+  EXPECT_FALSE(LoadConfigListFromSection(test::SettingsAt(ini), "Venmora_Duct.cfg", fields));
 }
 
 TEST(ConfigListSection, EmptyValuesAndMissingFilesGiveNothing) {
@@ -161,12 +161,12 @@ TEST(ConfigListSection, EmptyValuesAndMissingFilesGiveNothing) {
   const std::string ini = dir.File("settings.ini");
   WriteBytes(ini, "[Venmora_Defu.cfg]\n0=\n1 =  \n2=;x,y\n[Other]\n0=1\n");
   Fields fields;
-  EXPECT_TRUE(LoadConfigListFromSection(ini, "Venmora_Defu.cfg", fields));
+  EXPECT_TRUE(LoadConfigListFromSection(test::SettingsAt(ini), "Venmora_Defu.cfg", fields));
   EXPECT_EQ(fields, (Fields{";x", "y"}));  // values are not comments
   WriteBytes(ini, "[Venmora_Defu.cfg]\n0=\n1=\n");
   fields.clear();
-  EXPECT_FALSE(LoadConfigListFromSection(ini, "Venmora_Defu.cfg", fields));
-  EXPECT_FALSE(LoadConfigListFromSection(dir.File("none.ini"), "Venmora_Defu.cfg", fields));
+  EXPECT_FALSE(LoadConfigListFromSection(test::SettingsAt(ini), "Venmora_Defu.cfg", fields));
+  EXPECT_FALSE(LoadConfigListFromSection(test::SettingsAt(dir.File("none.ini")), "Venmora_Defu.cfg", fields));
 }
 
 // A list of one field more than a list may have, in a section over two
@@ -201,9 +201,11 @@ TEST(ConfigListSection, AListOneFieldTooLongIsRefusedWithoutAStringForEachField)
         Fields fields;
         std::vector<StyleMessage> messages;
         bool got = false;
+        IniDocument settings;
         const test::Allocations made = test::AllocationsOf([&] {
+          if (fromSettings) settings = test::SettingsAt(dir.File("settings.ini"));
           got = LoadConfigList(fromSettings ? "Venmora_Duct.cfg" : dir.File("list.cfg"), fields, fromSettings,
-                               dir.File("settings.ini"), messages);
+                               settings, messages);
         });
         EXPECT_EQ(got, over == 0);
         EXPECT_EQ(fields.size(), over ? 0 : kMaxStyleListFields);

@@ -1,6 +1,7 @@
 #pragma once
 // What the style tests share: the unit table and the English header texts.
 
+#include "platform/settings_store.h"
 #include "styles/style_line.h"
 #include "styles/style_message.h"
 #include "units/unit_table.h"
@@ -8,6 +9,10 @@
 #include <ostream>
 
 namespace venmora::test {
+
+// The settings file at `path` as the program reads it: empty where there is
+// none, or where it cannot be read.
+inline IniDocument SettingsAt(const std::string& path) { return ReadSettings(path).value_or(IniDocument()); }
 
 inline const UnitTable& Units() {
   static const UnitTable table = [] {

@@ -27,6 +27,9 @@ packages=(
   libsm-dev
   # Qt's own translations: message-box buttons and file dialogs in Japanese.
   qt6-translations-l10n
+  # A file system that keeps no locks (FUSE), for the tests of the program
+  # on one.
+  libfuse3-dev
 )
 
 missing=()

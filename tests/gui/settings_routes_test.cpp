@@ -133,8 +133,11 @@ protected:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const bool full = condition == Condition::FullDisk;
         const std::string config = config_;
-        child.setChildProcessModifier([full, config, content] {
-            if (full && !full_disk::FullDiskAt(config, {{"BRIVANE/Venmora/settings.ini", content}}))
+        child.setChildProcessModifier([full, config, content, noFile = noFile_] {
+            std::vector<std::pair<std::string, std::string>> files;
+            if (!noFile)
+                files.emplace_back("BRIVANE/Venmora/settings.ini", content);
+            if (full && !full_disk::FullDiskAt(config, files))
                 ::_exit(126);
             if (!venmora::test::DropFileModeOverridesForGood())
                 ::_exit(127);
@@ -148,6 +151,9 @@ protected:
         seen.ended = ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
         return seen;
     }
+
+    // The full disk holds no settings file yet.
+    bool noFile_ = false;
 
     std::string Told(Condition condition) const
     {
@@ -240,6 +246,20 @@ constexpr RouteCase kRoutes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, EveryRouteTest, ::testing::ValuesIn(kRoutes), CaseName);
+
+// A first start on a full disk that holds no settings file yet: the
+// language it chose cannot be stored, and the user hears that no file was
+// made, nothing of what a file keeps.
+TEST_F(SettingsRoutesTest, AFirstStartWithNoFileOnAFullDiskSaysNoFileWasMade)
+{
+    if (!full_disk::FullDiskPossible(config_))
+        GTEST_SKIP() << "no mount namespace of its own here for a full disk";
+    noFile_ = true;
+    const Seen seen = Run("first-start-language", Condition::FullDisk, "");
+    ASSERT_TRUE(seen.ended) << seen.output;
+    const std::vector<std::string> told = {venmora::LoadStr(1094) + "\t" + venmora::FormatStr(1363, {settings_})};
+    EXPECT_EQ(seen.boxes.count("start") ? seen.boxes.at("start") : std::vector<std::string>{}, told) << seen.output;
+}
 
 // A later read of a file another program holds (the settings dialog reads
 // where it was left as it opens): the program waits once, showing why,

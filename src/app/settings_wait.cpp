@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/system_locale.h"
 #include "platform/widgets/event_guard.h"
+#include "platform/widgets/focus_keeper.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,6 +45,9 @@ public:
 
     void StillWaiting()
     {
+        // The user may go on at another program meanwhile, from the start
+        // of the wait.
+        venmora::widgets::KeysFollowThePointerWhileWaiting();
         if (!box_) {
             if (std::chrono::steady_clock::now() - began_ < kMoment)
                 return;

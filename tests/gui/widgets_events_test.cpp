@@ -210,6 +210,76 @@ TEST(ComboBoxEvents, DropDownRunsBeforeTheListOpens)
     combo.hidePopup();
 }
 
+// A notch picks in a list only where the user put the focus: by the keys
+// that walk it there (Tab) or its access key; not where the program put it
+// (with Tab's reason or any other, or as the window's first focus), nor
+// where the toolkit handed it on from a control disabled under it. The pick
+// ends with any move of the focus elsewhere; a trip to another window and
+// back keeps it.
+TEST(ComboBoxEvents, TheWheelPicksOnlyWhereTheUserPutTheFocus)
+{
+    struct Case {
+        const char *how;
+        bool picks;
+    };
+    for (const Case &c : {Case{"Tab", true}, Case{"access key", true}, Case{"set with Tab's reason", false},
+                          Case{"set", false}, Case{"the window's first focus", false},
+                          Case{"handed on from a disabled button", false},
+                          Case{"Tab, then away and back by the program", false},
+                          Case{"Tab, then another window and back", true}}) {
+        SCOPED_TRACE(c.how);
+        Form form;
+        form.resize(300, 120);
+        auto *button = new Button(&form);
+        button->setGeometry(10, 10, 80, 24);
+        auto *label = new Label(&form);
+        label->setGeometry(100, 10, 60, 24);
+        label->SetCaption("&Style");
+        auto *combo = new ComboBox(&form);
+        combo->setGeometry(170, 10, 100, 24);
+        label->SetFocusControl(combo);
+        for (const char *item : {"A", "B", "C"})
+            combo->AddItem(item);
+        combo->SetItemIndex(0);
+        Form other;
+        const std::string how = c.how;
+        const bool firstFocus = how == "the window's first focus";
+        if (firstFocus)
+            button->setFocusPolicy(Qt::NoFocus);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(gui_wait::Activate(&form));
+        if (!firstFocus)
+            button->setFocus();
+        if (how.rfind("Tab", 0) == 0)
+            QTest::keyClick(button, Qt::Key_Tab);
+        else if (how == "access key")
+            QTest::keyClick(button, Qt::Key_S, Qt::AltModifier);
+        else if (how == "set with Tab's reason")
+            combo->setFocus(Qt::TabFocusReason);
+        else if (how == "set")
+            combo->setFocus();
+        else if (how == "handed on from a disabled button")
+            button->setEnabled(false);
+        ASSERT_TRUE(combo->hasFocus());
+        if (how == "Tab, then away and back by the program") {
+            button->setFocus();
+            combo->setFocus();
+        } else if (how == "Tab, then another window and back") {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(gui_wait::Activate(&other));
+            QApplication::setActiveWindow(&form);
+            ASSERT_TRUE(gui_wait::Activate(&form));
+            ASSERT_TRUE(combo->hasFocus());
+        }
+        QWheelEvent notch(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &notch);
+        EXPECT_EQ(combo->ItemIndex(), c.picks ? 1 : 0);
+    }
+}
+
 TEST(LabelEvents, ClickThenDoubleClick)
 {
     Label label;

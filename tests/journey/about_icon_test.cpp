@@ -1,7 +1,7 @@
 // The about box's icon: a right click on it, through the X server, opens the
 // main window's pop-up menu over the box, and the menu's About opens a
-// second box over the first; each closes, the second first, and the main
-// window has its focus back.
+// second box over the first; each closes by Return, the second first, as
+// soon as the box below has the keys, and the main window has them back.
 #include "journey_fixture.h"
 
 #include "appearance/BriAbout.h"
@@ -59,8 +59,9 @@ TEST_F(AboutIconTest, TheIconsRightClickOpensTheMenuAndItsAboutASecondBox)
         s.Need(back, "the first about box did not take the keys back: " +
                          s.Gui([] { return Script::DescribeWindows(); }) + ", X focus " + s.XFocusName());
         s.Need(s.Key("Return"), "Return did not reach the first about box");
-        s.Need(s.WaitFor([&] { return AboutBox == nullptr && f.isActiveWindow(); }),
-               "the main window did not come back: " + s.Gui([] { return Script::DescribeWindows(); }));
+        s.Need(s.WaitFor([&] { return AboutBox == nullptr; }) && s.WaitForKeys(&f),
+               "the main window did not come back: " + s.Gui([] { return Script::DescribeWindows(); }) +
+                   ", X focus " + s.XFocusName());
         EXPECT_EQ(s.Gui([&] { return closed; }), (std::vector<std::string>{"second", "first"}));
     });
 }

@@ -56,22 +56,46 @@ std::string NameOf(const QWidget *w)
     return name.isEmpty() ? std::string(w->metaObject()->className()) : name.toStdString();
 }
 
-// Counts the key and button releases that reach the program's windows: each
-// is the end of one key press or click of the script. Keys are counted as Qt
-// reads them from the X server, before a modal window that the press opened
-// can keep the release from the window below it; buttons (which Qt reads
-// through the X input extension) as they reach a window.
+// Counts the keys, button releases and wheel notches that reach the
+// program's windows: each is the end of one key press, click or notch of the
+// script. Keys are counted as Qt reads them from the X server, before a
+// modal window that the press opened can keep the release from the window
+// below it; buttons (which Qt reads through the X input extension) as they
+// reach a window.
+//
+// A key has reached the program once its press has and then its release,
+// or once the press has closed the window it went to: the server may take
+// the release only after the program has acted on the press, and gives it
+// to whatever window has the keys by then (a box that Return answered has
+// gone, and the keys may be on their way to the next window, by a window
+// manager's own).
 class ReleaseCounter : public QObject, public QAbstractNativeEventFilter {
 public:
-    std::atomic<int> keys{0};
+    std::atomic<int> presses{0};
+    // A release has come since the last press.
+    std::atomic<bool> released{false};
+    // The window the last press went to.
+    std::atomic<unsigned long> pressedIn{0};
     std::atomic<int> buttons{0};
     std::atomic<int> wheels{0};
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_KEY_RELEASE)
-            ++keys;
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+            released = false;
+            pressedIn = reinterpret_cast<const xcb_key_press_event_t *>(event)->event;
+            ++presses;
+            break;
+        case XCB_KEY_RELEASE:
+            released = true;
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -180,20 +204,44 @@ bool Script::WaitForReleases(std::atomic<int> &counter, int before)
     return true;
 }
 
+bool Script::WaitForKey(int pressesBefore)
+{
+    // Every press and release sent has reached its window once the server
+    // has taken them (which the session waits for): a release read before
+    // this key's press is an earlier key's.
+    const auto taken = [&] {
+        if (counter_->presses.load() <= pressesBefore)
+            return false;
+        if (counter_->released.load())
+            return true;
+        const WId pressedIn = counter_->pressedIn.load();
+        return Gui([pressedIn] {
+            const QWidget *w = QWidget::find(pressedIn);
+            return !w || !w->isVisible();
+        });
+    };
+    const auto deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
+    while (!taken()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // What the key started has run.
+    Gui([] {});
+    return true;
+}
+
 bool Script::Key(const std::string &combo)
 {
-    const int before = counter_->keys.load();
-    if (!session_->Key(combo))
-        return false;
-    return WaitForReleases(counter_->keys, before);
+    const int before = counter_->presses.load();
+    return session_->Key(combo) && WaitForKey(before);
 }
 
 bool Script::Type(const std::string &text)
 {
     for (const char c : text) {
-        std::string one(1, c);
-        const int before = counter_->keys.load();
-        if (!session_->Type(one) || !WaitForReleases(counter_->keys, before))
+        const int before = counter_->presses.load();
+        if (!session_->Type(std::string(1, c)) || !WaitForKey(before))
             return false;
     }
     return true;

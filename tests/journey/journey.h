@@ -91,9 +91,10 @@ public:
     void Need(bool ok, const std::string &what);
 
     // Input through the X server. Each returns once the program has taken
-    // the input (Qt read the release of the key or button, sent to one of
-    // the program's windows, and ran what was queued before it); false when
-    // it never arrived.
+    // the input (Qt read the press and release of the key, or a press that
+    // closed the window it went to, or the release of the button, sent to
+    // one of the program's windows, and ran what was queued before it);
+    // false when it never arrived.
     bool Key(const std::string &combo);
     bool Type(const std::string &text);
     bool Click(QWidget *w, int button = 1);
@@ -160,6 +161,9 @@ public:
 private:
     void InvokeBlocking(const std::function<void()> &f);
     bool WaitForReleases(std::atomic<int> &counter, int before);
+    // Waits until the key sent after `pressesBefore` presses has reached
+    // the program (see ReleaseCounter in journey.cpp).
+    bool WaitForKey(int pressesBefore);
 
     xtest::XSession *session_;
     std::string modalReport_;

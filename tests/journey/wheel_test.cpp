@@ -2,12 +2,15 @@
 // drop-down list that has not the focus changes nothing (no unit, material,
 // theme, language or font of the settings dialog, no style of the main
 // window) and passes on to what lies under the list; a list the user has put
-// the focus on takes the wheel. On a screen too small for it the dialog
+// the focus on takes the wheel, one the program gave it (a tab shown) only
+// once the user has put it there. On a screen too small for it the dialog
 // scrolls by the wheel, and the lists its scrolling brings under a pointer at
 // rest change nothing either (ScrolledDialogWheelTest, run on such a screen).
 #include "journey_fixture.h"
 #include "journey_steps.h"
 #include "own_screen.h"
+
+#include "platform/ini_file.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -162,13 +165,13 @@ TEST_F(WheelTest, TheMainWindowsStyleListTakesTheWheelOnlyWithTheFocus)
     });
 }
 
-// Presses `key` until `list` has the focus: the way a user walks to it by
-// the keys (Tab, Shift+Tab), or once for its access key.
-void FocusByKeys(Script &s, ComboBox *list, const std::string &key)
+// Presses `key` until `control` has the focus: the way a user walks to it
+// by the keys (Tab, Shift+Tab), or once for its access key.
+void FocusByKeys(Script &s, QWidget *control, const std::string &key)
 {
-    for (int press = 0; press < 40 && !s.Gui([list] { return list->hasFocus(); }); ++press)
+    for (int press = 0; press < 40 && !s.Gui([control] { return control->hasFocus(); }); ++press)
         s.Need(s.Key(key), key + " did not arrive");
-    s.Need(ExpectFocus(s, list, key), key + " did not bring the focus to " + NameOf(list));
+    s.Need(ExpectFocus(s, control, key), key + " did not bring the focus to " + NameOf(control));
 }
 
 // The entry one notch gives a list: the next one down, or up at the end.
@@ -234,6 +237,54 @@ TEST_F(WheelTest, TheMainWindowsStyleListGivenTheFocusByTheKeysTakesTheWheel)
         EXPECT_EQ(s.Gui([&f] { return f.DuctStyleCB->currentIndex(); }), down ? style + 1 : style - 1);
         EXPECT_EQ(s.Gui([&f] { return f.DuctStyleIndex; }), down ? style + 1 : style - 1);
     });
+}
+
+// The outlet tab shown by its access key puts the focus on its style list,
+// under the pointer that rests where a notch passed the duct style list by:
+// the program's move, not the user's aim. Notches there, and after the
+// pointer has moved onto the list, change no style, and the stop stores the
+// one the user left; once the user walks the focus off the list and back by
+// the keys, a notch picks.
+TEST_F(WheelTest, AListThatATabSwitchFocusesTakesTheWheelOnlyOnceTheUserFocusesIt)
+{
+    JOURNEY_NEED_SESSION();
+    WriteSettings("");
+    int style = -1;
+    Script s;
+    s.Run([&] {
+        TForm1 &f = StartAndEnter(s);
+        s.Need(s.WaitForFocus(f.Q1), "the flow box has not the keys");
+        s.Need(s.Gui([&f] { return f.KiguStyleCB->count(); }) > 3, "the main window has too few outlet styles");
+        style = s.Gui([&f] { return f.KiguStyleCB->currentIndex(); });
+        const QPoint over = s.Middle(f.DuctStyleCB);
+        s.Need(s.Wheel(over, false), "the notch over the duct style list did not arrive");
+        s.Need(s.Key("Alt+g"), "Alt+G did not arrive");
+        s.Need(s.WaitFor([&f] { return f.PC_1->ActivePage() == f.TS_2; }), "Alt+G did not show the outlet tab");
+        s.Need(ExpectFocus(s, f.KiguStyleCB, "Alt+G"), "the outlet style list has not the focus");
+        s.Need(s.Gui([&f, over] { return QApplication::widgetAt(over) == f.KiguStyleCB; }),
+               "the outlet style list does not lie under the resting pointer");
+        const bool down = NotchDown(s, f.KiguStyleCB);
+        for (const QPoint &at : {over, over, over + QPoint(3, 0), over + QPoint(6, 0)}) {
+            s.Need(s.WaitFor([&f] { return f.WheelReady; }), "the wheel did not come out of its rest");
+            s.Need(s.Wheel(at, !down), "a notch over the outlet style list did not arrive");
+            EXPECT_EQ(s.Gui([&f] { return f.KiguStyleCB->currentIndex(); }), style)
+                << "a notch at " << at.x() << "," << at.y() << " picked a style";
+            EXPECT_EQ(s.Gui([&f] { return f.DiffuserStyleIndex; }), style);
+        }
+        FocusByKeys(s, f.Set_Button2, "Tab");
+        FocusByKeys(s, f.KiguStyleCB, "Shift+Tab");
+        const int next = down ? style + 1 : style - 1;
+        s.Need(s.WaitFor([&f] { return f.WheelReady; }), "the wheel did not come out of its rest");
+        s.Need(s.Wheel(over, !down), "the notch over the focused outlet style list did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.KiguStyleCB->currentIndex(); }), next);
+        EXPECT_EQ(s.Gui([&f] { return f.DiffuserStyleIndex; }), next);
+        s.Need(s.WaitFor([&f] { return f.WheelReady; }), "the wheel did not come out of its rest");
+        s.Need(s.Wheel(over, down), "the notch back did not arrive");
+        EXPECT_EQ(s.Gui([&f] { return f.DiffuserStyleIndex; }), style);
+    });
+    // The program's end writes the settings.
+    form_.reset();
+    EXPECT_EQ(venmora::IniFile(settings_).ReadInteger("Settings", "K_cnt", -1), style);
 }
 
 // On a screen too small for the dialog, 800 x 600 scaled by 1.5 (where this

@@ -530,6 +530,12 @@ bool XSession::KeysGoTo(unsigned long window)
     const Window root = DefaultRootWindow(d);
     if (focus != PointerRoot && focus != root)
         return HasFocus(window);
+    // Openbox leaves the keys with the pointer only while it hands them on
+    // from a window that has gone (the server gives them back to the pointer
+    // then), and on its way gives them to a window of its own, where a key
+    // is lost: they go to no window until it has given them to one.
+    if (manager_ == Manager::Openbox)
+        return false;
     // The keys go to the innermost window under the pointer and on up
     // through the windows that hold it.
     Window under = root;

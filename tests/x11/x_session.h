@@ -135,7 +135,9 @@ public:
     // Whether a key pressed now reaches `window`: the focus is in it, or the
     // focus follows the pointer (PointerRoot) and the pointer rests on it,
     // with no other window above it (such as the frame of a window that has
-    // just closed, which the window manager has not taken away yet).
+    // just closed, which the window manager has not taken away yet). Under
+    // Openbox only the first: it has the keys follow the pointer only for a
+    // moment, while it hands them from a window that has closed to the next.
     bool KeysGoTo(unsigned long window);
     // The window's outer bounds on the screen, the frame the window manager
     // gave it included, and the bounds of the window itself.

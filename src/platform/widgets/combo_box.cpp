@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -60,12 +61,42 @@ protected:
     }
 };
 
-// Where the wheel's notches went: each notch is seen as it reaches its
-// window, before any control, and a list that takes one says so. The trail
-// ends where the user aims anew: the pointer moved, a button pressed, or
-// the focus put on a control by the keys (Tab, Shift+Tab, an access key)
-// as much as by a click. The program's own moves of the focus, and a
-// window's activation, aim at nothing.
+// The focus coming back from another window, or from the list's own opened
+// list: the aim it had when it left.
+bool WindowOrPopup(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The keys a user walks from control to control with: Tab and Shift+Tab,
+// and the arrows the main window's value boxes pass the focus on with.
+bool WalksTheFocus(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where the user aims, and where the wheel's notches went.
+//
+// The user aims at a control by putting the focus on it: a click, an access
+// key, or the keys that walk the focus (Tab, Shift+Tab). The program's own
+// moves of the focus (a page shown, a window's first focus) aim at nothing,
+// nor does the toolkit's handing on of the focus from a control disabled
+// or hidden, which it gives Tab's reason too: a move for Tab counts only
+// while such a key is being handled.
+//
+// Each notch is seen as it reaches its window, before any control, and a
+// list that takes one says so. The trail ends where the user aims anew: the
+// pointer moved, a button pressed, or the focus put on a control.
 class WheelTrail : public QObject {
 public:
     static WheelTrail &Instance()
@@ -76,6 +107,20 @@ public:
             qApp->installEventFilter(trail);
         }
         return *trail;
+    }
+
+    bool ByTheUser(Qt::FocusReason reason) const
+    {
+        switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            return true;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            return walking_;
+        default:
+            return false;
+        }
     }
 
     // Whether the notch now on its way to `list` goes on from the one
@@ -91,6 +136,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            // Until the key has been handled, wherever it went.
+            walking_ = WalksTheFocus(*static_cast<QKeyEvent *>(event));
+            if (walking_)
+                QTimer::singleShot(0, this, [this] { walking_ = false; });
+            return false;
+        }
         if (event->type() == QEvent::FocusIn) {
             if (ByTheUser(static_cast<QFocusEvent *>(event)->reason()))
                 current_.seen = false;
@@ -119,12 +171,6 @@ protected:
 private:
     using QObject::QObject;
 
-    static bool ByTheUser(Qt::FocusReason reason)
-    {
-        return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-               reason == Qt::ShortcutFocusReason;
-    }
-
     struct Notch {
         QPointF at;
         QPointer<const QWidget> takenBy;
@@ -132,6 +178,7 @@ private:
     };
     Notch previous_;
     Notch current_;
+    bool walking_ = false;
 };
 
 } // namespace
@@ -275,7 +322,7 @@ void ComboBox::keyPressEvent(QKeyEvent *e)
 void ComboBox::wheelEvent(QWheelEvent *e)
 {
     WheelTrail &trail = WheelTrail::Instance();
-    if (!hasFocus() || trail.GoesOnElsewhere(this)) {
+    if (!hasFocus() || !aimed_ || trail.GoesOnElsewhere(this)) {
         e->ignore();
         return;
     }
@@ -285,6 +332,25 @@ void ComboBox::wheelEvent(QWheelEvent *e)
 
 bool ComboBox::event(QEvent *e)
 {
+    // The focus the user put here, kept while it goes to another window or
+    // into the opened list and back; any other move of it ends that, and so
+    // does hiding (a page switched away, a window closed).
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        // The toolkit names the control the focus goes to already as it
+        // tells this one that it lost it; the opened list is a window of its
+        // own that this one holds.
+        bool intoList = false;
+        if (e->type() == QEvent::FocusOut)
+            for (const QWidget *w = QApplication::focusWidget(); w && !intoList; w = w->parentWidget())
+                intoList = w->parentWidget() == this && w->isWindow();
+        if (e->type() == QEvent::FocusIn && WheelTrail::Instance().ByTheUser(reason))
+            aimed_ = true;
+        else if (!WindowOrPopup(reason) && !intoList)
+            aimed_ = false;
+    } else if (e->type() == QEvent::Hide) {
+        aimed_ = false;
+    }
     if (e->type() == QEvent::ToolTip && IsCut()) {
         QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), currentText(), this);
         return true;

@@ -1118,8 +1118,10 @@ void PageControl::ShowPage(int index, bool byUser)
                 break;
             }
         } while (w && w != now);
+        // The program's move, not the user's aim at that control: a list
+        // there takes no notch of the wheel until the user focuses it.
         if (first)
-            first->setFocus(Qt::TabFocusReason);
+            first->setFocus(Qt::OtherFocusReason);
     }
     if (old && old != now)
         old->hide();

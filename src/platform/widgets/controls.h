@@ -240,6 +240,9 @@ private:
 
     int droppedWidth_ = 0;
     bool picking_ = false;
+    // The user put the focus here (a click, Tab, Shift+Tab, an access key):
+    // only then does the wheel pick.
+    bool aimed_ = false;
     QAbstractItemDelegate *ownDelegate_ = nullptr;     // the toolkit's, for entries that fit
     QAbstractItemDelegate *cuttingDelegate_ = nullptr; // for entries that do not
 };

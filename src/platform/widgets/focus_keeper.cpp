@@ -99,6 +99,24 @@ public:
 #endif
     }
 
+#ifdef VENMORA_FOCUS_KEEPER_XCB
+    // The pointer's place looked at as a crossing would tell it: a wait
+    // reads no crossing. Only where the keys may have to move is the server
+    // held for the move (see KeysAfterPointer).
+    void WhileWaiting()
+    {
+        xcb_connection_t *c = Connection();
+        if (!c || ManagerHands() || QApplication::activePopupWidget() || !HeldByName(c))
+            return;
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr), &std::free);
+        if (pointer && pointer->child && !HoldsOurs(c, pointer->child))
+            KeysAfterPointer(XCB_CURRENT_TIME);
+    }
+#else
+    void WhileWaiting() {}
+#endif
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
 #ifdef VENMORA_FOCUS_KEEPER_XCB
@@ -504,14 +522,23 @@ private:
 
 } // namespace
 
+namespace {
+QPointer<Keeper> g_keeper;
+} // namespace
+
 void KeepFocusWithOpeners()
 {
-    static QPointer<Keeper> keeper;
-    if (keeper || !qApp)
+    if (g_keeper || !qApp)
         return;
-    keeper = new Keeper(qApp);
-    qApp->installEventFilter(keeper);
-    qApp->installNativeEventFilter(keeper);
+    g_keeper = new Keeper(qApp);
+    qApp->installEventFilter(g_keeper);
+    qApp->installNativeEventFilter(g_keeper);
+}
+
+void KeysFollowThePointerWhileWaiting()
+{
+    if (g_keeper)
+        g_keeper->WhileWaiting();
 }
 
 } // namespace venmora::widgets

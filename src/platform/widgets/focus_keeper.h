@@ -32,4 +32,12 @@ namespace venmora::widgets {
 // calls it.
 void KeepFocusWithOpeners();
 
+// For a wait in which the program reads none of the user's input (the
+// pointer's crossings among it), called again and again while it lasts:
+// where a window of the program holds the keys by name and no window
+// manager hands them around, they follow the pointer onto another program's
+// window as they do outside a wait, so that what the user types there goes
+// to that program and not to the program that waits.
+void KeysFollowThePointerWhileWaiting();
+
 } // namespace venmora::widgets

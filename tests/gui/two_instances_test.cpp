@@ -44,13 +44,34 @@ protected:
         venmora::SetSettingsPathForTests(settings_);
     }
 
-    // B, stopped by a signal, held the moment its write's new file appears
-    // in the folder, before it can be renamed over the settings file. False
-    // when B got through first (its write was through before the hold).
-    bool HoldBetweenReadAndWrite(bound_program::BoundProgram &b)
+    void TearDown() override
+    {
+        // The folder goes with the test, also where the test stopped half
+        // way.
+        ::chmod(folder_.c_str(), 0755);
+        DialogTest::TearDown();
+    }
+
+    // A watch of the new files in the settings folder, taken while the
+    // folder may still be read (a watch needs that only as it is taken);
+    // -1 when none could be had.
+    int WatchNewFiles()
     {
         const int watch = ::inotify_init1(IN_CLOEXEC);
-        if (watch < 0 || ::inotify_add_watch(watch, folder_.c_str(), IN_CREATE) < 0)
+        if (watch >= 0 && ::inotify_add_watch(watch, folder_.c_str(), IN_CREATE) < 0) {
+            ::close(watch);
+            return -1;
+        }
+        return watch;
+    }
+
+    // B, stopped by a signal, held the moment its write's new file appears
+    // in the folder (`watch`, which this closes), before it can be renamed
+    // over the settings file. False when B got through first (its write was
+    // through before the hold).
+    bool HoldBetweenReadAndWrite(bound_program::BoundProgram &b, int watch)
+    {
+        if (watch < 0)
             return false;
         const std::string prefix = ".venmora-" + std::to_string(b.Pid()) + "-";
         b.Stop();
@@ -101,12 +122,13 @@ TEST_P(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     for (int attempt = 0; attempt < 5 && !held; ++attempt) {
         ::chmod(folder_.c_str(), 0755);
         WriteText(settings_, content);
+        const int watch = WatchNewFiles();
         if (mode) {
             ASSERT_EQ(::chmod(folder_.c_str(), mode), 0);
         }
         b = std::make_unique<bound_program::BoundProgram>(config_, home_, cache_, std::string(), errors);
         ASSERT_TRUE(b->Ready());
-        held = HoldBetweenReadAndWrite(*b);
+        held = HoldBetweenReadAndWrite(*b, watch);
         if (!held)
             b->Signal(SIGCONT);
     }
@@ -138,7 +160,6 @@ TEST_P(TwoInstancesTest, ASaveWhileAnotherInstanceStopsKeepsBothChanges)
     EXPECT_TRUE(b->Ended()) << venmora::test::ReadBytes(errors);
     venmora::SetSettingsWaitHandler(nullptr);
     bound.reset();
-    ::chmod(folder_.c_str(), 0755);
 
     const venmora::IniFile file(settings_);
     EXPECT_TRUE(file.ValueExists("Settings", "SKM_SkinName")) << "B's change was lost";

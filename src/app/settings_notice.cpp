@@ -84,7 +84,8 @@ struct Worded {
 // never reads as the limit itself.
 std::string MiB(unsigned long long bytes)
 {
-    const unsigned long long hundredths = (bytes / (1u << 20)) * 100 + ((bytes % (1u << 20)) * 100 + (1u << 20) - 1) / (1u << 20);
+    constexpr unsigned long long kMiB = 1ull << 20;
+    const unsigned long long hundredths = bytes / kMiB * 100 + ((bytes % kMiB) * 100 + kMiB - 1) / kMiB;
     const unsigned long long cents = hundredths % 100;
     return std::to_string(hundredths / 100) + venmora::widgets::SystemDecimalSeparator() + (cents < 10 ? "0" : "") +
            std::to_string(cents);

@@ -7,8 +7,8 @@
 #pragma once
 
 // From now on every wait of the settings store shows its notice (message
-// 1349; the start's, message 1343), and ends at once once a stop signal has
-// come. InstallSettingsNotices calls it.
+// 1349; the start's, message 1343), and ends at once when a stop signal
+// has come. InstallSettingsNotices calls it.
 void InstallSettingsWaitNotice();
 
 // While one lives, a wait is the start's: its notice is worded in the
